@@ -1,0 +1,41 @@
+#pragma once
+// Documents and document templates. A design is a document; a template
+// knows the run-time class of its documents and can create one.
+#include "afx/object.h"
+#include "afx/string.h"
+
+class CCmdTarget : public CObject {
+    DECLARE_RUNTIME_CLASS(CCmdTarget)
+};
+
+class CDocument : public CCmdTarget {
+    DECLARE_RUNTIME_CLASS(CDocument)
+public:
+    const CString& GetPathName() const { return m_strPathName; }
+    void SetPathName(const char* path) { m_strPathName = path; }
+    const CString& GetTitle() const { return m_strTitle; }
+    void SetTitle(const char* title) { m_strTitle = title; }
+
+private:
+    CString m_strPathName;
+    CString m_strTitle;
+};
+
+class CDocTemplate : public CCmdTarget {
+    DECLARE_RUNTIME_CLASS(CDocTemplate)
+public:
+    // name: the kind name ("pcb", "sch"); description: e.g. "PCB Design".
+    CDocTemplate(const char* name, const char* description, const CRuntimeClass* documentClass)
+        : m_Name(name), m_Description(description), m_pDocClass(documentClass) {}
+
+    const CString& GetName() const { return m_Name; }
+    const CString& GetDescription() const { return m_Description; }
+    const CRuntimeClass* GetDocumentClass() const { return m_pDocClass; }
+    // A new, empty document of the template's class; the caller owns it.
+    CDocument* CreateNewDocument() const;
+
+private:
+    CString m_Name;
+    CString m_Description;
+    const CRuntimeClass* m_pDocClass;
+};

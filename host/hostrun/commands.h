@@ -1,0 +1,15 @@
+#pragma once
+// One function per hostrun command; each gets the words after the command
+// name and returns the process exit code.
+#include <string>
+#include <vector>
+
+namespace hostrun {
+
+using Args = std::vector<std::string>;
+
+constexpr int kExitUsage = 64;
+
+int RunZip(const Args& args);
+
+}  // namespace hostrun

@@ -10,12 +10,13 @@ function(suite_plugin name)
 endfunction()
 
 # suite_tests(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose
-# tests ctest discovers; it runs in its own scratch folder.
+# tests ctest discovers.
 function(suite_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE host host_testing GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  gtest_discover_tests(${name}
-    PROPERTIES ENVIRONMENT "SUITE_PLUGIN_DIR=${SUITE_PLUGIN_DIR};SUITE_BIN_DIR=${SUITE_BIN_DIR}"
-    DISCOVERY_TIMEOUT 60)
+  # Where the build puts plug-ins and programs, for tests that start them.
+  target_compile_definitions(${name} PRIVATE
+    SUITE_TEST_PLUGIN_DIR="${SUITE_PLUGIN_DIR}" SUITE_TEST_BIN_DIR="${SUITE_BIN_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -8,6 +8,8 @@ class CCmdTarget : public CObject {
     DECLARE_RUNTIME_CLASS(CCmdTarget)
 };
 
+class CDocTemplate;
+
 class CDocument : public CCmdTarget {
     DECLARE_RUNTIME_CLASS(CDocument)
 public:
@@ -15,8 +17,13 @@ public:
     void SetPathName(const char* path) { m_strPathName = path; }
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const char* title) { m_strTitle = title; }
+    // The template the document was made from; for a document made
+    // directly, the registered template of its class (null when none).
+    CDocTemplate* GetDocTemplate() const;
+    void SetDocTemplate(CDocTemplate* docTemplate) { m_pDocTemplate = docTemplate; }
 
 private:
+    CDocTemplate* m_pDocTemplate = nullptr;
     CString m_strPathName;
     CString m_strTitle;
 };

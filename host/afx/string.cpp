@@ -7,6 +7,8 @@
 #include <strings.h>
 #include <vector>
 
+#include "utility/messages.h"
+
 namespace {
 constexpr const char* kBlanks = " \t\r\n\v\f";
 
@@ -226,4 +228,11 @@ CString FormatString(const char* format, ...) {
     result.FormatV(format, args);
     va_end(args);
     return result;
+}
+
+bool CString::LoadString(unsigned int messageId) {
+    auto text = host::FindMessage(messageId);
+    if (!text) return false;
+    m_text = *text;
+    return true;
 }

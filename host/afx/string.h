@@ -79,6 +79,9 @@ public:
     int Delete(int index, int count = 1);
     CString Tokenize(const char* delimiters, int& start) const;
 
+    // The text of a message number from the plug-ins' and the host's tables; false (text untouched) when none has it.
+    bool LoadString(unsigned int messageId);
+
     // printf-style formatting; numbers never depend on the locale because
     // nothing in the suite changes the C locale.
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));

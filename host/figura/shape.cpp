@@ -1,11 +1,34 @@
 #include "figura/shape.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
 
-void CSegment::Reverse() {
-    std::swap(m_Start, m_End);
-    m_bDirection = !m_bDirection;
+#include "figura/arc_geometry.h"
+#include "figura/geometry.h"
+
+namespace {
+
+constexpr int kFullTurn = 360000;
+
+bool HasNoLength(const CSegment& segment) {
+    return segment.GetStart() == segment.GetEnd() && std::abs(segment.GetSweep().ThouDegrees()) < kFullTurn;
 }
+
+// Two straight segments that meet and go on in the same direction.
+bool RunsOn(const CSegment& first, const CSegment& second) {
+    if (first.IsArc() || second.IsArc() || first.GetEnd() != second.GetStart()) return false;
+    if (!IsPointsColinear(first.GetStart(), first.GetEnd(), second.GetEnd())) return false;
+    const CPoint a = first.GetStart();
+    const CPoint b = first.GetEnd();
+    const CPoint c = second.GetEnd();
+    const double along = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.x) - b.x) +
+                         (static_cast<double>(b.y) - a.y) * (static_cast<double>(c.y) - b.y);
+    return along > 0.0;
+}
+
+}  // namespace
 
 void CShape::Start(const CPoint& p) {
     m_Segments.clear();
@@ -54,9 +77,50 @@ void CShape::RemoveSegmentsFrom(int index) {
 void CShape::InsertPoint(int index, const CPoint& p) {
     if (index < 0 || index >= GetCount()) return;
     CSegment& segment = m_Segments[static_cast<size_t>(index)];
-    CSegment tail(p, segment.GetEnd(), segment.GetSweep(), segment.GetDirection());
+    CAngle headSweep = segment.GetSweep();
+    CAngle tailSweep = segment.GetSweep();
+    if (segment.IsArc()) {
+        const host::ArcGeometry arc =
+            host::ArcGeometry::Of(segment.GetStart(), segment.GetEnd(), segment.GetSweep(), segment.GetDirection());
+        // A whole turn whose ends meet has no circle to share out.
+        if (!arc.valid) return;
+        const int total = std::abs(segment.GetSweep().ThouDegrees());
+        const double toPoint = std::atan2(p.y - arc.cy, p.x - arc.cx);
+        double along = (arc.sweep >= 0.0 ? toPoint - arc.startAngle : arc.startAngle - toPoint) * 180000.0 / std::numbers::pi;
+        along = std::fmod(along, 360000.0);
+        if (along < 0.0) along += 360000.0;
+        int head = static_cast<int>(std::lround(along));
+        // A point off the arc goes to the nearer end of it.
+        if (head > total) head = (head - total) < (kFullTurn - head) ? total : 0;
+        const int sign = segment.GetSweep().ThouDegrees() < 0 ? -1 : 1;
+        headSweep = CAngle(sign * head);
+        tailSweep = CAngle(sign * (total - head));
+    }
+    CSegment tail(p, segment.GetEnd(), tailSweep, segment.GetDirection());
     segment.SetEnd(p);
+    segment.SetSweep(headSweep);
     m_Segments.insert(m_Segments.begin() + index + 1, tail);
+}
+
+void CShape::Tidy(bool moveStart) {
+    const bool closed = IsClosed();
+    std::vector<CSegment> kept;
+    kept.reserve(m_Segments.size());
+    for (const CSegment& segment : m_Segments) {
+        if (HasNoLength(segment)) continue;
+        if (!kept.empty() && RunsOn(kept.back(), segment)) {
+            kept.back().SetEnd(segment.GetEnd());
+        } else {
+            kept.push_back(segment);
+        }
+    }
+    if (moveStart && closed && kept.size() > 2 && RunsOn(kept.back(), kept.front())) {
+        kept.front().SetStart(kept.back().GetStart());
+        kept.pop_back();
+        m_StartPoint = kept.front().GetStart();
+    }
+    m_Segments = std::move(kept);
+    for (CShape& cutout : m_Cutouts) cutout.Tidy(moveStart);
 }
 
 const CShape* CShape::FirstCutout(int& pos) const {
@@ -67,4 +131,47 @@ const CShape* CShape::FirstCutout(int& pos) const {
 const CShape* CShape::NextCutout(int& pos) const {
     ++pos;
     return (pos >= 0 && pos < GetCutoutCount()) ? &m_Cutouts[static_cast<size_t>(pos)] : nullptr;
+}
+
+std::vector<CPoint> CShape::Polygon(double tolerance) const {
+    std::vector<CPoint> points;
+    if (!m_bStarted) return points;
+    points.push_back(m_StartPoint);
+    for (const CSegment& segment : m_Segments) {
+        const host::ArcGeometry arc =
+            host::ArcGeometry::Of(segment.GetStart(), segment.GetEnd(), segment.GetSweep(), segment.GetDirection());
+        if (arc.valid) {
+            CAngle step;
+            int count = 0;
+            ArcApproximation(segment.GetSweep(), segment.GetDirection(), arc.radius, tolerance, step, count);
+            const double stepRadians = step.Radians();
+            // Each chord end is placed from the start angle, so rounding does
+            // not build up along a long arc.
+            for (int k = 1; k <= count; ++k) {
+                const double angle = arc.startAngle + k * stepRadians;
+                points.emplace_back(RoundCoordinate(arc.PointX(angle)), RoundCoordinate(arc.PointY(angle)));
+            }
+        }
+        points.push_back(segment.GetEnd());
+    }
+    return points;
+}
+
+void CShape::Shift(const CPoint& by) {
+    m_StartPoint = CPoint(RoundCoordinate(static_cast<double>(m_StartPoint.x) + by.x),
+                          RoundCoordinate(static_cast<double>(m_StartPoint.y) + by.y));
+    for (CSegment& segment : m_Segments) segment.Shift(by);
+    for (CShape& cutout : m_Cutouts) cutout.Shift(by);
+}
+
+void CShape::Rotate(CAngle angle, const CPoint& centre) {
+    m_StartPoint = PointRotate(m_StartPoint, angle, centre);
+    for (CSegment& segment : m_Segments) segment.Rotate(angle, centre);
+    for (CShape& cutout : m_Cutouts) cutout.Rotate(angle, centre);
+}
+
+void CShape::Mirror(std::int32_t x) {
+    m_StartPoint = CPoint(RoundCoordinate(2.0 * x - m_StartPoint.x), m_StartPoint.y);
+    for (CSegment& segment : m_Segments) segment.Mirror(x);
+    for (CShape& cutout : m_Cutouts) cutout.Mirror(x);
 }

@@ -1,44 +1,24 @@
 #pragma once
-// CSegment and CShape: outlines of line and arc segments.
-// A segment runs from its start to its end; a sweep of 0 is a straight line,
-// otherwise an arc of that many thousandths of a degree (always positive)
-// turning counter-clockwise (y up) when the direction flag is set.
+// CShape: an outline of line and arc segments (CSegment), open or closed,
+// with the cutouts (holes) of a closed outline. Outlines are expected to run
+// counter-clockwise and cutouts clockwise where a direction matters (results
+// of Grow and of merges come out that way); the queries accept either.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "afx/basics.h"
 #include "figura/angle.h"
 #include "figura/box.h"
-
-class CSegment {
-public:
-    CSegment() = default;
-    CSegment(const CPoint& start, const CPoint& end, CAngle sweep = CAngle(), bool direction = true)
-        : m_Start(start), m_End(end), m_Sweep(sweep), m_bDirection(direction) {}
-
-    const CPoint& GetStart() const { return m_Start; }
-    const CPoint& GetEnd() const { return m_End; }
-    CAngle GetSweep() const { return m_Sweep; }
-    bool GetDirection() const { return m_bDirection; }
-    bool IsArc() const { return m_Sweep.ThouDegrees() != 0; }
-
-    void SetStart(const CPoint& p) { m_Start = p; }
-    void SetEnd(const CPoint& p) { m_End = p; }
-    void SetSweep(CAngle sweep) { m_Sweep = sweep; }
-    void SetDirection(bool direction) { m_bDirection = direction; }
-    void Reverse();  // swaps the ends; an arc keeps its circle and turns the other way
-
-    friend bool operator==(const CSegment&, const CSegment&) = default;
-
-protected:
-    CPoint m_Start;
-    CPoint m_End;
-    CAngle m_Sweep;
-    bool m_bDirection = true;
-};
+#include "figura/segment.h"
 
 class CShape {
 public:
+    // Corner styles of Grow.
+    static constexpr int GrowSquare = 1;
+    static constexpr int GrowMitre = 2;
+    static constexpr int GrowRound = 3;
+
     CShape() = default;
 
     // Building: Start sets the first point and drops every segment; each
@@ -64,8 +44,13 @@ public:
 
     void Reverse();
     void RemoveSegmentsFrom(int index);  // drops the segment at index and all after it
-    // Splits the straight segment at index at point p (arcs keep their circle).
+    // Splits the segment at index at point p, which should lie on it; an arc
+    // is shared out so that each half keeps its part of the sweep.
     void InsertPoint(int index, const CPoint& p);
+    // Drops segments of no length and joins straight segments that run on in
+    // one line. A closed outline's first and last segments are joined (moving
+    // its start) only when moveStart is set.
+    void Tidy(bool moveStart);
 
     // Holes of a closed outline.
     void AddCutout(const CShape& cutout) { m_Cutouts.push_back(cutout); }
@@ -74,6 +59,39 @@ public:
     const CShape* NextCutout(int& pos) const;
     std::vector<CShape>& Cutouts() { return m_Cutouts; }
     const std::vector<CShape>& Cutouts() const { return m_Cutouts; }
+
+    // Queries.
+    CBox Box() const;  // arcs reach their extreme points; empty for an empty shape
+    double Length() const;
+    // A closed run of arcs on one circle, all turning the same way, one turn in all.
+    bool IsCircle() const;
+    // Whether point lies inside the closed outline (and outside its cutouts
+    // unless ignoreCutouts). A point on an edge (within one design unit)
+    // counts as inside only with edgeCounts; an open shape holds only the
+    // points on it.
+    bool Contains(const CPoint& point, bool edgeCounts, bool ignoreCutouts) const;
+    // Distance from point to the nearest edge (cutouts' edges included), with
+    // the nearest point; infinity for an empty shape.
+    double NearPoint(const CPoint& point, CPoint& nearest) const;
+    // How much of the closed outline other lies inside this closed outline
+    // (less its cutouts): 2 all of it, 0 none, 1 part. With edgesCount a
+    // shared edge stays inside; without, other must keep clear of the edges.
+    int Covers(const CShape& other, bool edgesCount) const;
+    // Points from the start along every segment, arcs as chords within
+    // tolerance; a closed shape ends on its start again.
+    std::vector<CPoint> Polygon(double tolerance) const;
+
+    // Moves every edge outwards by distance (inwards when negative) with the
+    // corner style of mode (GrowSquare, GrowMitre, else round). An open
+    // shape becomes the outline of its stroke, 2 x distance wide. Arcs come
+    // out as chords. When shrinking leaves several fragments the largest stays.
+    // False when nothing is left (the shape is then cleared).
+    bool Grow(std::int32_t distance, int mode);
+
+    // Transforms; cutouts move along.
+    void Shift(const CPoint& by);
+    void Rotate(CAngle angle, const CPoint& centre);
+    void Mirror(std::int32_t x);  // about the vertical line through x
 
     friend bool operator==(const CShape&, const CShape&) = default;
 

@@ -11,5 +11,9 @@ using Args = std::vector<std::string>;
 constexpr int kExitUsage = 64;
 
 int RunZip(const Args& args);
+int RunImport(const Args& args);
+int RunStats(const Args& args);
+int RunDump(const Args& args);
+int RunExport(const Args& args);
 
 }  // namespace hostrun

@@ -1,21 +1,55 @@
 // hostrun: the stand-in host program. It loads the suite's plug-ins from the
 // build's plug-in folder and calls their entry points as the host would.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
 
 #include "hostrun/commands.h"
+#include "hostrun/session.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: hostrun COMMAND ...\n"
+    "usage: hostrun COMMAND ... [--answers FILE] [--settings FILE]\n"
+    "  import FILE [--plugin NAME] [--into BASE]\n"
+    "                                import FILE with the first plug-in that accepts it\n"
+    "                                (vlmport, dsnbridge, tessellan, ultimate, carvelin,\n"
+    "                                morvaleport, linkroll) or with NAME; print None,\n"
+    "                                Aborted or Completed\n"
+    "  stats FILE [--plugin NAME] [--into BASE]\n"
+    "                                import, then print the design's summary (key: value)\n"
+    "  dump FILE [--plugin NAME] [--into BASE]\n"
+    "                                import, then print the whole design\n"
+    "    --into BASE                 import BASE first and FILE into that design\n"
+    "  export --plugin NAME IN OUT   import IN, then export it with NAME to OUT\n"
+    "    import and export: exit 0 Completed, 1 Aborted, 2 None, 3 no plug-in accepts the file\n"
     "  zip add ARCHIVE FILE [NAME]   add FILE to ARCHIVE (as NAME)\n"
     "  zip extract ARCHIVE NAME      extract NAME into the current folder\n"
     "  zip test ARCHIVE NAME         is NAME in ARCHIVE\n"
     "  zip remove ARCHIVE NAME       remove NAME from ARCHIVE\n"
     "    zip commands print true or false; exit 0 for true, 1 for false\n"
+    "options:\n"
+    "  --settings FILE               the settings file (default: env HOST_SETTINGS,\n"
+    "                                else ~/.config/exchange-suite/settings.ini)\n"
+    "  --answers FILE                answers for dialogs and message boxes, one per line:\n"
+    "                                  dialog ID        starts the answer for one showing of\n"
+    "                                                   dialog template ID\n"
+    "                                  text ID VALUE    types VALUE into control ID\n"
+    "                                  check ID 0|1     sets a check box or radio button\n"
+    "                                  select ID INDEX  picks combo box entry INDEX (from 0)\n"
+    "                                  press BUTTON     presses a button (1 OK, 2 Cancel);\n"
+    "                                                   more text/check/select/press lines\n"
+    "                                                   follow if the dialog stays open\n"
+    "                                  messagebox BUTTON answers the next message box\n"
+    "                                                   (1 OK, 2 Cancel, 6 Yes, 7 No)\n"
+    "                                  cancel N         the user cancels at the N-th progress check\n"
+    "                                  # comment\n"
+    "                                unanswered dialogs keep their values and get OK\n"
+    "environment: SUITE_PLUGIN_DIR (plug-in folder), HOST_PROGRAM_DIR (program folder)\n"
+    "messages, errors, reports and message boxes go to stderr\n"
     "exit code 64: usage error\n";
 
 struct Command {
@@ -24,8 +58,21 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"zip", hostrun::RunZip},
+    {"zip", hostrun::RunZip},       {"import", hostrun::RunImport}, {"stats", hostrun::RunStats},
+    {"dump", hostrun::RunDump},     {"export", hostrun::RunExport},
 };
+
+int RunCommand(const Command& command, hostrun::Args args) {
+    std::string error;
+    if (!hostrun::ApplySessionOptions(args, &error)) {
+        std::fprintf(stderr, "hostrun: %s\n", error.c_str());
+        return hostrun::kExitUsage;
+    }
+    hostrun::ShowHostMessagesOnStderr();
+    int code = command.run(args);
+    if (::isatty(STDERR_FILENO) == 1) std::fputs("\r\033[K", stderr);
+    return code;
+}
 
 }  // namespace
 
@@ -38,7 +85,7 @@ int main(int argc, char** argv) {
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         try {
-            return command.run(args);
+            return RunCommand(command, args);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "hostrun: %s\n", e.what());
             return 70;

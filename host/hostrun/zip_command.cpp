@@ -1,12 +1,77 @@
-#include "hostrun/commands.h"
-
+// hostrun zip: calls the zip service's four functions through the loaded
+// plug-in, as the host does, and prints the result.
 #include <cstdio>
+#include <string>
+
+#include "afx/string.h"
+#include "hostrun/commands.h"
+#include "runtime/plugin.h"
 
 namespace hostrun {
 
-int RunZip(const Args&) {
-    std::fprintf(stderr, "hostrun: the zip service is not built yet\n");
+namespace {
+
+// The functions are exported as C++ symbols, so they are found under their
+// names with the argument types encoded.
+constexpr char kAddToZip[] = "_Z8AddToZipRK7CStringS1_S1_";
+constexpr char kExtractFromZip[] = "_Z14ExtractFromZipRK7CStringS1_S1_";
+constexpr char kIsInZip[] = "_Z7IsInZipRK7CStringS1_";
+constexpr char kRemoveFromZip[] = "_Z13RemoveFromZipRK7CStringS1_";
+
+constexpr int kExitFailure = 70;
+
+using TwoStrings = bool(const CString&, const CString&);
+using ThreeStrings = bool(const CString&, const CString&, const CString&);
+
+int Usage() {
+    std::fputs(
+        "usage: hostrun zip add ARCHIVE FILE [NAME]\n"
+        "       hostrun zip extract ARCHIVE NAME\n"
+        "       hostrun zip test ARCHIVE NAME\n"
+        "       hostrun zip remove ARCHIVE NAME\n",
+        stderr);
     return kExitUsage;
+}
+
+int Report(bool result) {
+    std::puts(result ? "true" : "false");
+    return result ? 0 : 1;
+}
+
+}  // namespace
+
+int RunZip(const Args& args) {
+    if (args.empty()) return Usage();
+    const std::string& command = args[0];
+    bool isAdd = command == "add";
+    bool known = isAdd || command == "extract" || command == "test" || command == "remove";
+    bool countFits = isAdd ? (args.size() == 3 || args.size() == 4) : args.size() == 3;
+    if (!known || !countFits) return Usage();
+
+    std::string error;
+    std::unique_ptr<host::PluginLibrary> library = host::PluginLibrary::Load("zipper", &error);
+    if (!library) {
+        std::fprintf(stderr, "hostrun: cannot load the zip service: %s\n", error.c_str());
+        return kExitFailure;
+    }
+    const char* symbol = isAdd ? kAddToZip
+                         : command == "extract" ? kExtractFromZip
+                         : command == "test"    ? kIsInZip
+                                                : kRemoveFromZip;
+    void* function = library->Symbol(symbol);
+    if (!function) {
+        std::fprintf(stderr, "hostrun: the zip service lacks %s\n", symbol);
+        return kExitFailure;
+    }
+
+    CString archive(args[1]);
+    if (isAdd) {
+        CString name(args.size() == 4 ? args[3] : std::string());
+        return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(args[2]), name));
+    }
+    // Extract writes into the current folder; its second string is never read.
+    if (command == "extract") return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(), CString(args[2])));
+    return Report(reinterpret_cast<TwoStrings*>(function)(archive, CString(args[2])));
 }
 
 }  // namespace hostrun

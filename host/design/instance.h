@@ -1,0 +1,171 @@
+#pragma once
+// Placed parts: a component instance has one symbol instance per gate, and
+// each symbol instance one pad instance per pad of its symbol, plus copies
+// of the symbol's copper and texts. Everything a symbol instance holds
+// follows its placement (mirror, rotation, position).
+#include "design/component.h"
+#include "design/graphics.h"
+#include "design/transform.h"
+
+class CComponentInstance;
+class CSymbolInstance;
+class CSymbol;
+
+class CPadInstance : public CPadItem {
+    DECLARE_DESIGN_ITEM(CPadInstance)
+public:
+    CPadInstance() = default;
+
+    CSymbolInstance* GetSymbolInstance() const { return m_pSymbolInstance; }
+    // The symbol's pad this one was made from.
+    CFreePad* GetSourcePad() const { return m_pSourcePad; }
+    // The instance's own style, or the symbol pad's.
+    CPadStyle* GetStyle() const override;
+    // A style of this pad alone (null: the symbol pad's).
+    CPadStyle* GetOwnStyle() const { return m_pOwnStyle; }
+    void SetStyle(CPadStyle* style) override { m_pOwnStyle = style; }
+    int GetTerminalNumber() const { return m_TerminalNumber; }
+    const CString& GetPinNum() const { return m_PinNumber; }
+    void SetPinNum(const char* number) { m_PinNumber = number; }
+    const CString& GetPinName() const { return m_PinName; }
+    void SetPinName(const char* name) { m_PinName = name; }
+    // The pin number names more than one pin joined inside the part.
+    bool IsInternallyConnected() const;
+    // Moved away from where the symbol puts it.
+    bool IsMoved() const { return m_bMoved; }
+    void SetPosition(const CPoint& p) override;
+
+    void RemapReferences(const host::CloneMap& map) override;
+
+private:
+    friend class CSymbolInstance;
+    friend class CDesign;
+    CSymbolInstance* m_pSymbolInstance = nullptr;
+    CFreePad* m_pSourcePad = nullptr;
+    CPadStyle* m_pOwnStyle = nullptr;
+    int m_TerminalNumber = 0;
+    CString m_PinNumber;
+    CString m_PinName;
+    bool m_bMoved = false;
+};
+
+class CSymbolInstance : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CSymbolInstance)
+public:
+    CSymbolInstance() = default;
+
+    CComponentInstance* GetComponentInstance() const { return m_pComponentInstance; }
+    CSymbol* GetSymbol() const { return m_pSymbol; }
+    int GetGateIndex() const { return m_GateIndex; }
+    // The component instance's name, with the gate letter ("a" for gate 0)
+    // when the part has more than one gate.
+    CString GetName() const;
+    // The gate letter (empty for a one-gate part).
+    CString GetGateId() const;
+
+    const CPoint& GetPosition() const { return m_Placement.position; }
+    // The symbol's origin, which lands on the position.
+    const CPoint& GetPlacementOrigin() const { return m_Placement.origin; }
+    CAngle GetRotation() const { return m_Placement.rotation; }
+    bool IsMirrored() const { return m_Placement.mirror; }
+    const host::Placement& GetPlacement() const { return m_Placement; }
+    bool IsPlaced() const { return m_bPlaced; }
+    void SetPlaced(bool placed) { m_bPlaced = placed; }
+    // Some pad has a style of its own or was moved.
+    bool IsDeviant() const;
+    // Some pad lies on a top or bottom layer.
+    bool IsSurfaceMount() const;
+
+    void Shift(const CPoint& by);
+    void MoveTo(const CPoint& position);
+    // Turns by angle about the instance's position.
+    void Rotate(CAngle angle);
+    // Turns by angle about centre (the unset point: about the position).
+    void RotateBy(CAngle angle, const CPoint& centre);
+    void SetRotation(CAngle angle);
+    // Sets the mirrored state; a change mirrors the position about the
+    // vertical line through centre (the unset point: stays in place).
+    void Mirror(bool mirrored, const CPoint& centre);
+
+    CPadInstance* FirstPad(POSITION& pos) const { return m_Pads.First(pos); }
+    CPadInstance* NextPad(POSITION& pos) const { return m_Pads.Next(pos); }
+    int CountPads() const { return m_Pads.Count(); }
+    CPadInstance* FindPad(int terminal) const;
+    // The pad whose pin number is the text, or null.
+    CPadInstance* FindPinNum(const char* pinNumber) const;
+    // The pad whose pin name is the text, or null.
+    CPadInstance* FindPin(const char* pinName) const;
+    CFreeCopper* FirstCopper(POSITION& pos) const { return m_Copper.First(pos); }
+    CFreeCopper* NextCopper(POSITION& pos) const { return m_Copper.Next(pos); }
+    int CountCopper() const { return m_Copper.Count(); }
+    CFreeText* FirstText(POSITION& pos) const { return m_Texts.First(pos); }
+    CFreeText* NextText(POSITION& pos) const { return m_Texts.Next(pos); }
+    int CountText() const { return m_Texts.Count(); }
+
+    // Shows or hides the pin texts (kind 32 names, 64 numbers) of every pad.
+    void SetPinValuesDisplayed(int kind, bool displayed);
+    CBox GetExtents() const override;
+
+    void RemapReferences(const host::CloneMap& map) override;
+    void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
+
+private:
+    friend class CComponentInstance;
+    friend class CDesign;
+    // Builds the pads, copper and texts from the symbol at the placement.
+    void Build(CSymbol* symbol, const CGate* gate, bool schematic);
+    // Moves everything to a new placement.
+    void Replace(const host::Placement& placement);
+
+    CComponentInstance* m_pComponentInstance = nullptr;
+    CSymbol* m_pSymbol = nullptr;
+    int m_GateIndex = 0;
+    host::Placement m_Placement;
+    bool m_bPlaced = false;
+    host::ItemList<CPadInstance> m_Pads;
+    host::ItemList<CFreeCopper> m_Copper;
+    host::ItemList<CFreeText> m_Texts;
+};
+
+class CComponentInstance : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CComponentInstance)
+public:
+    CComponentInstance() = default;
+
+    const CString& GetName() const { return m_Name; }
+    void SetName(const char* name);
+    CComponent* GetComponent() const { return m_pComponent; }
+    const CString& GetPackage() const { return m_Package; }
+    void SetPackage(const char* package) { m_Package = package; }
+    const CString& GetValueText() const { return m_Value; }
+    void SetValueText(const char* value) { m_Value = value; }
+
+    // Four display switches of the instance's name text.
+    void GetNameDisplayed(bool& first, bool& second, bool& third, bool& fourth) const;
+    void SetNameDisplayed(bool first, bool second, bool third, bool fourth);
+    bool GetNameDisplayed(int which) const { return which >= 0 && which < 4 && m_NameDisplayed[which]; }
+
+    // Places or unplaces every symbol instance.
+    void SetPlaced(bool placed);
+    bool IsPlaced() const;
+
+    CSymbolInstance* FirstSymbolInstance(POSITION& pos) const { return m_SymbolInstances.First(pos); }
+    CSymbolInstance* NextSymbolInstance(POSITION& pos) const { return m_SymbolInstances.Next(pos); }
+    CSymbolInstance* FirstUnplacedSymbolInstance() const;
+    // The symbol instance of a gate (by position from 0), or null.
+    CSymbolInstance* GetSymbolInstance(int gate) const { return m_SymbolInstances.At(gate); }
+    int CountSymbolInstances() const { return m_SymbolInstances.Count(); }
+    CBox GetExtents() const override;
+
+    void RemapReferences(const host::CloneMap& map) override;
+    void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
+
+private:
+    friend class CDesign;
+    CString m_Name;
+    CComponent* m_pComponent = nullptr;
+    CString m_Package;
+    CString m_Value;
+    bool m_NameDisplayed[4] = {true, false, false, false};
+    host::ItemList<CSymbolInstance> m_SymbolInstances;
+};

@@ -1,0 +1,167 @@
+#include "design/item.h"
+
+#include "design/item_list.h"
+#include "design/layer.h"
+#include "design/style.h"
+
+IMPLEMENT_RUNTIME_CLASS(CDesignItem, CObject)
+
+namespace host {
+
+namespace {
+thread_local CloneMap* g_CurrentCloneMap = nullptr;
+}
+
+CloneMap* CloneMap::Current() { return g_CurrentCloneMap; }
+
+std::intptr_t CloneMap::FixValue(std::intptr_t value) const {
+    if (value == 0) return value;
+    auto it = m_Map.find(reinterpret_cast<const CDesignItem*>(value));
+    return it == m_Map.end() ? value : reinterpret_cast<std::intptr_t>(it->second);
+}
+
+CloneScope::CloneScope(CloneMap& map) : m_pPrevious(g_CurrentCloneMap) { g_CurrentCloneMap = &map; }
+
+CloneScope::~CloneScope() { g_CurrentCloneMap = m_pPrevious; }
+
+}  // namespace host
+
+void CValuePosition::Remap(const host::CloneMap& map) {
+    map.Fix(m_pStyle);
+    map.Fix(m_pLayer);
+}
+
+CDesignItem::CDesignItem(const CDesignItem& other)
+    : CObject(other),
+      CWorkspace(other),
+      m_pDesign(other.m_pDesign),
+      m_Id(other.m_Id),
+      m_pLayer(other.m_pLayer),
+      m_bSelected(other.m_bSelected),
+      m_Attributes(other.m_Attributes),
+      m_ValuePositions(other.m_ValuePositions) {
+    for (CValuePosition& v : m_ValuePositions) v.m_pOwner = this;
+}
+
+CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
+    if (this == &other) return *this;
+    m_pLayer = other.m_pLayer;
+    m_Attributes = other.m_Attributes;
+    m_ValuePositions = other.m_ValuePositions;
+    for (CValuePosition& v : m_ValuePositions) v.m_pOwner = this;
+    return *this;
+}
+
+CAttribute* CDesignItem::FindAttribute(const char* name) {
+    for (CAttribute& a : m_Attributes)
+        if (a.GetName() == name) return &a;
+    return nullptr;
+}
+
+const CAttribute* CDesignItem::FindAttribute(const char* name) const {
+    return const_cast<CDesignItem*>(this)->FindAttribute(name);
+}
+
+CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
+    m_Attributes.emplace_back(name, value);
+    return &m_Attributes.back();
+}
+
+bool CDesignItem::DeleteAttribute(const char* name) {
+    for (auto it = m_Attributes.begin(); it != m_Attributes.end(); ++it) {
+        if (it->GetName() == name) {
+            m_Attributes.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Walks a std::list by position (index + 1).
+template <class List>
+auto* ListAt(List& list, std::size_t index, POSITION& pos) {
+    auto it = list.begin();
+    for (std::size_t i = 0; i < index && it != list.end(); ++i) ++it;
+    if (it == list.end()) {
+        pos = nullptr;
+        return static_cast<decltype(&*it)>(nullptr);
+    }
+    pos = host::IndexToPosition(index);
+    return &*it;
+}
+
+}  // namespace
+
+CAttribute* CDesignItem::FirstAttribute(POSITION& pos) { return ListAt(m_Attributes, 0, pos); }
+CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
+    return pos ? ListAt(m_Attributes, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const { return ListAt(m_Attributes, 0, pos); }
+const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
+    return pos ? ListAt(m_Attributes, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+
+CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
+    for (CValuePosition& v : m_ValuePositions)
+        if (v.GetKind() == kind) return &v;
+    if (!create) return nullptr;
+    m_ValuePositions.emplace_back(kind);
+    m_ValuePositions.back().m_pOwner = this;
+    return &m_ValuePositions.back();
+}
+
+const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
+    for (const CValuePosition& v : m_ValuePositions)
+        if (v.GetKind() == kind) return &v;
+    return nullptr;
+}
+
+CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) { return ListAt(m_ValuePositions, 0, pos); }
+CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
+    return pos ? ListAt(m_ValuePositions, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const { return ListAt(m_ValuePositions, 0, pos); }
+const CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) const {
+    return pos ? ListAt(m_ValuePositions, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+
+void CDesignItem::SetValueDisplayed(int kind, bool displayed) {
+    FindValuePosition(kind, true)->SetDisplayed(displayed);
+}
+
+bool CDesignItem::GetValueDisplayed(int kind) const {
+    const CValuePosition* v = FindValuePosition(kind);
+    return v && v->GetDisplayed();
+}
+
+void CDesignItem::TransformValuePositions(const std::function<void(CValuePosition&)>& fn) {
+    for (CValuePosition& v : m_ValuePositions) fn(v);
+}
+
+void CDesignItem::RemapReferences(const host::CloneMap& map) {
+    map.Fix(m_pLayer);
+    for (CValuePosition& v : m_ValuePositions) v.Remap(map);
+}
+
+void CDesignItem::ForEachChild(const std::function<void(CDesignItem&)>&) {}
+
+void CDesignItem::ForEachChildConst(const std::function<void(const CDesignItem&)>& fn) const {
+    const_cast<CDesignItem*>(this)->ForEachChild([&](CDesignItem& child) { fn(child); });
+}
+
+void CDesignItem::RemapTree(const host::CloneMap& map) {
+    RemapReferences(map);
+    ForEachChild([&](CDesignItem& child) { child.RemapTree(map); });
+}
+
+void CDesignItem::AttachTree(CDesign* design) {
+    m_pDesign = design;
+    ForEachChild([&](CDesignItem& child) { child.AttachTree(design); });
+}
+
+void CDesignItem::ResetIdTree() {
+    m_Id = 0;
+    ForEachChild([](CDesignItem& child) { child.ResetIdTree(); });
+}

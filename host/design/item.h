@@ -1,0 +1,205 @@
+#pragma once
+// CDesignItem: the base of everything a design owns (items, styles, layers,
+// nets, parts). It gives identity (owning design, identifying number), the
+// workspace values, attributes, value positions and the hooks that let the
+// design copy its whole content for undo.
+#include <functional>
+#include <list>
+#include <memory>
+
+#include "afx/basics.h"
+#include "afx/object.h"
+#include "afx/string.h"
+#include "design/workspace.h"
+#include "figura/angle.h"
+#include "figura/box.h"
+
+class CDesign;
+class CLayer;
+class CTextStyle;
+
+namespace host {
+class CloneMap;
+template <class>
+class ItemList;
+}
+
+class CAttribute {
+public:
+    CAttribute() = default;
+    CAttribute(const char* name, const char* value) : m_Name(name), m_Value(value) {}
+
+    const CString& GetName() const { return m_Name; }
+    void SetName(const char* name) { m_Name = name; }
+    const CString& GetValue() const { return m_Value; }
+    void SetValue(const char* value) { m_Value = value; }
+    bool GetDisplayed() const { return m_bDisplayed; }
+    void SetDisplayed(bool displayed) { m_bDisplayed = displayed; }
+
+private:
+    CString m_Name;
+    CString m_Value;
+    bool m_bDisplayed = false;
+};
+
+// Value-position kinds: where an owner's texts stand.
+enum EValueKind {
+    ValueName = 1,
+    ValueValue = 2,
+    ValueAttributes = 16,
+    ValuePinName = 32,
+    ValuePinNumber = 64,
+};
+
+// The place, look and visibility of one of an owner's texts (its name, its
+// value, its pin names...). Positions are absolute design coordinates.
+class CValuePosition {
+public:
+    CValuePosition() = default;
+    explicit CValuePosition(int kind) : m_Kind(kind) {}
+    CValuePosition(const CValuePosition&) = default;
+    // Takes every value but keeps its owner.
+    CValuePosition& operator=(const CValuePosition& other) {
+        const class CDesignItem* owner = m_pOwner;
+        if (this != &other) {
+            m_Kind = other.m_Kind;
+            m_Position = other.m_Position;
+            m_Rotation = other.m_Rotation;
+            m_pStyle = other.m_pStyle;
+            m_pLayer = other.m_pLayer;
+            m_Alignment = other.m_Alignment;
+            m_bMirror = other.m_bMirror;
+            m_bDisplayed = other.m_bDisplayed;
+        }
+        m_pOwner = owner;
+        return *this;
+    }
+
+    int GetKind() const { return m_Kind; }
+    const CPoint& GetPosition() const { return m_Position; }
+    void SetPosition(const CPoint& p) { m_Position = p; }
+    void Shift(const CPoint& by) { m_Position += by; }
+    CAngle GetRotation() const { return m_Rotation; }
+    void SetRotation(CAngle angle) { m_Rotation = angle; }
+    CTextStyle* GetStyle() const { return m_pStyle; }
+    void SetStyle(CTextStyle* style) { m_pStyle = style; }
+    CLayer* GetLayer() const { return m_pLayer; }
+    void SetLayer(CLayer* layer) { m_pLayer = layer; }
+    int GetAlignment() const { return m_Alignment; }
+    void SetAlignment(int alignment) { m_Alignment = alignment; }
+    bool GetMirror() const { return m_bMirror; }
+    void SetMirror(bool mirror) { m_bMirror = mirror; }
+    bool GetDisplayed() const { return m_bDisplayed; }
+    void SetDisplayed(bool displayed) { m_bDisplayed = displayed; }
+    // The owner item, set by the owner; used to tell whose text this is.
+    const class CDesignItem* GetOwner() const { return m_pOwner; }
+
+    void Remap(const host::CloneMap& map);
+
+private:
+    friend class CDesignItem;
+    int m_Kind = ValueName;
+    CPoint m_Position;
+    CAngle m_Rotation;
+    CTextStyle* m_pStyle = nullptr;
+    CLayer* m_pLayer = nullptr;
+    int m_Alignment = 0;
+    bool m_bMirror = false;
+    bool m_bDisplayed = true;
+    const class CDesignItem* m_pOwner = nullptr;
+};
+
+class CDesignItem : public CObject, public CWorkspace {
+    DECLARE_RUNTIME_CLASS(CDesignItem)
+public:
+    ~CDesignItem() override = default;
+
+    // The design that owns the item; null for a local object.
+    CDesign* GetDesign() const { return m_pDesign; }
+    const CDesign* GetWorkspaceDesign() const override { return m_pDesign; }
+    // The identifying number, unique within its design (0 for a local object).
+    int GetId() const { return m_Id; }
+
+    CLayer* GetLayer() const { return m_pLayer; }
+    virtual void SetLayer(CLayer* layer) { m_pLayer = layer; }
+    // Box of the item's drawing; empty for items that draw nothing.
+    virtual CBox GetExtents() const { return CBox(); }
+
+    bool IsSelected() const { return m_bSelected; }
+    void SetSelected(bool selected) { m_bSelected = selected; }
+
+    // Attributes in the order they were added.
+    CAttribute* FindAttribute(const char* name);
+    const CAttribute* FindAttribute(const char* name) const;
+    CAttribute* AddAttribute(const char* name, const char* value);
+    bool DeleteAttribute(const char* name);
+    CAttribute* FirstAttribute(POSITION& pos);
+    CAttribute* NextAttribute(POSITION& pos);
+    const CAttribute* FirstAttribute(POSITION& pos) const;
+    const CAttribute* NextAttribute(POSITION& pos) const;
+    int CountAttributes() const { return static_cast<int>(m_Attributes.size()); }
+
+    // Value positions by kind; `create` adds a missing one.
+    CValuePosition* FindValuePosition(int kind, bool create);
+    const CValuePosition* FindValuePosition(int kind) const;
+    CValuePosition* FirstValuePosition(POSITION& pos);
+    CValuePosition* NextValuePosition(POSITION& pos);
+    const CValuePosition* FirstValuePosition(POSITION& pos) const;
+    const CValuePosition* NextValuePosition(POSITION& pos) const;
+    int CountValuePositions() const { return static_cast<int>(m_ValuePositions.size()); }
+    // Switches the text of a kind on or off (adding its position when missing).
+    void SetValueDisplayed(int kind, bool displayed);
+    bool GetValueDisplayed(int kind) const;
+
+    // Copy machinery of the design (undo snapshots, adding local objects).
+    // Clone copies the item and everything it owns, registering each copy in map.
+    virtual std::unique_ptr<CDesignItem> Clone(host::CloneMap& map) const = 0;
+    // Points every reference held by this item (not its children) at the copies in map.
+    virtual void RemapReferences(const host::CloneMap& map);
+    // Calls fn for every item this item owns directly.
+    virtual void ForEachChild(const std::function<void(CDesignItem&)>& fn);
+    void ForEachChildConst(const std::function<void(const CDesignItem&)>& fn) const;
+    // RemapReferences over this item and all it owns.
+    void RemapTree(const host::CloneMap& map);
+    // Makes this item and all it owns belong to design (the design numbers them).
+    void AttachTree(CDesign* design);
+    // Clears the identifying numbers of this item and all it owns (a new copy).
+    void ResetIdTree();
+
+    // Calls fn for each value position (to move them with the owner).
+    void TransformValuePositions(const std::function<void(CValuePosition&)>& fn);
+
+protected:
+    CDesignItem() = default;
+    CDesignItem(const CDesignItem& other);
+    CDesignItem& operator=(const CDesignItem& other);
+
+private:
+    friend class CDesign;
+    template <class>
+    friend class host::ItemList;
+    CDesign* m_pDesign = nullptr;
+    std::size_t m_ListHint = 0;  // place in the owning list, checked before use
+    int m_Id = 0;
+    CLayer* m_pLayer = nullptr;
+    bool m_bSelected = false;
+    std::list<CAttribute> m_Attributes;
+    std::list<CValuePosition> m_ValuePositions;
+};
+
+// In a design-item class body: its run-time class and its Clone.
+#define DECLARE_DESIGN_ITEM(class_name)  \
+    DECLARE_RUNTIME_CLASS(class_name)    \
+public:                                  \
+    std::unique_ptr<CDesignItem> Clone(host::CloneMap& map) const override;
+
+// In one source file: the run-time class and a Clone that copies every member
+// (owned lists copy their items deeply through the clone map).
+#define IMPLEMENT_DESIGN_ITEM(class_name, base_name)                                   \
+    IMPLEMENT_RUNTIME_CLASS(class_name, base_name)                                     \
+    std::unique_ptr<CDesignItem> class_name::Clone(host::CloneMap& map) const {        \
+        host::CloneScope scope(map);                                                   \
+        std::unique_ptr<class_name> copy(new class_name(*this));                       \
+        map.Add(this, copy.get());                                                     \
+        return copy;                                                                   \
+    }

@@ -1,0 +1,450 @@
+#include "design/net.h"
+
+#include <algorithm>
+
+#include "design/design.h"
+
+IMPLEMENT_DESIGN_ITEM(CNode, CDesignItem)
+IMPLEMENT_DESIGN_ITEM(CTrack, CDesignItem)
+IMPLEMENT_DESIGN_ITEM(CConnection, CDesignItem)
+IMPLEMENT_DESIGN_ITEM(CNet, CDesignItem)
+
+namespace {
+
+bool g_IgnoreTrackChanges = false;
+
+void Adopt(CDesignItem* owner, CDesignItem& item) {
+    if (owner->GetDesign()) owner->GetDesign()->Adopt(item);
+}
+
+template <class T>
+T* Walk(const std::vector<T*>& list, std::size_t index, POSITION& pos) {
+    if (index >= list.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = host::IndexToPosition(index);
+    return list[index];
+}
+
+}  // namespace
+
+// --- CNode ------------------------------------------------------------------
+
+CNode::~CNode() { Detach(); }
+
+void CNode::Detach() {
+    if (m_pItem && !OwnsItem() && m_pItem->m_pNode == this) m_pItem->m_pNode = nullptr;
+    m_pItem = nullptr;
+}
+
+CPoint CNode::GetPosition() const { return m_pItem ? m_pItem->GetPosition() : CPoint(); }
+
+CLayer* CNode::GetItemLayer() const { return m_pItem ? m_pItem->GetLayer() : nullptr; }
+
+bool CNode::GetPlaced() const {
+    if (auto* pad = dynamic_cast<const CPadInstance*>(m_pItem))
+        return pad->GetSymbolInstance() && pad->GetSymbolInstance()->IsPlaced();
+    return true;
+}
+
+CConnection* CNode::FirstConnection(POSITION& pos) const { return Walk(m_Connections, 0, pos); }
+
+CConnection* CNode::NextConnection(POSITION& pos) const {
+    return pos ? Walk(m_Connections, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+
+CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
+    if (!item || item == m_pItem) return item;
+    if (item->GetNode()) return nullptr;  // it stands at another node already
+    std::unique_ptr<CNodeItem> copy;
+    if (!item->GetDesign()) {
+        copy = host::CopyItem(*item);
+        item = copy.get();
+    }
+    Detach();
+    m_OwnedItem.Clear();
+    if (copy) {
+        m_OwnedItem.Add(std::move(copy));
+        Adopt(this, *item);
+    }
+    m_pItem = item;
+    item->m_pNode = this;
+    return item;
+}
+
+void CNode::SetNetName(const CPoint& position, CTextStyle* style, CAngle angle) {
+    m_bNetName = true;
+    m_NetNamePosition = position;
+    m_pNetNameStyle = style;
+    m_NetNameAngle = angle;
+}
+
+void CNode::RemapReferences(const host::CloneMap& map) {
+    CDesignItem::RemapReferences(map);
+    map.Fix(m_pNet);
+    map.Fix(m_pItem);
+    map.Fix(m_pNetNameStyle);
+    for (CConnection*& c : m_Connections) map.Fix(c);
+}
+
+void CNode::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
+    m_OwnedItem.ForEach([&](CNodeItem& item) { fn(item); });
+}
+
+// --- CTrack -----------------------------------------------------------------
+
+int CTrackSegment::GetWidth() const { return m_pStyle ? m_pStyle->GetWidth() : 0; }
+
+CTrack& CTrack::operator=(const CTrack& other) {
+    if (this == &other) return *this;
+    SetLayer(other.GetLayer());
+    m_pStyle = other.m_pStyle;
+    m_StartPoint = other.m_StartPoint;
+    m_Segments = other.m_Segments;
+    m_bArcSwitch = other.m_bArcSwitch;
+    return *this;
+}
+
+int CTrack::GetWidth() const { return m_pStyle ? m_pStyle->GetWidth() : 0; }
+
+CNet* CTrack::GetNet() const { return m_pConnection ? m_pConnection->GetNet() : nullptr; }
+
+void CTrack::Start(const CPoint& p) {
+    m_Segments.clear();
+    m_StartPoint = p;
+}
+
+CTrackSegment* CTrack::InsertSegmentAfterEnd(const CPoint& end, CAngle sweep, bool direction, CTrackStyle* style) {
+    m_Segments.emplace_back(CSegment(GetEnd(), end, sweep, direction), style ? style : m_pStyle);
+    return &m_Segments.back();
+}
+
+void CTrack::AddSegment(const CTrackSegment& segment) {
+    if (m_Segments.empty()) m_StartPoint = segment.GetStart();
+    m_Segments.push_back(segment);
+    m_Segments.back().SetStart(m_Segments.size() > 1 ? m_Segments[m_Segments.size() - 2].GetEnd() : m_StartPoint);
+}
+
+CTrackSegment* CTrack::FirstSegment(POSITION& pos) {
+    pos = nullptr;
+    return NextSegment(pos);
+}
+
+CTrackSegment* CTrack::NextSegment(POSITION& pos) {
+    std::size_t index = pos ? host::PositionToIndex(pos) + 1 : 0;
+    if (index >= m_Segments.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = host::IndexToPosition(index);
+    return &m_Segments[index];
+}
+
+const CTrackSegment* CTrack::FirstSegment(POSITION& pos) const { return const_cast<CTrack*>(this)->FirstSegment(pos); }
+
+const CTrackSegment* CTrack::NextSegment(POSITION& pos) const { return const_cast<CTrack*>(this)->NextSegment(pos); }
+
+void CTrack::RemoveSegmentsFrom(int index) {
+    if (index < 0) index = 0;
+    if (static_cast<std::size_t>(index) < m_Segments.size()) m_Segments.resize(static_cast<std::size_t>(index));
+}
+
+void CTrack::RemoveSegment(int index) {
+    if (index < 0 || index >= GetSegmentCount()) return;
+    auto at = static_cast<std::size_t>(index);
+    CPoint start = m_Segments[at].GetStart();
+    CPoint end = m_Segments[at].GetEnd();
+    m_Segments.erase(m_Segments.begin() + index);
+    // The neighbours close the gap so the track stays one run.
+    if (at == 0)
+        m_StartPoint = end;
+    else if (at < m_Segments.size())
+        m_Segments[at].SetStart(start);
+}
+
+void CTrack::InsertPoint(int index, const CPoint& p) {
+    if (index < 0 || index >= GetSegmentCount()) return;
+    CTrackSegment& segment = m_Segments[static_cast<std::size_t>(index)];
+    CTrackSegment tail = segment;
+    tail.SetStart(p);
+    segment.SetEnd(p);
+    m_Segments.insert(m_Segments.begin() + index + 1, tail);
+}
+
+void CTrack::Reverse() {
+    if (m_Segments.empty()) return;
+    m_StartPoint = m_Segments.back().GetEnd();
+    std::reverse(m_Segments.begin(), m_Segments.end());
+    for (CTrackSegment& s : m_Segments) s.Reverse();
+}
+
+void CTrack::MoveStart(const CPoint& p) {
+    m_StartPoint = p;
+    if (!m_Segments.empty()) m_Segments.front().SetStart(p);
+}
+
+void CTrack::MoveEnd(const CPoint& p) {
+    if (m_Segments.empty())
+        m_StartPoint = p;
+    else
+        m_Segments.back().SetEnd(p);
+}
+
+bool CTrack::HasArc() const {
+    return std::any_of(m_Segments.begin(), m_Segments.end(), [](const CTrackSegment& s) { return s.IsArc(); });
+}
+
+CShape CTrack::GetShape() const {
+    CShape shape;
+    shape.Start(m_StartPoint);
+    for (const CTrackSegment& s : m_Segments) shape.InsertSegmentAfterEnd(s.GetEnd(), s.GetSweep(), s.GetDirection());
+    return shape;
+}
+
+CBox CTrack::GetExtents() const {
+    CBox box(m_StartPoint, m_StartPoint);
+    int width = GetWidth();
+    for (const CTrackSegment& s : m_Segments) {
+        box.Include(s.GetEnd());
+        width = std::max(width, s.GetWidth());
+    }
+    box.Grow(width / 2);
+    return box;
+}
+
+void CTrack::SetIgnoreChanges(bool ignore) { g_IgnoreTrackChanges = ignore; }
+
+bool CTrack::GetIgnoreChanges() { return g_IgnoreTrackChanges; }
+
+void CTrack::RemapReferences(const host::CloneMap& map) {
+    CDesignItem::RemapReferences(map);
+    map.Fix(m_pStyle);
+    map.Fix(m_pConnection);
+    for (CTrackSegment& s : m_Segments) {
+        CTrackStyle* style = s.GetStyle();
+        map.Fix(style);
+        s.SetStyle(style);
+    }
+}
+
+// --- CConnection ------------------------------------------------------------
+
+CConnection::~CConnection() = default;
+
+CNode* CConnection::GetOtherNode(const CNode* node) const {
+    if (node == m_pStart) return m_pEnd;
+    if (node == m_pEnd) return m_pStart;
+    return nullptr;
+}
+
+namespace {
+
+void Unlink(CNode* node, CConnection* connection, std::vector<CConnection*>& list) {
+    if (node) std::erase(list, connection);
+}
+
+}  // namespace
+
+void CConnection::SetStartNode(CNode* node) {
+    if (!node || node == m_pStart) return;
+    if (m_pStart) Unlink(m_pStart, this, m_pStart->m_Connections);
+    m_pStart = node;
+    node->m_Connections.push_back(this);
+    if (CTrack* track = GetTrack()) track->MoveStart(node->GetPosition());
+}
+
+void CConnection::SetEndNode(CNode* node) {
+    if (!node || node == m_pEnd) return;
+    if (m_pEnd) Unlink(m_pEnd, this, m_pEnd->m_Connections);
+    m_pEnd = node;
+    node->m_Connections.push_back(this);
+    if (CTrack* track = GetTrack()) track->MoveEnd(node->GetPosition());
+}
+
+CTrack* CConnection::Route(CTrackStyle* style) {
+    CTrack track;
+    track.SetDefaultStyle(style);
+    track.Start(m_pStart ? m_pStart->GetPosition() : CPoint());
+    track.InsertSegmentAfterEnd(m_pEnd ? m_pEnd->GetPosition() : CPoint(), CAngle(), true, style);
+    return SetTrack(track);
+}
+
+CTrack* CConnection::SetTrack(const CTrack& track) {
+    std::unique_ptr<CTrack> copy = host::CopyItem(track);
+    copy->m_pConnection = this;
+    m_Track.Clear();
+    CTrack* stored = m_Track.Add(std::move(copy));
+    m_Kind = ConnectionTrack;
+    if (GetDesign()) GetDesign()->Adopt(*stored);
+    return stored;
+}
+
+void CConnection::Unroute() {
+    m_Track.Clear();
+    m_Kind = ConnectionUnrouted;
+}
+
+void CConnection::Reverse() {
+    std::swap(m_pStart, m_pEnd);
+    if (CTrack* track = GetTrack()) track->Reverse();
+}
+
+CBox CConnection::GetExtents() const {
+    if (CTrack* track = GetTrack()) return track->GetExtents();
+    CBox box;
+    if (m_pStart) box.Include(m_pStart->GetPosition());
+    if (m_pEnd) box.Include(m_pEnd->GetPosition());
+    return box;
+}
+
+void CConnection::RemapReferences(const host::CloneMap& map) {
+    CDesignItem::RemapReferences(map);
+    map.Fix(m_pNet);
+    map.Fix(m_pStart);
+    map.Fix(m_pEnd);
+}
+
+void CConnection::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
+    m_Track.ForEach([&](CTrack& track) { fn(track); });
+}
+
+// --- CNet -------------------------------------------------------------------
+
+CNet::~CNet() {
+    // Connections go before the nodes they refer to.
+    m_Connections.Clear();
+    m_Nodes.Clear();
+}
+
+void CNet::SetName(const char* name) {
+    m_Name = name;
+    if (GetDesign()) GetDesign()->OnItemChanged(this);
+}
+
+bool CNet::IsUserDefinedName() const { return !m_Name.IsEmpty(); }
+
+CNode* CNet::AddNode(CNodeItem* item) {
+    if (!item) return nullptr;
+    if (CNode* existing = item->GetNode()) return existing->GetNet() == this ? existing : nullptr;
+    auto node = std::make_unique<CNode>();
+    node->m_pNet = this;
+    if (!item->GetDesign()) {
+        std::unique_ptr<CNodeItem> copy = host::CopyItem(*item);
+        item = node->m_OwnedItem.Add(std::move(copy));
+    }
+    node->m_pItem = item;
+    item->m_pNode = node.get();
+    CNode* stored = m_Nodes.Add(std::move(node));
+    Adopt(this, *stored);
+    return stored;
+}
+
+void CNet::DeleteNode(CNode* node) {
+    if (!HasNode(node)) return;
+    std::vector<CConnection*> connections = node->m_Connections;
+    for (CConnection* c : connections) DeleteConnection(c);
+    m_Nodes.Delete(node);
+}
+
+CConnection* CNet::AddConnection(CNode* start, CNode* end, const CTrack* track) {
+    if (!HasNode(start) || !HasNode(end) || start == end) return nullptr;
+    auto connection = std::make_unique<CConnection>();
+    connection->m_pNet = this;
+    connection->m_pStart = start;
+    connection->m_pEnd = end;
+    CConnection* stored = m_Connections.Add(std::move(connection));
+    start->m_Connections.push_back(stored);
+    end->m_Connections.push_back(stored);
+    Adopt(this, *stored);
+    if (track) stored->SetTrack(*track);
+    return stored;
+}
+
+CConnection* CNet::FindConnection(const CNode* a, const CNode* b) const {
+    if (!a || !b) return nullptr;
+    for (CConnection* c : a->m_Connections)
+        if ((c->m_pStart == a && c->m_pEnd == b) || (c->m_pStart == b && c->m_pEnd == a)) return c;
+    return nullptr;
+}
+
+void CNet::DeleteConnection(CConnection* connection) {
+    if (!connection || connection->m_pNet != this) return;
+    if (connection->m_pStart) Unlink(connection->m_pStart, connection, connection->m_pStart->m_Connections);
+    if (connection->m_pEnd) Unlink(connection->m_pEnd, connection, connection->m_pEnd->m_Connections);
+    m_Connections.Delete(connection);
+}
+
+int CNet::CountTracks() const {
+    int count = 0;
+    m_Connections.ForEach([&](const CConnection& c) { count += c.IsTrack() ? 1 : 0; });
+    return count;
+}
+
+void CNet::CountConsToNode(const CNode* node, int& all, int& routed) const {
+    all = routed = 0;
+    if (!HasNode(node)) return;
+    for (CConnection* c : node->m_Connections) {
+        ++all;
+        if (c->IsTrack()) ++routed;
+    }
+}
+
+CFreeCopper* CNet::FirstCopper(POSITION& pos) const {
+    if (!GetDesign()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    CFreeCopper* copper = GetDesign()->FirstCopper(pos);
+    while (copper && copper->GetNet() != this) copper = GetDesign()->NextCopper(pos);
+    return copper;
+}
+
+CFreeCopper* CNet::NextCopper(POSITION& pos) const {
+    if (!GetDesign() || !pos) return nullptr;
+    CFreeCopper* copper = GetDesign()->NextCopper(pos);
+    while (copper && copper->GetNet() != this) copper = GetDesign()->NextCopper(pos);
+    return copper;
+}
+
+int CNet::CountCopper() const {
+    int count = 0;
+    POSITION pos;
+    for (CFreeCopper* c = FirstCopper(pos); c; c = NextCopper(pos)) ++count;
+    return count;
+}
+
+void CNet::MergeNet(CNet* other) {
+    if (!other || other == this) return;
+    POSITION pos;
+    for (CNode* node = other->m_Nodes.First(pos); node; node = other->m_Nodes.Next(pos)) {
+        std::unique_ptr<CNode> moved = other->m_Nodes.Release(node);
+        moved->m_pNet = this;
+        m_Nodes.Add(std::move(moved));
+    }
+    for (CConnection* c = other->m_Connections.First(pos); c; c = other->m_Connections.Next(pos)) {
+        std::unique_ptr<CConnection> moved = other->m_Connections.Release(c);
+        moved->m_pNet = this;
+        m_Connections.Add(std::move(moved));
+    }
+    if (CDesign* design = GetDesign()) {
+        // Everything else that named the other net now names this one.
+        design->ForEachItem([&](CDesignItem& item) {
+            if (auto* copper = dynamic_cast<CFreeCopper*>(&item); copper && copper->GetNet() == other)
+                copper->SetNet(this);
+            if (auto* area = dynamic_cast<CArea*>(&item); area && area->GetNet() == other) area->SetNet(this);
+            if (auto* layer = dynamic_cast<CLayer*>(&item); layer && layer->GetNet() == other) layer->SetNet(this);
+        });
+        design->DeleteNet(other);
+    }
+}
+
+void CNet::RemapReferences(const host::CloneMap& map) {
+    CDesignItem::RemapReferences(map);
+    map.Fix(m_pClass);
+}
+
+void CNet::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
+    m_Nodes.ForEach([&](CNode& node) { fn(node); });
+    m_Connections.ForEach([&](CConnection& c) { fn(c); });
+}

@@ -1,0 +1,254 @@
+#pragma once
+// Connectivity: a net holds nodes (each standing for one item: a pad, a via,
+// a junction, a copper terminal) and connections between two of its nodes.
+// A connection is unrouted (a rat's-nest line) or routed by a track of
+// segments on one layer running from its start node to its end node.
+#include <memory>
+#include <vector>
+
+#include "design/connect.h"
+#include "design/item_list.h"
+#include "figura/shape.h"
+
+class CConnection;
+class CNetClass;
+class CTrackStyle;
+class CFreeCopper;
+
+class CNode : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CNode)
+public:
+    CNode() = default;
+    ~CNode() override;
+
+    CNodeItem* GetItem() const { return m_pItem; }
+    CNet* GetNet() const { return m_pNet; }
+    CPoint GetPosition() const;
+    // The item's layer (for a via its span).
+    CLayer* GetItemLayer() const;
+    // False for a pad of a symbol instance that is not placed.
+    bool GetPlaced() const;
+
+    // The connections that start or end here, in the order they were made.
+    CConnection* FirstConnection(POSITION& pos) const;
+    CConnection* NextConnection(POSITION& pos) const;
+    int CountConnections() const { return static_cast<int>(m_Connections.size()); }
+
+    // Puts another item at this node; the old item leaves the net (deleted
+    // when the node owned it). A local item is copied.
+    CNodeItem* ReplaceDesignItem(CNodeItem* item);
+    // The owned item is a connect point (via or junction) the node keeps.
+    bool OwnsItem() const { return m_OwnedItem.Count() > 0; }
+
+    // A schematic net-name label at this node.
+    void SetNetName(const CPoint& position, CTextStyle* style, CAngle angle);
+    bool HasNetName() const { return m_bNetName; }
+    const CPoint& GetNetNamePosition() const { return m_NetNamePosition; }
+    CTextStyle* GetNetNameStyle() const { return m_pNetNameStyle; }
+    CAngle GetNetNameAngle() const { return m_NetNameAngle; }
+
+    void RemapReferences(const host::CloneMap& map) override;
+    void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
+
+private:
+    friend class CNet;
+    friend class CConnection;
+    void Detach();
+
+    CNet* m_pNet = nullptr;
+    CNodeItem* m_pItem = nullptr;
+    host::ItemList<CNodeItem> m_OwnedItem;  // at most one: the via or junction
+    std::vector<CConnection*> m_Connections;
+    bool m_bNetName = false;
+    CPoint m_NetNamePosition;
+    CTextStyle* m_pNetNameStyle = nullptr;
+    CAngle m_NetNameAngle;
+};
+
+class CTrackSegment : public CSegment {
+public:
+    CTrackSegment() = default;
+    CTrackSegment(const CSegment& segment, CTrackStyle* style = nullptr, bool fixed = false)
+        : CSegment(segment), m_pStyle(style), m_bFixed(fixed) {}
+    CTrackStyle* GetStyle() const { return m_pStyle; }
+    void SetStyle(CTrackStyle* style) { m_pStyle = style; }
+    bool GetFixed() const { return m_bFixed; }
+    void SetFixed(bool fixed) { m_bFixed = fixed; }
+    // The style's width, 0 without one.
+    int GetWidth() const;
+    friend bool operator==(const CTrackSegment&, const CTrackSegment&) = default;
+
+private:
+    CTrackStyle* m_pStyle = nullptr;
+    bool m_bFixed = false;
+};
+
+class CTrack : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CTrack)
+public:
+    CTrack() = default;
+    CTrack(const CTrack&) = default;
+    // Copies the segments, layer, style and switch (not the connection).
+    CTrack& operator=(const CTrack& other);
+
+    CTrackStyle* GetDefaultStyle() const { return m_pStyle; }
+    void SetDefaultStyle(CTrackStyle* style) { m_pStyle = style; }
+    // Width of the default style (0 without one).
+    int GetWidth() const;
+    CConnection* GetConnection() const { return m_pConnection; }
+    CNet* GetNet() const;
+
+    // Segments run from the start point, each from the previous one's end.
+    void Start(const CPoint& p);
+    CTrackSegment* InsertSegmentAfterEnd(const CPoint& end, CAngle sweep = CAngle(), bool direction = true,
+                                         CTrackStyle* style = nullptr);
+    void AddSegment(const CTrackSegment& segment);
+    const CPoint& GetStart() const { return m_StartPoint; }
+    CPoint GetEnd() const { return m_Segments.empty() ? m_StartPoint : m_Segments.back().GetEnd(); }
+    int GetSegmentCount() const { return static_cast<int>(m_Segments.size()); }
+    CTrackSegment& GetSegment(int index) { return m_Segments.at(static_cast<std::size_t>(index)); }
+    const CTrackSegment& GetSegment(int index) const { return m_Segments.at(static_cast<std::size_t>(index)); }
+    CTrackSegment* FirstSegment(POSITION& pos);
+    CTrackSegment* NextSegment(POSITION& pos);
+    const CTrackSegment* FirstSegment(POSITION& pos) const;
+    const CTrackSegment* NextSegment(POSITION& pos) const;
+    // Segment index of a position handed out by First/NextSegment.
+    static int SegmentIndex(POSITION pos) { return static_cast<int>(host::PositionToIndex(pos)); }
+    std::vector<CTrackSegment>& Segments() { return m_Segments; }
+    const std::vector<CTrackSegment>& Segments() const { return m_Segments; }
+    // Drops the segment at index and all after it.
+    void RemoveSegmentsFrom(int index);
+    void RemoveSegment(int index);
+    // Splits the segment at index at point p.
+    void InsertPoint(int index, const CPoint& p);
+    void Reverse();
+    void MoveStart(const CPoint& p);
+    void MoveEnd(const CPoint& p);
+    bool HasArc() const;
+    // The outline of the segments (without styles).
+    CShape GetShape() const;
+    CBox GetExtents() const override;
+
+    // A switch the routers' readers keep on tracks (set for tracks with arcs).
+    BYTE m_bArcSwitch = 0;
+
+    // While set, the design does no net upkeep as tracks change (the stand-in does none anyway).
+    static void SetIgnoreChanges(bool ignore);
+    static bool GetIgnoreChanges();
+
+    void RemapReferences(const host::CloneMap& map) override;
+
+private:
+    friend class CConnection;
+    CTrackStyle* m_pStyle = nullptr;
+    CConnection* m_pConnection = nullptr;
+    CPoint m_StartPoint;
+    std::vector<CTrackSegment> m_Segments;
+};
+
+enum EConnectionKind { ConnectionUnrouted = 0, ConnectionTrack = 1, ConnectionWire = 2 };
+
+class CConnection : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CConnection)
+public:
+    CConnection() = default;
+    ~CConnection() override;
+
+    CNet* GetNet() const { return m_pNet; }
+    CNode* GetStartNode() const { return m_pStart; }
+    CNode* GetEndNode() const { return m_pEnd; }
+    // The node at the other end from `node`, or null when node is neither end.
+    CNode* GetOtherNode(const CNode* node) const;
+    // Moves an end to another node of the net; the track's end follows it.
+    void SetStartNode(CNode* node);
+    void SetEndNode(CNode* node);
+
+    CTrack* GetTrack() const { return m_Track.Front(); }
+    bool IsTrack() const { return GetTrack() != nullptr; }
+    bool IsWire() const { return m_Kind == ConnectionWire; }
+    // A new straight track of the style from the start node to the end node,
+    // replacing any track the connection had.
+    CTrack* Route(CTrackStyle* style);
+    // Gives the connection a copy of a track (replacing any it had).
+    CTrack* SetTrack(const CTrack& track);
+    // Drops the track: the connection is unrouted again.
+    void Unroute();
+    // Swaps the ends (and turns the track round).
+    void Reverse();
+    CBox GetExtents() const override;
+
+    void RemapReferences(const host::CloneMap& map) override;
+    void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
+
+private:
+    friend class CNet;
+    CNet* m_pNet = nullptr;
+    CNode* m_pStart = nullptr;
+    CNode* m_pEnd = nullptr;
+    host::ItemList<CTrack> m_Track;  // none or one
+    int m_Kind = ConnectionUnrouted;
+};
+
+class CNet : public CDesignItem {
+    DECLARE_DESIGN_ITEM(CNet)
+public:
+    CNet() = default;
+    explicit CNet(const char* name) : m_Name(name) {}
+    ~CNet() override;
+
+    const CString& GetName() const { return m_Name; }
+    void SetName(const char* name);
+    // A name someone gave the net (not empty, not made up by the host).
+    bool IsUserDefinedName() const;
+    CNetClass* GetNetClass() const { return m_pClass; }
+    void SetNetClass(CNetClass* netClass) { m_pClass = netClass; }
+    // Extra clearance around the net's items (0 for none).
+    int GetGuardSpacing() const { return m_GuardSpacing; }
+    void SetGuardSpacing(int spacing) { m_GuardSpacing = spacing; }
+
+    // Makes an item a node of the net. A local item is copied and the copy
+    // kept by the node; an item of the design is attached as it is. Null when
+    // the item already belongs to another net. An item already in this net
+    // gives its node.
+    CNode* AddNode(CNodeItem* item);
+    CNode* AddJunction(CJunction* junction) { return AddNode(junction); }
+    // Removes a node and every connection at it.
+    void DeleteNode(CNode* node);
+    CNode* FirstNode(POSITION& pos) const { return m_Nodes.First(pos); }
+    CNode* NextNode(POSITION& pos) const { return m_Nodes.Next(pos); }
+    int CountNodes() const { return m_Nodes.Count(); }
+    bool HasNode(const CNode* node) const { return node && node->GetNet() == this; }
+
+    // A connection between two different nodes of this net, routed by a copy
+    // of `track` when one is given; null when refused.
+    CConnection* AddConnection(CNode* start, CNode* end, const CTrack* track = nullptr);
+    // The first connection between the two nodes, either way round.
+    CConnection* FindConnection(const CNode* a, const CNode* b) const;
+    void DeleteConnection(CConnection* connection);
+    CConnection* FirstConnection(POSITION& pos) const { return m_Connections.First(pos); }
+    CConnection* NextConnection(POSITION& pos) const { return m_Connections.Next(pos); }
+    int CountConnections() const { return m_Connections.Count(); }
+    // Routed connections.
+    int CountTracks() const;
+    // All connections at a node, and the routed ones among them.
+    void CountConsToNode(const CNode* node, int& all, int& routed) const;
+
+    // The design's free copper items of this net.
+    CFreeCopper* FirstCopper(POSITION& pos) const;
+    CFreeCopper* NextCopper(POSITION& pos) const;
+    int CountCopper() const;
+
+    // Takes over another net's nodes, connections and copper; the other net
+    // is deleted from the design.
+    void MergeNet(CNet* other);
+
+    void RemapReferences(const host::CloneMap& map) override;
+    void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
+
+private:
+    CString m_Name;
+    CNetClass* m_pClass = nullptr;
+    int m_GuardSpacing = 0;
+    host::ItemList<CNode> m_Nodes;
+    host::ItemList<CConnection> m_Connections;
+};

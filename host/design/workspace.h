@@ -1,0 +1,62 @@
+#pragma once
+// CWorkspace: per-item values kept under process-wide slot ids for the time
+// of one operation (marks, numbers, pointers). Every design item is a holder.
+// A slot remembers its holders in the order their values were first set.
+#include <cstdint>
+#include <vector>
+
+#include "afx/basics.h"
+
+class CDesign;
+
+class CWorkspace {
+public:
+    // A fresh slot id; the name and flags are accepted for the host's signature.
+    static int Allocate(const char* name = nullptr, int flags = 0);
+    // Drops every value kept under id and sets id to -1.
+    static void Free(int& id);
+    static bool IsAllocated(int id);
+    // Holders of design `design` that hold a value under id.
+    static int GetCount(int id, const CDesign* design);
+    // Holders in the order their values were first set; null at the end.
+    static CWorkspace* First(int id, POSITION& pos);
+    static CWorkspace* Next(int id, POSITION& pos);
+
+    void SetValue(int id, std::intptr_t value);
+    template <class T>
+    void SetValue(int id, T* pointer) { SetValue(id, reinterpret_cast<std::intptr_t>(pointer)); }
+    // False (and value untouched) when this holder keeps nothing under id.
+    bool GetValue(int id, std::intptr_t& value) const;
+    bool GetValue(int id, int& value) const;
+    template <class T>
+    bool GetValue(int id, T*& pointer) const {
+        std::intptr_t raw = 0;
+        if (!GetValue(id, raw)) return false;
+        pointer = reinterpret_cast<T*>(raw);
+        return true;
+    }
+    bool HasValue(int id) const;
+    void RemoveValue(int id);
+
+    // The design whose content this holder belongs to, if any.
+    virtual const CDesign* GetWorkspaceDesign() const { return nullptr; }
+
+    // Every (slot, value) this holder keeps, in no particular order.
+    struct Entry {
+        int id;
+        std::intptr_t value;
+        std::size_t index;  // place in the slot's holder order
+    };
+    const std::vector<Entry>& WorkspaceEntries() const { return m_Entries; }
+
+protected:
+    CWorkspace() = default;
+    // A copy keeps no values: values belong to the holder they were set on.
+    CWorkspace(const CWorkspace&) {}
+    CWorkspace& operator=(const CWorkspace&) { return *this; }
+    virtual ~CWorkspace();
+
+private:
+    friend class WorkspaceSlots;
+    std::vector<Entry> m_Entries;
+};

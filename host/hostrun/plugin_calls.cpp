@@ -1,0 +1,129 @@
+#include "hostrun/plugin_calls.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "afx/document.h"
+#include "afx/string.h"
+#include "design/design.h"
+
+namespace hostrun {
+
+namespace {
+
+using IsValidImportFileFn = bool(const CString&, CDocTemplate**);
+using ImportFn = int(const CString&, CDesign*);
+using ExportFn = int(const CString&, CObject*);
+using ExportWithArgsFn = int(const CString&, CObject*, CString&);
+
+// Plug-ins whose Export also hands back an argument string for the host's next step.
+bool ExportTakesArguments(const std::string& name) { return name == "dsnbridge" || name == "morvaleport"; }
+
+template <class Call>
+auto Guarded(const std::string& plugin, const char* entry, Call call, decltype(call()) onFailure) {
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "hostrun: %s's %s raised: %s\n", plugin.c_str(), entry, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "hostrun: %s's %s raised an exception\n", plugin.c_str(), entry);
+    }
+    return onFailure;
+}
+
+std::unique_ptr<host::PluginLibrary> LoadPlugin(const std::string& name, bool complain) {
+    std::string error;
+    auto plugin = host::PluginLibrary::Load(name, &error);
+    if (!plugin && complain) std::fprintf(stderr, "hostrun: cannot load plug-in %s: %s\n", name.c_str(), error.c_str());
+    return plugin;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ImportPluginOrder() {
+    static const std::vector<std::string> order = {"vlmport", "dsnbridge", "tessellan", "ultimate",
+                                                   "carvelin", "morvaleport", "linkroll"};
+    return order;
+}
+
+const char* ResultWord(int result) {
+    switch (result) {
+        case ConduixCompleted: return "Completed";
+        case ConduixAborted: return "Aborted";
+        default: return "None";
+    }
+}
+
+int ExitCodeOf(int result) {
+    switch (result) {
+        case ConduixCompleted: return kExitCompleted;
+        case ConduixAborted: return kExitAborted;
+        default: return kExitNone;
+    }
+}
+
+ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into) {
+    ImportRun run;
+    const CString cpath(path);
+    std::vector<std::string> candidates = pluginName.empty() ? ImportPluginOrder() : std::vector<std::string>{pluginName};
+    CDocTemplate* docTemplate = nullptr;
+    for (const std::string& name : candidates) {
+        auto plugin = LoadPlugin(name, !pluginName.empty());
+        if (!plugin) continue;
+        auto* isValid = plugin->Function<IsValidImportFileFn>("IsValidImportFile");
+        if (!isValid) {
+            if (!pluginName.empty()) std::fprintf(stderr, "hostrun: plug-in %s has no IsValidImportFile\n", name.c_str());
+            continue;
+        }
+        docTemplate = nullptr;
+        bool valid = Guarded(name, "IsValidImportFile", [&] { return isValid(cpath, &docTemplate); }, false);
+        if (!valid) continue;
+        run.plugin = std::move(plugin);
+        run.accepted = true;
+        break;
+    }
+    if (!run.accepted) return run;
+
+    if (into) {
+        run.design = into;
+    } else {
+        CDocument* document = docTemplate ? docTemplate->CreateNewDocument() : nullptr;
+        run.ownedDesign.reset(dynamic_cast<CDesign*>(document));
+        if (!run.ownedDesign) {
+            delete document;
+            std::fprintf(stderr, "hostrun: the plug-in that accepts %s handed back no design template\n", path.c_str());
+            return run;
+        }
+        run.ownedDesign->SetPathName(path.c_str());
+        run.design = run.ownedDesign.get();
+    }
+    auto* import = run.plugin->Function<ImportFn>("Import");
+    if (!import) {
+        std::fprintf(stderr, "hostrun: the plug-in that accepts %s has no Import\n", path.c_str());
+        return run;
+    }
+    run.result = Guarded(run.plugin->Path(), "Import", [&] { return import(cpath, run.design); }, int(ConduixNone));
+    return run;
+}
+
+std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design) {
+    auto plugin = LoadPlugin(pluginName, true);
+    if (!plugin) return std::nullopt;
+    const CString cpath(path);
+    if (ExportTakesArguments(pluginName)) {
+        auto* exportWithArgs = plugin->Function<ExportWithArgsFn>("Export");
+        if (!exportWithArgs) return std::nullopt;
+        CString arguments;
+        int result = Guarded(pluginName, "Export", [&] { return exportWithArgs(cpath, design, arguments); }, int(ConduixNone));
+        if (!arguments.IsEmpty()) std::fprintf(stderr, "export arguments: %s\n", arguments.GetString());
+        return result;
+    }
+    auto* exportFn = plugin->Function<ExportFn>("Export");
+    if (!exportFn) {
+        std::fprintf(stderr, "hostrun: plug-in %s has no Export\n", pluginName.c_str());
+        return std::nullopt;
+    }
+    return Guarded(pluginName, "Export", [&] { return exportFn(cpath, design); }, int(ConduixNone));
+}
+
+}  // namespace hostrun

@@ -1,0 +1,44 @@
+#pragma once
+// hostrun's side of the plug-in entry points: finding the plug-in that
+// reads a file, making the design of the kind it hands back, and calling
+// Import and Export as the host does. Every call is guarded: an exception
+// that leaves a plug-in is reported and counts as nothing done.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "conduix/result.h"
+#include "runtime/plugin.h"
+
+class CDesign;
+
+namespace hostrun {
+
+constexpr int kExitCompleted = 0;
+constexpr int kExitAborted = 1;
+constexpr int kExitNone = 2;
+constexpr int kExitNotAccepted = 3;
+
+// The plug-ins asked about a file, in this order, when none is named.
+const std::vector<std::string>& ImportPluginOrder();
+
+const char* ResultWord(int result);
+int ExitCodeOf(int result);
+
+struct ImportRun {
+    std::unique_ptr<host::PluginLibrary> plugin;  // kept loaded while the design lives
+    std::unique_ptr<CDesign> ownedDesign;          // the design made for the import (null when importing into another)
+    CDesign* design = nullptr;
+    int result = ConduixNone;
+    bool accepted = false;  // false: no plug-in accepts the file (exit 3)
+};
+
+// Imports path with the named plug-in or the first that accepts it, into
+// `into` when given, else into a new design of the kind the plug-in hands back.
+ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into);
+
+// Calls NAME's Export entry with the design; nullopt when the plug-in or its entry is missing.
+std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design);
+
+}  // namespace hostrun

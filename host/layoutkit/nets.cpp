@@ -1,0 +1,283 @@
+#include "layoutkit/nets.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+bool IsJunctionNode(const CNode* node) { return node->OwnsItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CJunction)); }
+
+bool IsConnectPointNode(const CNode* node) {
+    return node->OwnsItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CConnectPoint));
+}
+
+bool HasRoutedConnection(const CNode* node) {
+    POSITION pos;
+    for (CConnection* c = node->FirstConnection(pos); c; c = node->NextConnection(pos))
+        if (c->IsTrack()) return true;
+    return false;
+}
+
+std::vector<CNode*> Nodes(const CNet* net) {
+    std::vector<CNode*> nodes;
+    POSITION pos;
+    for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) nodes.push_back(node);
+    return nodes;
+}
+
+std::vector<CConnection*> Connections(const CNode* node) {
+    std::vector<CConnection*> list;
+    POSITION pos;
+    for (CConnection* c = node->FirstConnection(pos); c; c = node->NextConnection(pos)) list.push_back(c);
+    return list;
+}
+
+std::vector<CConnection*> Connections(const CNet* net) {
+    std::vector<CConnection*> list;
+    POSITION pos;
+    for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) list.push_back(c);
+    return list;
+}
+
+std::int64_t Distance2(const CPoint& a, const CPoint& b) {
+    std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
+    std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+// Removes a connect point whose connections are all unrouted, joining the
+// nodes it linked directly so the net stays one.
+void Dissolve(CNet* net, CNode* node) {
+    std::vector<CNode*> neighbours;
+    for (CConnection* c : Connections(node)) {
+        CNode* other = c->GetOtherNode(node);
+        if (other && other != node && std::find(neighbours.begin(), neighbours.end(), other) == neighbours.end())
+            neighbours.push_back(other);
+    }
+    net->DeleteNode(node);
+    for (std::size_t i = 1; i < neighbours.size(); ++i)
+        if (!net->FindConnection(neighbours[0], neighbours[i])) net->AddConnection(neighbours[0], neighbours[i]);
+}
+
+}  // namespace
+
+// --- CUnrouteNets -------------------------------------------------------------
+
+CUnrouteNets::CUnrouteNets(CDesign* design, CDesignDrawing*, bool) : m_pDesign(design) {}
+
+bool CUnrouteNets::Ignored(const CDesignItem* item) const {
+    return m_IgnoreWorkspace >= 0 && item && item->HasValue(m_IgnoreWorkspace);
+}
+
+void CUnrouteNets::UnrouteNet(CNet* net) {
+    for (CConnection* c : Connections(net)) {
+        CTrack* track = c->GetTrack();
+        if (!track || Ignored(c) || (m_bKeepArcs && track->HasArc())) continue;
+        c->Unroute();
+        ++m_Unrouted;
+    }
+    for (CNode* node : Nodes(net)) {
+        if (!IsConnectPointNode(node) || Ignored(node) || HasRoutedConnection(node)) continue;
+        if (auto* via = dynamic_cast<CVia*>(node->GetItem()); via && via->GetLocked()) continue;
+        Dissolve(net, node);
+    }
+}
+
+void CUnrouteNets::AllNets() {
+    AllNetsNoOptimise();
+    COptimiseNets(m_pDesign, nullptr, false, false, -1, -1).AllNets();
+}
+
+void CUnrouteNets::AllNetsNoOptimise() {
+    m_Unrouted = 0;
+    if (!m_pDesign) return;
+    POSITION pos;
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) UnrouteNet(net);
+}
+
+void CUnrouteNets::MarkedNets(int slot) {
+    m_Unrouted = 0;
+    if (!m_pDesign) return;
+    POSITION pos;
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
+        if (!net->HasValue(slot)) continue;
+        UnrouteNet(net);
+        COptimiseNets(m_pDesign, nullptr, false, false, -1, -1).Net(net);
+    }
+}
+
+// --- COptimiseNets ------------------------------------------------------------
+
+COptimiseNets::COptimiseNets(CDesign* design, CDesignDrawing*, bool, bool, int, int) : m_pDesign(design) {}
+
+void COptimiseNets::AllNets() {
+    if (!m_pDesign) return;
+    POSITION pos;
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) Net(net);
+}
+
+void COptimiseNets::Net(CNet* net) {
+    if (!net) return;
+    for (CConnection* c : Connections(net))
+        if (!c->IsTrack()) net->DeleteConnection(c);
+    // A junction only serves tracks: without one it has no place in the net.
+    for (CNode* node : Nodes(net))
+        if (IsJunctionNode(node) && node->CountConnections() == 0) net->DeleteNode(node);
+
+    std::vector<CNode*> nodes = Nodes(net);
+    const std::size_t n = nodes.size();
+    if (n < 2) return;
+    std::map<const CNode*, std::size_t> indexOf;
+    for (std::size_t i = 0; i < n; ++i) indexOf[nodes[i]] = i;
+    // Nodes joined by tracks form one group.
+    std::vector<std::size_t> group(n);
+    std::iota(group.begin(), group.end(), 0);
+    auto find = [&](std::size_t i) {
+        while (group[i] != i) i = group[i] = group[group[i]];
+        return i;
+    };
+    for (CConnection* c : Connections(net))
+        group[find(indexOf[c->GetStartNode()])] = find(indexOf[c->GetEndNode()]);
+
+    // Prim's tree over the nodes, where a whole group joins at once.
+    constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
+    std::vector<bool> inTree(n, false);
+    std::vector<std::int64_t> best(n, kFar);
+    std::vector<std::size_t> partner(n, 0);
+    auto join = [&](std::size_t g) {
+        std::vector<std::size_t> added;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!inTree[i] && find(i) == g) {
+                inTree[i] = true;
+                added.push_back(i);
+            }
+        for (std::size_t a : added)
+            for (std::size_t j = 0; j < n; ++j) {
+                if (inTree[j]) continue;
+                std::int64_t d = Distance2(nodes[a]->GetPosition(), nodes[j]->GetPosition());
+                if (d < best[j]) {
+                    best[j] = d;
+                    partner[j] = a;
+                }
+            }
+    };
+    join(find(0));
+    for (;;) {
+        std::size_t next = n;
+        for (std::size_t j = 0; j < n; ++j)
+            if (!inTree[j] && (next == n || best[j] < best[next])) next = j;
+        if (next == n) break;
+        net->AddConnection(nodes[partner[next]], nodes[next]);
+        join(find(next));
+    }
+}
+
+// --- node helpers -------------------------------------------------------------
+
+void ChangeNode(CNode* from, CNode* to) {
+    if (!from || !to || from == to || from->GetNet() != to->GetNet()) return;
+    CNet* net = from->GetNet();
+    for (CConnection* c : Connections(from)) {
+        if (c->GetStartNode() == from) c->SetStartNode(to);
+        if (c->GetEndNode() == from) c->SetEndNode(to);
+        if (c->GetStartNode() == c->GetEndNode()) net->DeleteConnection(c);
+    }
+}
+
+bool RepairNode(CNode* node, bool (*accept)(CNode* node), bool dropDeadJunctions) {
+    if (!node || !node->GetNet()) return false;
+    CNet* net = node->GetNet();
+    bool changed = false;
+    for (CNode* other : Nodes(net)) {
+        if (other == node || !IsConnectPointNode(other) || other->GetPosition() != node->GetPosition()) continue;
+        if (!host::SharesLayer(other->GetItemLayer(), node->GetItemLayer())) continue;
+        if (accept && !accept(other)) continue;
+        host::ReplaceJunctionNode(other, node);
+        changed = true;
+    }
+    if (dropDeadJunctions) {
+        for (CNode* other : Nodes(net)) {
+            if (other != node && IsJunctionNode(other) && other->CountConnections() == 0) {
+                net->DeleteNode(other);
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+namespace host {
+
+bool SharesLayer(CLayer* a, CLayer* b) { return !a || !b || a->GetCommonLayer(b) != nullptr; }
+
+void ReplaceJunctionNode(CNode* junctionNode, CNode* newNode) {
+    if (!junctionNode || !newNode || junctionNode == newNode || junctionNode->GetNet() != newNode->GetNet()) return;
+    ChangeNode(junctionNode, newNode);
+    junctionNode->GetNet()->DeleteNode(junctionNode);
+}
+
+CNode* FindNode(CNet* net, const CPoint& point, CLayer* layer, int tolerance) {
+    POSITION pos;
+    return FindFirstNode(net, point, layer, tolerance, pos);
+}
+
+namespace {
+
+bool Matches(const CNode* node, const CPoint& point, CLayer* layer, int tolerance) {
+    std::int64_t limit = static_cast<std::int64_t>(std::max(tolerance, 0));
+    return Distance2(node->GetPosition(), point) <= limit * limit && (!layer || SharesLayer(node->GetItemLayer(), layer));
+}
+
+}  // namespace
+
+CNode* FindFirstNode(CNet* net, const CPoint& point, CLayer* layer, int tolerance, POSITION& pos) {
+    pos = nullptr;
+    if (!net) return nullptr;
+    CNode* node = net->FirstNode(pos);
+    while (node && !Matches(node, point, layer, tolerance)) node = net->NextNode(pos);
+    return node;
+}
+
+CNode* FindNextNode(CNet* net, const CPoint& point, CLayer* layer, int tolerance, POSITION& pos) {
+    if (!net || !pos) return nullptr;
+    CNode* node = net->NextNode(pos);
+    while (node && !Matches(node, point, layer, tolerance)) node = net->NextNode(pos);
+    return node;
+}
+
+void TidyNet(CDesign&, CNet* net) {
+    if (!net) return;
+    for (CConnection* c : Connections(net)) {
+        CTrack* track = c->GetTrack();
+        if (!track) continue;
+        for (int i = track->GetSegmentCount(); i-- > 0;) {
+            const CTrackSegment& s = track->GetSegment(i);
+            if (!s.IsArc() && s.GetStart() == s.GetEnd()) track->RemoveSegment(i);
+        }
+        if (track->GetSegmentCount() == 0) c->Unroute();
+    }
+    // Junctions at one place on a common layer become one.
+    std::vector<CNode*> junctions;
+    for (CNode* node : Nodes(net))
+        if (IsJunctionNode(node)) junctions.push_back(node);
+    std::vector<bool> gone(junctions.size(), false);
+    for (std::size_t i = 0; i < junctions.size(); ++i) {
+        if (gone[i]) continue;
+        for (std::size_t j = i + 1; j < junctions.size(); ++j) {
+            if (gone[j] || junctions[j]->GetPosition() != junctions[i]->GetPosition()) continue;
+            if (!SharesLayer(junctions[i]->GetItemLayer(), junctions[j]->GetItemLayer())) continue;
+            ReplaceJunctionNode(junctions[j], junctions[i]);
+            gone[j] = true;
+        }
+    }
+    for (CConnection* c : Connections(net))
+        if (c->GetStartNode() == c->GetEndNode()) net->DeleteConnection(c);
+    for (CNode* node : Nodes(net))
+        if (IsJunctionNode(node) && node->CountConnections() == 0) net->DeleteNode(node);
+}
+
+}  // namespace host

@@ -1,0 +1,5 @@
+#include "polyfuse/polyfuse.h"
+
+#include "layoutkit/complex_shape.h"
+
+bool MergeIt(CComplexShape& shape) { return shape.Merge(true); }

@@ -1,0 +1,55 @@
+#pragma once
+// Scripted answers for the headless host's modal user interface: what a
+// dialog's controls are set to and which button is pressed, how message
+// boxes are answered, and when a progress dialog's user asks to stop.
+// A dialog without an answer keeps its defaults and is closed with OK.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "afx/basics.h"
+
+namespace host {
+
+struct ControlValue {
+    enum class Kind { Text, Check, Select };  // Select: a combo box entry by index
+    Kind kind;
+    int id;
+    std::string value;
+};
+
+// Set the values (each notifies the dialog as a user's change would), then press the button.
+struct DialogStep {
+    std::vector<ControlValue> values;
+    int button = IDOK;
+};
+
+// The steps for one showing of a dialog, tried in order until the dialog closes.
+using DialogAnswer = std::vector<DialogStep>;
+
+class Script {
+public:
+    // Answers are queued per dialog template id and each is used by one showing.
+    static void AnswerDialog(UINT templateId, DialogAnswer answer);
+    static std::optional<DialogAnswer> TakeDialogAnswer(UINT templateId);
+
+    // Queued answers for message boxes (IDOK, IDYES...); without one, the box's default button.
+    static void AnswerMessageBox(int button);
+    static std::optional<int> TakeMessageBoxAnswer();
+
+    // The n-th progress-dialog cancel test from now (1 = the next) finds that the user asked to stop.
+    static void CancelAtCheck(int n);
+    // Called by every cancel test; true when this is the scripted one.
+    static bool CountCancelCheck();
+
+    static void Reset();
+
+    // Reads answers in the text form described in `hostrun --help`:
+    //   dialog ID / text ID VALUE / check ID 0|1|2 / select ID INDEX / press BUTTON
+    //   messagebox BUTTON / cancel N; '#' starts a comment line.
+    // On a bad line nothing is loaded and *error names the line.
+    static bool LoadAnswers(const std::string& text, std::string* error);
+    static bool LoadAnswersFile(const std::string& path, std::string* error);
+};
+
+}  // namespace host

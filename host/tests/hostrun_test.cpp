@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+using host::testing::ProgramRun;
+using host::testing::RunProgram;
+
+class HostrunTest : public ::testing::Test {
+protected:
+    std::string Write(const char* name, const std::string& text) {
+        auto path = m_temp.Path() / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    ProgramRun Hostrun(std::vector<std::string> args) {
+        args.insert(args.begin(), HOSTRUN_PATH);
+        return RunProgram(args, {{"SUITE_PLUGIN_DIR", HOST_TEST_PLUGIN_DIR},
+                                 {"HOST_SETTINGS", (m_temp.Path() / "settings.ini").string()}});
+    }
+    host::testing::TempDir m_temp;
+};
+
+TEST_F(HostrunTest, ImportPrintsTheResultWordAndExitsWithItsCode) {
+    struct Case {
+        const char* content;
+        const char* word;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"TESTDESIGN pcb\nnet GND\n", "Completed\n", 0},
+                          Case{"TESTDESIGN pcb\nerror broken\n", "Aborted\n", 1},
+                          Case{"TESTDESIGN sch\nthrow\n", "None\n", 2}}) {
+        std::string file = Write("design.tst", c.content);
+        ProgramRun run = Hostrun({"import", file, "--plugin", "test_import"});
+        EXPECT_EQ(run.out, c.word) << c.content << run.err;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.content << run.err;
+    }
+}
+
+TEST_F(HostrunTest, AFileNoPluginAcceptsExitsWithThree) {
+    std::string file = Write("other.txt", "something else\n");
+    ProgramRun run = Hostrun({"import", file, "--plugin", "test_import"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    // Without a name only the suite's plug-ins are asked; none of them is in the test folder.
+    run = Hostrun({"import", Write("design.tst", "TESTDESIGN pcb\n")});
+    EXPECT_EQ(run.exitCode, 3);
+    run = Hostrun({"import", file, "--plugin", "no_such_plugin"});
+    EXPECT_EQ(run.exitCode, 3);
+}
+
+TEST_F(HostrunTest, ErrorsReportsAndCancelsShowOnStderr) {
+    std::string file = Write("design.tst", "TESTDESIGN pcb\nerror broken part\nstep\nstep\nstep\n");
+    ProgramRun run = Hostrun({"import", file, "--plugin", "test_import"});
+    EXPECT_NE(run.err.find("broken part"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("report:"), std::string::npos) << run.err;
+
+    std::string answers = Write("answers.txt", "# stop at the second check\ncancel 2\n");
+    file = Write("steps.tst", "TESTDESIGN pcb\nstep\nstep\nnet LATE\nstep\n");
+    run = Hostrun({"import", file, "--plugin", "test_import", "--answers", answers});
+    EXPECT_EQ(run.out, "Aborted\n") << run.err;
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(HostrunTest, IntoImportsTheFileIntoTheBaseDesign) {
+    std::string base = Write("base.tst", "TESTDESIGN pcb\nnet GND\n");
+    std::string more = Write("more.tst", "TESTDESIGN pcb\nnet VCC\nnets 2\n");
+    EXPECT_EQ(Hostrun({"import", more, "--plugin", "test_import"}).out, "Aborted\n");
+    ProgramRun into = Hostrun({"import", more, "--plugin", "test_import", "--into", base});
+    EXPECT_EQ(into.out, "Completed\n") << into.err;
+    EXPECT_EQ(into.exitCode, 0);
+    // A base that does not import stops the run with its own result.
+    std::string broken = Write("broken.tst", "TESTDESIGN pcb\nerror bad base\n");
+    ProgramRun failed = Hostrun({"import", more, "--plugin", "test_import", "--into", broken});
+    EXPECT_EQ(failed.out, "Aborted\n");
+    EXPECT_NE(failed.err.find("broken.tst"), std::string::npos) << failed.err;
+}
+
+TEST_F(HostrunTest, StatsCountWhatTheImportBuiltIntoTheBaseDesign) {
+    std::string base = Write("base.tst", "TESTDESIGN pcb\nnet GND\n");
+    std::string more = Write("more.tst", "TESTDESIGN pcb\nnet VCC\nnet CLK\n");
+    ProgramRun alone = Hostrun({"stats", more, "--plugin", "test_import"});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err;
+    EXPECT_NE(alone.out.find("nets: 2\n"), std::string::npos) << alone.out;
+    EXPECT_EQ(alone.out.rfind("kind: pcb\n", 0), 0u) << alone.out;
+
+    ProgramRun into = Hostrun({"stats", more, "--plugin", "test_import", "--into", base});
+    ASSERT_EQ(into.exitCode, 0) << into.err;
+    EXPECT_NE(into.out.find("nets: 3\n"), std::string::npos) << into.out;
+
+    ProgramRun dump = Hostrun({"dump", more, "--plugin", "test_import", "--into", base});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    for (const char* net : {"GND", "VCC", "CLK"}) EXPECT_NE(dump.out.find(net), std::string::npos) << net;
+}
+
+TEST_F(HostrunTest, UsageErrorsExitWith64) {
+    for (std::vector<std::string> args : {std::vector<std::string>{"import"},
+                                          {"import", "a", "b"},
+                                          {"import", "a", "--plugin"},
+                                          {"stats", "a", "--bogus"},
+                                          {"export", "--plugin", "x", "in"},
+                                          {"import", "a", "--answers"},
+                                          {"frobnicate"}}) {
+        ProgramRun run = Hostrun(args);
+        EXPECT_EQ(run.exitCode, 64) << args[0];
+    }
+    std::string bad = Write("bad-answers.txt", "press 1\n");
+    EXPECT_EQ(Hostrun({"import", "x", "--answers", bad}).exitCode, 64);
+}
+
+TEST_F(HostrunTest, HelpDescribesEveryCommand) {
+    ProgramRun run = Hostrun({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* word : {"import FILE", "stats FILE", "dump FILE", "export --plugin NAME IN OUT", "--into BASE",
+                             "zip add ARCHIVE", "zip extract", "zip test", "zip remove", "--answers FILE",
+                             "--settings FILE", "messagebox BUTTON", "cancel N"})
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+}
+
+}  // namespace

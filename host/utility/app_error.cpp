@@ -1,0 +1,67 @@
+#include "utility/app_error.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/journal.h"
+#include "utility/messages.h"
+
+namespace {
+
+struct LastError {
+    bool set = false;
+    UINT id = 0;
+    std::string text;
+};
+
+LastError& Kept() {
+    static LastError last;
+    return last;
+}
+
+std::vector<std::string> Inserts(const char* insert1, const char* insert2) {
+    std::vector<std::string> inserts;
+    inserts.emplace_back(insert1 ? insert1 : "");
+    inserts.emplace_back(insert2 ? insert2 : "");
+    return inserts;
+}
+
+void Report(UINT id, std::string text) {
+    host::Journal::Record(host::JournalEntry{host::JournalKind::Error, std::move(text), id, 0, {}});
+}
+
+}  // namespace
+
+void CAppError::ReportError(UINT messageId) { Report(messageId, host::InsertArguments(host::MessageText(messageId), {})); }
+
+void CAppError::ReportError(UINT messageId, const char* insert1, const char* insert2) {
+    Report(messageId, host::InsertArguments(host::MessageText(messageId), Inserts(insert1, insert2)));
+}
+
+void CAppError::ReportError(const char* text) { Report(0, text ? text : ""); }
+
+void CAppError::SetLastError(UINT messageId, const char* insert1, const char* insert2) {
+    Kept() = LastError{true, messageId, host::InsertArguments(host::MessageText(messageId), Inserts(insert1, insert2))};
+}
+
+void CAppError::ReportLastError() {
+    LastError last = Kept();
+    Kept() = LastError();
+    if (last.set)
+        Report(last.id, last.text);
+    else
+        Report(0, std::strerror(errno));
+}
+
+CString CAppError::GetLastErrorString() {
+    const LastError& last = Kept();
+    return last.set ? CString(last.text) : CString(std::strerror(errno));
+}
+
+CString CAppError::GetErrorString(UINT messageId) { return CString(host::MessageText(messageId)); }
+
+namespace host {
+void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, std::strerror(errnoValue)}; }
+}  // namespace host

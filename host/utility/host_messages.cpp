@@ -1,0 +1,82 @@
+// The host's own message texts. The numbers are the host's; the texts are
+// ours. Plug-ins with tables of their own register them when loaded.
+#include "utility/messages.h"
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+const MessageEntry kHostMessages[] = {
+    // Transfer-file exchange.
+    {8001, "Net %1 is not in the design."},
+    {8002, "Read router results"},
+    {8005, "Importing design"},
+    {8006, "Reading router results"},
+    {8007, "Top Documentation"},
+    {8008, "Bottom Documentation"},
+    {8009, "Top Copper"},
+    {8010, "Bottom Copper"},
+    {8011, "Exporting design"},
+    {8012, "Documentation"},
+    {8013, "Importing library index"},
+    {8014, "Importing library"},
+    {8015, "The design has more than one board outline."},
+    {8016, "Preview"},
+    {8017, "Memory"},
+    {8018, "Multi"},
+    {8019, "The file is damaged: a section lacks its first keyword."},
+    {8020, "The design has no board outline."},
+    {8021, "The design has no area on its board."},
+    {8022, "Change router settings"},
+    {8023, "Component %1 was renamed to %2 because the name was used twice."},
+    {8024, "Pin %2 of duplicated component %1 was not connected."},
+    {8025, "Import report"},
+    {8026, "Problems found while importing"},
+    {8027, "Transfer file"},
+    {8028, "Documentation"},
+    {8029, "The file holds component names used more than once; they were renamed."},
+    // Specctra interface.
+    {8601, "No connection could be added for a wire of net %1."},
+    {8602, "Specctra session import"},
+    {8603, "Problems found while reading the session"},
+    {8604, "Reading session file"},
+    {8605, "Unknown resolution unit %1."},
+    {8606, "A shape lacks its nested form."},
+    {8607, "Pin reference %1 is not of the form COMPONENT-PIN."},
+    {8608, "No component or free pad named %1."},
+    {8609, "No pad style for via padstack %1."},
+    {8610, "Net %1 not found."},
+    {8611, "A net form was expected."},
+    {8612, "Layer %1 not found."},
+    {8613, "Component %1 has no pad of that pin number."},
+    {8614, "The status file %1 does not exist."},
+    {8616, "The design has no board outline."},
+    {8617, "Specctra router settings"},
+    {8618, "Via styles were added for the router."},
+    {8619, "No pad style for padstack %1."},
+    {8620, "No layer span from %1 to %2."},
+    {8621, "Locate the router program"},
+    {8622, "The router could not be started."},
+    {8623, "No router program chosen; nothing was started."},
+    // Class-library data exchange.
+    {61700, "Enter an integer."},
+    {61701, "Enter a number."},
+    {61702, "Enter an integer between %1 and %2."},
+    {61703, "Enter a number between %1 and %2."},
+    {61704, "Enter no more than %1 characters."},
+};
+
+}  // namespace
+
+const std::vector<MessageEntry>& HostMessages() {
+    static const std::vector<MessageEntry> table = [] {
+        std::vector<MessageEntry> sorted(std::begin(kHostMessages), std::end(kHostMessages));
+        std::stable_sort(sorted.begin(), sorted.end(), [](const MessageEntry& a, const MessageEntry& b) { return a.id < b.id; });
+        return sorted;
+    }();
+    return table;
+}
+
+}  // namespace host

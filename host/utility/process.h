@@ -1,0 +1,40 @@
+#pragma once
+// Starting outside programs. The host is handed Windows-style command
+// lines; they are split into an argument vector by the Windows quoting
+// rules and the program is started directly, never through a shell.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "afx/basics.h"
+#include "afx/string.h"
+
+namespace host {
+
+// Splits a command line as the Windows C run-time does: blanks separate
+// arguments, double quotes group, 2n backslashes before a quote give n and
+// the quote groups, 2n+1 give n and a literal quote, "" inside quotes is a
+// literal quote, other backslashes are literal. The program name (first
+// word) ends at its closing quote or the first blank and keeps backslashes.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// The file a program name is started from: a name with a '/' as it is, a
+// bare name from the program folder when it is there, else from PATH.
+// Empty when none is found.
+std::string FindProgram(const std::string& name);
+
+}  // namespace host
+
+// Starts the command line; true when it started and, when asked to wait, has
+// ended (its exit code then goes to *exitCode when given). flag1..flag3 and
+// text are accepted for the host's interface and have no effect here.
+// A start failure keeps the system's error for CAppError::ReportLastError.
+bool LaunchProcess(const char* commandLine, bool wait, bool flag1 = false, bool flag2 = false, bool flag3 = false,
+                   DWORD* exitCode = nullptr, const char* text = "");
+
+// The host program's folder with a trailing '/': env HOST_PROGRAM_DIR, else
+// the folder of the running program.
+CString GetProgramPath();
+
+// Creates a new empty temporary file and hands back its name; false when none could be made.
+bool GetTempFile(CString& path);

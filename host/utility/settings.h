@@ -1,0 +1,74 @@
+#pragma once
+// The settings store that stands in for the host's registry: one text file
+// of [key path] sections holding name=value lines. Key paths and names are
+// compared without regard to case. The file is env HOST_SETTINGS, else
+// settings.ini under the user's configuration folder; hostrun --settings
+// picks another.
+#include <map>
+#include <optional>
+#include <string>
+
+#include "afx/string.h"
+
+namespace host {
+
+// Less-than on text without regard to ASCII case.
+struct NoCaseLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+class SettingsStore {
+public:
+    static SettingsStore& Instance();
+
+    // Switches to another file and reads it (a missing file is an empty store).
+    void UseFile(const std::string& path);
+    const std::string& FilePath();
+
+    std::optional<std::string> Get(const std::string& keyPath, const std::string& name);
+    // Stores and writes the file; false when the file could not be written (the value is kept in memory).
+    bool Set(const std::string& keyPath, const std::string& name, const std::string& value);
+    bool Remove(const std::string& keyPath, const std::string& name);
+
+private:
+    void LoadIfNeeded();
+    bool Save() const;
+
+    using Section = std::map<std::string, std::string, NoCaseLess>;
+    std::map<std::string, Section, NoCaseLess> m_sections;
+    std::string m_path;
+    bool m_loaded = false;
+};
+
+// The host application's per-user key; CAppRegistry sections lie below it.
+std::string ApplicationKey();
+
+// The default settings file: env HOST_SETTINGS, else under $XDG_CONFIG_HOME or ~/.config.
+std::string DefaultSettingsFile();
+
+}  // namespace host
+
+// One section of the host application's per-user settings. A reader presets
+// its variable with the default; GetValue leaves it alone when the value is missing.
+class CAppRegistry {
+public:
+    explicit CAppRegistry(const char* section);
+
+    bool GetValue(const char* name, long& value) const;
+    bool GetValue(const char* name, int& value) const;
+    bool GetValue(const char* name, bool& value) const;
+    bool GetValue(const char* name, double& value) const;
+    bool GetValue(const char* name, CString& value) const;
+
+    bool SetValue(const char* name, long value);
+    bool SetValue(const char* name, int value) { return SetValue(name, static_cast<long>(value)); }
+    bool SetValue(const char* name, bool value) { return SetValue(name, static_cast<long>(value ? 1 : 0)); }
+    bool SetValue(const char* name, double value);
+    bool SetValue(const char* name, const char* value);
+    bool DeleteValue(const char* name);
+
+    const std::string& KeyPath() const { return m_keyPath; }
+
+private:
+    std::string m_keyPath;
+};

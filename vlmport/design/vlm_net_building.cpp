@@ -1,0 +1,213 @@
+// CVLMDesign's net building: nodes, vias, routed segments with track
+// splitting, joining tracks at two-track junctions, the copper edge test.
+#include <vector>
+
+#include "arc_chords.h"
+#include "vlm_design.h"
+
+namespace vlmport {
+namespace {
+
+std::vector<CNode*> NodesOf(const CNet* net) {
+    std::vector<CNode*> nodes;
+    POSITION pos = nullptr;
+    for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) nodes.push_back(node);
+    return nodes;
+}
+
+std::vector<CConnection*> ConnectionsAt(const CNode* node) {
+    std::vector<CConnection*> connections;
+    POSITION pos = nullptr;
+    for (CConnection* c = node->FirstConnection(pos); c; c = node->NextConnection(pos)) connections.push_back(c);
+    return connections;
+}
+
+std::vector<CConnection*> TracksOn(const CNet* net, const CLayer* layer) {
+    std::vector<CConnection*> tracks;
+    POSITION pos = nullptr;
+    for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos))
+        if (c->GetTrack() && c->GetTrack()->GetLayer() == layer) tracks.push_back(c);
+    return tracks;
+}
+
+bool RunsBetween(const CSegment& segment, const CPoint& a, const CPoint& b) {
+    return (segment.GetStart() == a && segment.GetEnd() == b) || (segment.GetStart() == b && segment.GetEnd() == a);
+}
+
+bool IsJunction(const CNode* node) { return node->GetItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CJunction)); }
+
+// A junction only joins connections. Left without any, it would still be
+// found as a node at its place and catch the next segment that ends there,
+// cut off from the item that took its connections.
+void DropIfUnconnected(CNet* net, CNode* junction) {
+    if (junction->CountConnections() == 0) net->DeleteNode(junction);
+}
+
+// The segment after which a track passes through the point, not counting
+// its last segment (whose end is the connection's end node); -1 for none.
+int SplitIndexAt(const CTrack& track, const CPoint& point) {
+    for (int i = 0; i + 1 < track.GetSegmentCount(); ++i)
+        if (track.GetSegment(i).GetEnd() == point) return i;
+    return -1;
+}
+
+// A segment's style, its track's default when it has none of its own, so
+// that a copy keeps its width on another track.
+CTrackSegment WithOwnStyle(const CTrackSegment& segment, const CTrack& track) {
+    CTrackSegment copy = segment;
+    if (!copy.GetStyle()) copy.SetStyle(track.GetDefaultStyle());
+    return copy;
+}
+
+}  // namespace
+
+CNode* CVLMDesign::AddNode(CNet* net, CNodeItem* item) {
+    CNode* node = net->AddNode(item);
+    if (!node) return nullptr;
+    CLayer* layer = GetItemLayer(node->GetItem());
+    for (CNode* other : NodesOf(net)) {
+        if (other == node || !IsJunction(other) || other->GetPosition() != node->GetPosition()) continue;
+        if (!SharesLayer(other->GetItem(), layer)) continue;
+        for (CConnection* connection : ConnectionsAt(other)) {
+            // A connection to the new node itself would close on one node.
+            if (connection->GetOtherNode(other) == node) continue;
+            if (connection->GetStartNode() == other) connection->SetStartNode(node);
+            if (connection->GetEndNode() == other) connection->SetEndNode(node);
+        }
+        DropIfUnconnected(net, other);
+    }
+    return node;
+}
+
+CNode* CVLMDesign::AddVia(CNet* net, const CPoint& point, CPadStyle* style) {
+    for (CNode* node : NodesOf(net)) {
+        const CNodeItem* item = node->GetItem();
+        if (!item || !item->IsKindOf(RUNTIME_CLASS(CVia)) || node->GetPosition() != point) continue;
+        const CPadStyle* existing = static_cast<const CVia*>(item)->GetStyle();
+        if (existing == style || (existing && style && *existing == *style)) return node;
+    }
+    CVia via(style, point, m_pDesign->AddThroughHoleSpan());
+    return AddNode(net, &via);
+}
+
+// Junctions made here stand on the track's layer, so that later segments
+// that meet them there find them as nodes.
+CNode* CVLMDesign::AddJunction(CNet* net, const CPoint& point, CLayer* layer) {
+    CJunction junction(GetJunctionStyle(), point);
+    junction.SetLayer(layer);
+    return net->AddNode(&junction);
+}
+
+CJunction* CVLMDesign::SplitTrack(CConnection* connection, int segmentIndex) {
+    CTrack* track = connection ? connection->GetTrack() : nullptr;
+    if (!track || segmentIndex < 0 || segmentIndex + 1 >= track->GetSegmentCount()) return nullptr;
+    CNet* net = connection->GetNet();
+    const CPoint point = track->GetSegment(segmentIndex + 1).GetStart();
+    CNode* junction = AddJunction(net, point, track->GetLayer());
+    if (!junction) return nullptr;
+
+    CTrack rest;
+    rest.SetDefaultStyle(track->GetDefaultStyle());
+    rest.SetLayer(track->GetLayer());
+    rest.Start(point);
+    for (int i = segmentIndex + 1; i < track->GetSegmentCount(); ++i) rest.AddSegment(track->GetSegment(i));
+    CNode* oldEnd = connection->GetEndNode();
+    if (!net->AddConnection(junction, oldEnd, &rest)) {
+        net->DeleteNode(junction);
+        return nullptr;
+    }
+    const bool fixed = track->GetSegment(segmentIndex).GetFixed();
+    track->RemoveSegmentsFrom(segmentIndex + 1);
+    connection->SetEndNode(junction);
+    track->GetSegment(segmentIndex).SetFixed(fixed);
+    return static_cast<CJunction*>(junction->GetItem());
+}
+
+CTrackSegment* CVLMDesign::AddRoutedSegment(CNet* net, const CPoint& a, const CPoint& b, CLayer* layer,
+                                            CAngle sweep, bool direction, CTrackStyle* style) {
+    if (a == b) return nullptr;
+    CNode* start = nullptr;
+    CNode* end = nullptr;
+    for (CNode* node : NodesOf(net)) {
+        if (!start && node->GetPosition() == a && SharesLayer(node->GetItem(), layer)) start = node;
+        if (!end && node->GetPosition() == b && SharesLayer(node->GetItem(), layer)) end = node;
+    }
+    // Looked for on every track before any is split, so that an existing
+    // segment leaves the net exactly as it was.
+    for (CConnection* connection : TracksOn(net, layer))
+        for (const CTrackSegment& segment : connection->GetTrack()->Segments())
+            if (RunsBetween(segment, a, b)) return nullptr;
+
+    auto splitAt = [&](const CPoint& point, CNode*& node, const CNode* otherEnd) {
+        for (CConnection* connection : TracksOn(net, layer)) {
+            if (node) return;
+            if (connection->GetEndNode() == otherEnd && otherEnd) continue;
+            const int index = SplitIndexAt(*connection->GetTrack(), point);
+            if (index < 0) continue;
+            if (CJunction* junction = SplitTrack(connection, index)) node = junction->GetNode();
+        }
+    };
+    if (!start) splitAt(a, start, end);
+    if (!end) splitAt(b, end, start);
+
+    if (start && end && net->FindConnection(start, end)) end = nullptr;
+    if (!start) start = AddJunction(net, a, layer);
+    if (!end) end = AddJunction(net, b, layer);
+    if (!start || !end) return nullptr;
+
+    CConnection* connection = net->AddConnection(start, end);
+    if (!connection) return nullptr;
+    CTrack* track = connection->Route(style);
+    if (!track || track->GetSegmentCount() == 0) return nullptr;
+    track->SetLayer(layer);
+    CTrackSegment& segment = track->GetSegment(0);
+    segment.SetSweep(sweep);
+    segment.SetDirection(direction);
+    return &segment;
+}
+
+void CVLMDesign::JoinTwoTrackJunctions(CNet* net) {
+    for (CNode* node : NodesOf(net)) {
+        if (!IsJunction(node) || node->CountConnections() != 2) continue;
+        const std::vector<CConnection*> pair = ConnectionsAt(node);
+        CConnection* first = pair[0];
+        CConnection* second = pair[1];
+        if (!first->GetTrack() || !second->GetTrack()) continue;
+        // Tracks on two layers, or a loop back to one node, stay as they are.
+        if (first->GetTrack()->GetLayer() != second->GetTrack()->GetLayer()) continue;
+        if (first->GetOtherNode(node) == second->GetOtherNode(node)) continue;
+        if (first->GetEndNode() != node) first->Reverse();
+        if (second->GetStartNode() != node) second->Reverse();
+
+        CTrack* joined = first->GetTrack();
+        const CTrack* tail = second->GetTrack();
+        for (const CTrackSegment& segment : tail->Segments()) joined->AddSegment(WithOwnStyle(segment, *tail));
+        const bool fixed = joined->GetSegment(joined->GetSegmentCount() - 1).GetFixed();
+        CNode* farEnd = second->GetEndNode();
+        net->DeleteConnection(second);
+        first->SetEndNode(farEnd);
+        joined->GetSegment(joined->GetSegmentCount() - 1).SetFixed(fixed);
+        DropIfUnconnected(net, node);
+    }
+}
+
+bool CVLMDesign::IsCopperEdge(const CPoint& start, const CPoint& end, int width, const CLayer* layer,
+                              const CNet* net, CAngle, bool) const {
+    POSITION pos = nullptr;
+    for (CFreeCopper* copper = m_pDesign->FirstCopper(pos); copper; copper = m_pDesign->NextCopper(pos)) {
+        if (copper->GetNet() != net || copper->GetLayer() != layer || copper->GetWidth() != width) continue;
+        const double tolerance = ChordTolerance(copper->GetWidth());
+        for (const CSegment& segment : copper->GetShape().Segments()) {
+            if (!segment.IsArc()) {
+                if (RunsBetween(segment, start, end)) return true;
+                continue;
+            }
+            const std::vector<CPoint> points = ArcChordPoints(segment, tolerance);
+            for (std::size_t i = 1; i < points.size(); ++i)
+                if (RunsBetween(CSegment(points[i - 1], points[i]), start, end)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace vlmport

@@ -1,0 +1,178 @@
+// Nets (nodes, vias, classes) and copper tracks, for design files (missing
+// nets added) and router results (missing nets reported).
+#include "design/design.h"
+#include "import_vlm.h"
+#include "instance_names.h"
+#include "net_names.h"
+#include "utility/app_error.h"
+
+namespace vlmport {
+
+namespace {
+
+constexpr UINT kMsgMissingNet = 8001;
+constexpr UINT kMsgDamagedSection = 8019;
+constexpr UINT kMsgDuplicatedPin = 8024;
+constexpr const char* kFreeCopperName = "__NC__";
+
+
+}  // namespace
+
+CPadItem* CImportVLM::FindFreePad(int number) {
+    if (m_FreePadsCounted != m_pDesign->CountPads()) {
+        m_FreePads.clear();
+        POSITION pos = nullptr;
+        for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos)) m_FreePads.push_back(pad);
+        m_FreePadsCounted = m_pDesign->CountPads();
+    }
+    if (number < 1 || number > static_cast<int>(m_FreePads.size())) return nullptr;
+    return m_FreePads[static_cast<std::size_t>(number - 1)];
+}
+
+void CImportVLM::Nets(bool addMissing) {
+    if (NextToken() != "__nets") {
+        CAppError::ReportError(kMsgDamagedSection);
+        m_Result = ConduixAborted;
+        return;
+    }
+    const int count = ReadInt();
+    for (int i = 0; i < count && m_Result == ConduixNone; ++i) {
+        NextLine();
+        NextToken();
+        const CString name = NextToken();
+        const int nodes = ReadInt();
+        if (nodes == 0) continue;
+        CNet* net = FindNetByFileName(*m_pDesign, name);
+        if (!net) {
+            if (addMissing)
+                net = m_pDesign->AddNet(name);
+            else if (name != m_VLMDesign.GetNoNetName())
+                Error(kMsgMissingNet, name);
+            // The no-net copper of router results has no net here: its
+            // lines are passed over like those of a missing net.
+        }
+        NetNodes(net, nodes);
+    }
+    NextLine();
+}
+
+void CImportVLM::NetNodes(CNet* net, int count) {
+    int lines = count;
+    bool widthsSeen = false;
+    for (int j = 0; j < lines; ++j) {
+        NextLine();
+        const CString keyword = NextToken();
+        if (keyword == "__widths") {
+            // The widths line stands among the node lines without being counted.
+            if (!widthsSeen) ++lines;
+            widthsSeen = true;
+            if (net && !net->GetNetClass()) NetWidths(net);
+            continue;
+        }
+        if (!net) continue;
+        CPadItem* pad = nullptr;
+        if (keyword == "__con") {
+            CString name;
+            CString suffix;
+            SplitInstanceName(NextToken(), name, suffix);
+            const int pin = ReadInt();
+            CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
+            if (!instance) continue;
+            if (instance->HasValue(m_DuplicateWorkspace)) {
+                CString pinText;
+                pinText.Format("%d", pin);
+                Warning(kMsgDuplicatedPin, name, pinText);
+            }
+            pad = CVLMDesign::GetPad(CVLMDesign::GetSymbolInstance(instance, suffix), pin);
+        } else if (keyword == "__pad") {
+            pad = FindFreePad(ReadInt());
+        } else if (keyword == "__via") {
+            const auto definition = m_ViaDefinitions.find(ReadInt());
+            CPadStyle* style = definition != m_ViaDefinitions.end() ? definition->second : nullptr;
+            if (!style && net->GetNetClass()) style = net->GetNetClass()->GetViaStyle();
+            if (!style) style = m_pDesign->GetDefaults()->GetViaStyle();
+            const CPoint point = ReadPoint();
+            m_VLMDesign.AddVia(net, point, style);
+        }
+        if (pad && !pad->GetNode()) m_VLMDesign.AddNode(net, pad);
+    }
+}
+
+void CImportVLM::NetWidths(CNet* net) {
+    CTrackStyle* nominal = m_VLMDesign.FindTrackStyle(ReadLength());
+    CTrackStyle* minimum = m_VLMDesign.FindTrackStyle(ReadLength());
+    const auto definition = m_ViaDefinitions.find(ReadInt());
+    CPadStyle* via = definition != m_ViaDefinitions.end() ? definition->second : nullptr;
+    net->SetNetClass(m_VLMDesign.FindNetClass(0, nominal, minimum, via));
+    net->SetGuardSpacing(ReadLength());
+}
+
+void CImportVLM::Tracks(bool addMissing) {
+    NextLine();
+    while (PeekIs("__segments") && m_Result == ConduixNone) TrackBlock(addMissing);
+}
+
+void CImportVLM::TrackBlock(bool addMissing) {
+    const bool named = m_Reader.TokensOnLine() >= 3;
+    NextToken();
+    const int count = ReadInt();
+    if (count == 0) {
+        NextLine();
+        return;
+    }
+    const CString name = named ? NextToken() : CString();
+    CNet* net = FindNetByFileName(*m_pDesign, name);
+    bool build = true;
+    if (!net) {
+        if (addMissing) {
+            net = m_pDesign->AddNet(name);
+        } else if (name == kFreeCopperName || name == m_VLMDesign.GetNoNetName()) {
+            build = false;
+        } else {
+            Error(kMsgMissingNet, name);
+        }
+    }
+    if (net && !net->GetNetClass()) {
+        const auto first = m_ViaDefinitions.find(1);
+        net->SetNetClass(
+            m_VLMDesign.FindNetClass(0, nullptr, nullptr, first != m_ViaDefinitions.end() ? first->second : nullptr));
+    }
+    const bool anyCopper = m_pDesign->CountCopper() > 0;
+    CFreeCopper* copper = nullptr;
+    for (int i = 0; i < count; ++i) {
+        NextLine();
+        const CPoint start = ReadPoint();
+        const CPoint end = ReadPoint();
+        const int width = ReadLength();
+        CLayer* layer = build ? ReadLayer() : (NextToken(), nullptr);
+        const ArcSweep sweep = ReadArcSweep();
+        const bool routed = ReadInt() == 1;
+        const bool fixed = ReadInt() == 1;
+        if (!build) continue;
+        if (fixed && anyCopper &&
+            m_VLMDesign.IsCopperEdge(start, end, width, layer, net, sweep.sweep, sweep.direction))
+            continue;
+        if (layer && !layer->IsElectrical()) {
+            if (!copper) {
+                copper = m_pDesign->AddCopper();
+                copper->SetStyle(m_VLMDesign.FindLineStyle(width));
+                copper->SetLayer(layer);
+                copper->GetShape().Start(start);
+            }
+            copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
+            continue;
+        }
+        if (copper) {
+            copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
+            copper = nullptr;
+        }
+        if (!routed || !net) continue;
+        CTrackSegment* segment = m_VLMDesign.AddRoutedSegment(net, start, end, layer, sweep.sweep, sweep.direction,
+                                                              m_VLMDesign.FindTrackStyle(width));
+        if (segment) segment->SetFixed(fixed);
+    }
+    if (net && build) m_VLMDesign.JoinTwoTrackJunctions(net);
+    NextLine();
+}
+
+}  // namespace vlmport

@@ -1,0 +1,200 @@
+// References: component instances with their gates, duplicates and their
+// renaming, attributes, and the DOS option that mirrors footprints.
+#include "design/design.h"
+#include "design/transform.h"
+#include "import_vlm.h"
+#include "instance_names.h"
+#include "scope_exit.h"
+#include "utility/app_error.h"
+#include "utility/settings.h"
+
+namespace vlmport {
+
+namespace {
+
+constexpr UINT kMsgDamagedSection = 8019;
+constexpr UINT kMsgRenamedDuplicate = 8023;
+constexpr UINT kMsgTranslatorDuplicates = 8029;
+constexpr int kValueName = 1;
+constexpr int kValueAttributes = 16;
+constexpr int kCentredAlignment = 2;
+constexpr const char* kDuplicatePrefix = "DUP";
+
+
+
+CString DuplicateName(const CString& name, int n) {
+    CString result;
+    result.Format("%s!%d!", name.GetString(), n);
+    return result;
+}
+
+}  // namespace
+
+void CImportVLM::References() {
+    int dosMirrorSlot = -1;
+    ScopeExit freeSlot([&dosMirrorSlot] {
+        if (dosMirrorSlot >= 0) CWorkspace::Free(dosMirrorSlot);
+    });
+    if (!m_bNativeProduct && m_Version == 4 && m_pDesign->IsPcb()) {
+        long mirror = 1;
+        CAppRegistry("Open").GetValue("OpenDosMirrorFootprint", mirror);
+        if (mirror != 0) dosMirrorSlot = CWorkspace::Allocate(nullptr, 0);
+    }
+    if (NextToken() != "__references") {
+        CAppError::ReportError(kMsgDamagedSection);
+        m_Result = ConduixAborted;
+        return;
+    }
+    m_pDesign->m_bReferencesLoaded = false;
+    ScopeExit loaded([this] { m_pDesign->m_bReferencesLoaded = true; });
+    const int count = ReadInt();
+    bool duplicateNoted = false;
+    for (int i = 0; i < count && m_Result == ConduixNone; ++i) Reference(dosMirrorSlot, duplicateNoted);
+    if (m_Result != ConduixNone) return;
+    NextLine();
+    RenameDuplicates();
+    if (duplicateNoted) Warning(kMsgTranslatorDuplicates);
+}
+
+void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
+    NextLine();
+    NextToken();
+    CString name;
+    CString suffix;
+    SplitInstanceName(NextToken(), name, suffix);
+    NextLine();
+    if (name.GetLength() > 3 && name.Left(3) == kDuplicatePrefix) duplicateNoted = true;
+    CString partName;
+    CString package;
+    SplitPartReference(RestOfLine(), partName, package);
+    NextLine();
+
+    const bool pcb = m_pDesign->IsPcb();
+    CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
+    if (instance && pcb) {
+        instance->SetValue(m_DuplicateWorkspace, 1);
+        int n = 0;
+        while (m_pDesign->FindComponentInstance(DuplicateName(name, n))) ++n;
+        instance = m_pDesign->AddComponentInstance(DuplicateName(name, n), partName, package, "", false, false, false);
+        if (instance) instance->SetPlaced(true);
+    } else if (!instance) {
+        instance = m_pDesign->AddComponentInstance(name, partName, package, "", false, false, false);
+        if (instance) instance->SetPlaced(true);
+    }
+    CSymbolInstance* symbolInstance = instance ? CVLMDesign::GetSymbolInstance(instance, suffix) : nullptr;
+    if (PeekIs("__values")) {
+        NextToken();
+        ReadAttributes(instance);
+    }
+    const CPoint position = ReadPoint();
+    ReadInt();
+    const CAngle rotation = ReadRotation();
+    const bool pcbMirror = ReadInt() == 1;
+    const bool schematicMirror = ReadInt() == 1;
+    const bool mirrored = pcb ? pcbMirror : schematicMirror;
+    NextLine();
+    CPoint valuePosition = ReadPoint();
+    const CAngle valueRotation = ReadRotation();
+    const int nameBits = ReadInt();
+    if (instance) instance->SetNameDisplayed((nameBits & 1) != 0, (nameBits & 2) != 0, (nameBits & 4) != 0, false);
+
+    if (!symbolInstance) {
+        CAppError::ReportLastError();
+        m_Result = ConduixAborted;
+        return;
+    }
+    symbolInstance->Shift(position);
+    if (mirrored) {
+        LayerOfToken(m_bNativeProduct ? "15" : "9");
+        symbolInstance->Mirror(true, host::kUnsetPoint);
+        CSymbol* footprint = symbolInstance->GetSymbol();
+        if (dosMirrorSlot >= 0 && footprint && !footprint->HasValue(dosMirrorSlot)) {
+            MirrorFootprint(footprint);
+            footprint->SetValue(dosMirrorSlot, 1);
+        }
+    }
+    symbolInstance->Rotate(rotation);
+    CValuePosition* value = symbolInstance->FindValuePosition(kValueName, true);
+    value->SetRotation(valueRotation);
+    AnchorShift(valuePosition, value->GetStyle() ? value->GetStyle()->GetHeight() : 0, valueRotation,
+                value->GetMirror());
+    value->SetPosition(valuePosition);
+    if (!m_pDesign->GetAreaBox().Contains(valuePosition)) value->SetPosition(symbolInstance->GetExtents().Centre());
+}
+
+void CImportVLM::RenameDuplicates() {
+    std::vector<CComponentInstance*> marked;
+    POSITION pos = nullptr;
+    for (CWorkspace* holder = CWorkspace::First(m_DuplicateWorkspace, pos); holder;
+         holder = CWorkspace::Next(m_DuplicateWorkspace, pos)) {
+        auto* instance = dynamic_cast<CComponentInstance*>(holder);
+        if (instance && instance->GetDesign() == m_pDesign) marked.push_back(instance);
+    }
+    for (CComponentInstance* instance : marked) {
+        const CString name = instance->GetName();
+        for (int n = 0;; ++n) {
+            CComponentInstance* copy = m_pDesign->FindComponentInstance(DuplicateName(name, n));
+            if (!copy) break;
+            const CString newName = m_pDesign->NextFreeComponentName(name);
+            Warning(kMsgRenamedDuplicate, name, newName);
+            copy->SetName(newName);
+        }
+    }
+}
+
+void CImportVLM::ReadAttributes(CDesignItem* item) {
+    const int count = ReadInt();
+    bool anyDisplayed = false;
+    for (int i = 0; i < count; ++i) {
+        NextLine();
+        CString line = RestOfLine();
+        if (!item) continue;
+        bool displayed = false;
+        if (!line.IsEmpty() && line[0] == '*') {
+            displayed = true;
+            line = line.Mid(1);
+        }
+        const int equals = line.Find('=');
+        CString name = equals < 0 ? line : line.Left(equals);
+        CString value = equals < 0 ? CString() : line.Mid(equals + 1);
+        if (!name.IsEmpty() && (name[0] == 'v' || name[0] == 'V')) {
+            const int colon = value.Find(':', 1);
+            if (colon > 0) {
+                name = value.Left(colon);
+                value = value.Mid(colon + 1);
+            }
+        }
+        CAttribute* attribute = item->FindAttribute(name);
+        if (attribute)
+            attribute->SetValue(value);
+        else
+            attribute = item->AddAttribute(name, value);
+        if (attribute) attribute->SetDisplayed(displayed);
+        anyDisplayed = anyDisplayed || displayed;
+    }
+    auto* instance = dynamic_cast<CComponentInstance*>(item);
+    if (!anyDisplayed || !instance) return;
+    POSITION pos = nullptr;
+    for (CSymbolInstance* s = instance->FirstSymbolInstance(pos); s; s = instance->NextSymbolInstance(pos))
+        s->SetValueDisplayed(kValueAttributes, true);
+}
+
+void CImportVLM::MirrorFootprint(CSymbol* symbol) {
+    const std::int32_t x0 = symbol->GetOrigin().x;
+    symbol->MirrorAbout(x0);
+    // A text keeps its anchor side: its string is moved across by its own width.
+    POSITION pos = nullptr;
+    for (CFreeText* text = symbol->FirstText(pos); text; text = symbol->NextText(pos)) {
+        if (text->GetAlignment() == kCentredAlignment) continue;
+        CFreeText probe(text->GetText(), CPoint(0, 0), text->GetStyle());
+        probe.SetRotation(text->GetRotation());
+        const CBox extents = probe.GetExtents();
+        if (extents.IsEmpty()) continue;
+        const auto width = static_cast<std::int32_t>(extents.Width());
+        const bool reachesRight = std::abs(static_cast<std::int64_t>(extents.Right())) >
+                                  std::abs(static_cast<std::int64_t>(extents.Left()));
+        text->Shift(CPoint(reachesRight ? -width : width, 0));
+    }
+}
+
+}  // namespace vlmport

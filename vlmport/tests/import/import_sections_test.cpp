@@ -1,0 +1,183 @@
+// Records of the body read one by one: definitions, pin-name tables and
+// parts, references with duplicates, layers and stacked pads; and files
+// that must end the run cleanly however damaged they are.
+#include <gtest/gtest.h>
+
+#include "design/design.h"
+#include "import/import_entry_points.h"
+#include "import_support.h"
+
+namespace vlmport::testing {
+namespace {
+
+class ImportSectionsTest : public ImportTest {
+protected:
+    int ImportText(CDesign& design, const std::string& text) {
+        return Import(WriteTransfer(Dir() / "test.qtx", text), &design);
+    }
+};
+
+const char kTwoDefinitions[] =
+    "__definition BARE\n"
+    "0 0\n"
+    "__definition FULL\n"
+    "0 0\n"
+    "__pads 2\n"
+    "0 0 0 0 0 0 0 0 6 1000 1000 500 A 0\n"
+    "1000 0 0 0 0 0 0 0 6 1000 1000 500 A -90\n"
+    "__tracks 1\n"
+    "__segments 3 body\n"
+    "0 0 100 0 10 0 0\n"
+    "100 0 100 100 10 0 0\n"
+    "100 100 0 100 20 0 0\n"
+    "__end\n";
+
+TEST_F(ImportSectionsTest, DefinitionsReadPadsAndCopperAndKeepTheNextRecord) {
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + kTwoDefinitions), ConduixCompleted);
+    CSymbol* bare = design.FindSymbol("BARE");
+    CSymbol* full = design.FindSymbol("FULL");
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(full, nullptr);  // not swallowed by the definition before it
+    EXPECT_EQ(bare->CountPads(), 0);
+    ASSERT_EQ(full->CountPads(), 2);
+    // Rotation 0 stands at 270 degrees, -90 at 0.
+    EXPECT_EQ(full->FindPad(1)->GetRotation(), CAngle(270000));
+    EXPECT_EQ(full->FindPad(2)->GetRotation(), CAngle(0));
+    EXPECT_EQ(full->FindPad(1)->GetStyle()->GetDrill(), 500);
+    // The width changes on the third segment: a second copper item starts
+    // where the first ended.
+    ASSERT_EQ(full->CountCopper(), 2);
+    POSITION pos = nullptr;
+    CFreeCopper* first = full->FirstCopper(pos);
+    CFreeCopper* second = full->NextCopper(pos);
+    EXPECT_EQ(first->GetShape().GetCount(), 2);
+    EXPECT_EQ(second->GetWidth(), 20);
+    EXPECT_EQ(second->GetShape().GetStart(), CPoint(100, 100));
+    EXPECT_EQ(second->GetShape().GetEnd(), CPoint(0, 100));
+}
+
+TEST_F(ImportSectionsTest, PinNameTablesGrowAndSymbolNamesKeepTheirBlanks) {
+    const std::string body =
+        "__definition TWO WORDS\n0 0\n__pads 1\n0 0 0 0 0 0 0 0 0 100 100 0 1 0\n"
+        "__pinnameindex 1\n__pinnames 2\n1 IN\n5 7 OUT\n"
+        "__parts 1\n__part AMP-SO8\nTWO WORDS 1 1 1\n__end\n";
+    CScmDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("sch") + body), ConduixCompleted);
+    CComponent* amp = design.FindComponent("AMP", "SO8");
+    ASSERT_NE(amp, nullptr);
+    CGate* gate = amp->FindGate(0);
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->GetSymbolName(), "TWO WORDS");
+    ASSERT_EQ(gate->GetPinCount(), 5);  // grown to the index above the count
+    EXPECT_EQ(gate->GetPinName(0), "IN");
+    EXPECT_EQ(gate->GetPinNum(0), "1");
+    EXPECT_EQ(gate->GetPinName(4), "OUT");
+    EXPECT_EQ(gate->GetPinNum(4), "7");
+}
+
+TEST_F(ImportSectionsTest, TranslatedTextAnchorsMoveByHalfTheirHeight) {
+    const std::string body = "__definition T\n0 0\n__text 1\n1000 1000 0 100 10 0 0 LABEL\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, TranslatedHeader("pcb", "XFER04 VLMKORT") + body), ConduixCompleted);
+    POSITION pos = nullptr;
+    CFreeText* text = design.FindSymbol("T")->FirstText(pos);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetPosition(), CPoint(950, 950));
+    EXPECT_EQ(text->GetText(), "LABEL");
+}
+
+const char kResistor[] =
+    "__definition R\n0 0\n__pads 1\n0 0 0 0 0 0 0 0 6 1000 1000 500 A 0\n"
+    "__pinnameindex 1\n__pinnames 1\n1 1\n__parts 1\n__part RES-R\nR 1 1 1\n";
+
+std::string Reference(const char* name, int x) {
+    return std::string("__reference ") + name + "\nRES-R\n" + std::to_string(x) + " 0 0 0 0 0\n0 0 0 1\n";
+}
+
+TEST_F(ImportSectionsTest, ReferenceUsedTwiceIsRenamedWithAWarning) {
+    const std::string body = std::string(kResistor) + "__design\n__references 3\n" + Reference("R1", 1000) +
+                             Reference("R1", 2000) + Reference("R2", 3000) +
+                             "__nets 1\n__net N 1\n__con R1 1\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    EXPECT_EQ(design.CountComponentInstances(), 3);
+    CComponentInstance* first = design.FindComponentInstance("R1");
+    CComponentInstance* renamed = design.FindComponentInstance("R3");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(renamed, nullptr);  // R2 is taken
+    EXPECT_EQ(first->GetSymbolInstance(0)->GetPosition(), CPoint(1000, 0));
+    EXPECT_EQ(renamed->GetSymbolInstance(0)->GetPosition(), CPoint(2000, 0));
+    EXPECT_TRUE(design.m_bReferencesLoaded);
+    const std::string report = ReportText();
+    EXPECT_NE(report.find("R1 was renamed to R3"), std::string::npos) << report;
+    EXPECT_NE(report.find("duplicated component R1"), std::string::npos) << report;
+}
+
+TEST_F(ImportSectionsTest, InnerLayersEndInTheOrderOfTheirNumbers) {
+    const std::string body =
+        "__design\n__text 4\n0 0 5 10 1 0 0 a\n0 0 4 10 1 0 0 b\n0 0 2 10 1 0 0 c\n0 0 3 10 1 0 0 d\n"
+        "__references 0\n__nets 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    std::vector<std::string> inner;
+    POSITION pos = nullptr;
+    for (CLayer* layer = design.FirstLayer(pos); layer; layer = design.NextLayer(pos))
+        if (layer->GetSide() == SideInner) inner.push_back(layer->GetName().str());
+    EXPECT_EQ(inner, (std::vector<std::string>{"2", "3", "4"}));
+    ASSERT_NE(LayerNamed(design, "Bottom Copper"), nullptr);
+    EXPECT_EQ(LayerNamed(design, "5"), nullptr);  // the highest became the bottom layer
+}
+
+TEST_F(ImportSectionsTest, DrilledPadsStackedOnASurfaceLayerBecomeOne) {
+    struct Case {
+        const char* firstLayer;
+        int pads;
+    };
+    for (const Case& c : {Case{"2", 2}, Case{"1", 1}}) {
+        SCOPED_TRACE(c.firstLayer);
+        // A text on layer 4 makes 4 the bottom layer; 2 and 3 stay inner.
+        const std::string body = std::string("__design\n__text 1\n0 0 4 10 1 0 0 x\n__references 0\n__freepads 2\n") +
+                                 "5000 5000 6 1000 1000 500 " +
+                                 c.firstLayer + " 0\n5000 5000 6 1000 1000 500 3 0\n__nets 0\n__end\n";
+        CPcbDesign design;
+        ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+        EXPECT_EQ(design.CountPads(), c.pads);
+        if (c.pads == 1) {
+            POSITION pos = nullptr;
+            EXPECT_EQ(design.FirstPad(pos)->GetLayer()->GetSide(), SideAll);
+        }
+    }
+}
+
+// Files that are damaged or hostile end the run without a crash and
+// without claiming memory the file cannot account for.
+TEST_F(ImportSectionsTest, DamagedFilesEndTheRunCleanly) {
+    const std::string header = NativeHeader("pcb");
+    const std::pair<const char*, std::string> cases[] = {
+        {"colour outside the palette",
+         "pcb\n__version 4\n__origin VLMDESK\n__units 0.00000010\n__name x\n__colours 1\n99\n__end\n"},
+        {"pin index far above the file", header + "__pinnameindex 1\n__pinnames 1\n60000 A\n__parts 0\n__end\n"},
+        {"table count far above the file", header + "__pinnameindex 1\n__pinnames 2000000000\n1 A\n__parts 0\n__end\n"},
+        {"huge gate number", header + kResistor + "__end\n"},
+        {"no end", header + "__definition X\n0 0\n"},
+        {"length beyond any design", header + "__design\n__text 1\n99999999999 0 0 10 1 0 0 x\n__references 0\n"},
+        {"count running past the file", header + "__design\n__references 2000000000\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name);
+        std::string body = text;
+        if (std::string(name) == "huge gate number") body.replace(body.find("R 1 1 1"), 7, "R 1 -2147483648 1");
+        CPcbDesign design;
+        EXPECT_EQ(ImportText(design, body), ConduixNone);
+        EXPECT_TRUE(design.m_bReferencesLoaded);
+    }
+}
+
+TEST_F(ImportSectionsTest, SectionWithoutItsKeywordStopsTheRun) {
+    CPcbDesign design;
+    EXPECT_EQ(ImportText(design, NativeHeader("pcb") + "__design\n__nets 0\n__end\n"), ConduixAborted);
+}
+
+}  // namespace
+}  // namespace vlmport::testing

@@ -1,0 +1,148 @@
+// The validity test with the converters, the header check, and a file of
+// another design kind than the open design.
+#include <gtest/gtest.h>
+
+#include "afx/document.h"
+#include "design/design.h"
+#include "design/dump.h"
+#include "import/import_entry_points.h"
+#include "import_support.h"
+#include "utility/documents.h"
+
+namespace vlmport::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kEmptyBody[] = "__end\n";
+
+class ImportValidityTest : public ImportTest {};
+
+struct ConverterCase {
+    const char* input;
+    const char* kind;
+    const char* converted;
+    const char* templateKind;
+};
+
+const ConverterCase kConverterCases[] = {
+    {"board.pcb", "pcb", "board.qtx", "pcb"},
+    {"sheet.SCH", "sch", "sheet.qtx", "sch"},
+    {"parts.pic", "pic", "parts.qfp", "pcb"},
+    {"symbols.sic", "sic", "symbols.qsy", "sch"},
+    {"index.idx", "idx", "index.qlx", "sch"},
+};
+
+TEST_F(ImportValidityTest, ConverterWritesTheFileThatIsRead) {
+    ProgramFolder programs(Dir() / "programs", true);
+    for (const ConverterCase& c : kConverterCases) {
+        SCOPED_TRACE(c.input);
+        const CString input = WriteTransfer(Dir() / c.input, NativeHeader(c.kind) + kEmptyBody);
+        CDocTemplate* docTemplate = nullptr;
+        ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
+        EXPECT_EQ(docTemplate, GetTypedDocTemplate(c.templateKind));
+        // The converted file stays beside the input for the import that follows.
+        EXPECT_TRUE(fs::exists(Dir() / c.converted));
+    }
+}
+
+TEST_F(ImportValidityTest, ImportReadsTheConvertedFileAndDeletesIt) {
+    ProgramFolder programs(Dir() / "programs", true);
+    const std::string board = ReadFile(ExampleBoard()).substr(1);
+    const CString input = WriteTransfer(Dir() / "board.pcb", board);
+    CDocTemplate* docTemplate = nullptr;
+    ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
+    ASSERT_TRUE(fs::exists(Dir() / "board.qtx"));
+
+    CPcbDesign design;
+    ASSERT_EQ(Import(input, &design), ConduixCompleted);
+    EXPECT_EQ(design.CountComponentInstances(), 2);
+    EXPECT_EQ(CString(design.GetSourceFile()), CString((Dir() / "board.qtx").string()));
+    EXPECT_FALSE(fs::exists(Dir() / "board.qtx"));
+    EXPECT_TRUE(fs::exists(Dir() / "board.pcb"));
+}
+
+TEST_F(ImportValidityTest, WithoutConverterAConvertedFileBesideTheInputIsRead) {
+    ProgramFolder programs(Dir() / "programs", false);
+    const CString input = WriteTransfer(Dir() / "old.pcb", "not a transfer file\n");
+    WriteTransfer(Dir() / "old.qtx", NativeHeader("pcb") + kEmptyBody);
+    CDocTemplate* docTemplate = nullptr;
+    EXPECT_TRUE(IsValidImportFile(input, &docTemplate));
+    EXPECT_EQ(docTemplate, GetTypedDocTemplate("pcb"));
+}
+
+struct RejectedCase {
+    const char* name;
+    std::string text;
+};
+
+TEST_F(ImportValidityTest, BadHeadersAreRejected) {
+    const RejectedCase cases[] = {
+        {"blank before kind", " pcb\n__version 4\n__origin VLMDESK\n__units 0.00000010\n__name x\n__end\n"},
+        {"unknown kind", "brd\n__version 4\n__origin VLMDESK\n__units 0.00000010\n__name x\n__end\n"},
+        {"version 3", "pcb\n__version 3\n__origin VLMDESK\n__units 0.00000010\n__name x\n__end\n"},
+        {"no version", "pcb\n__origin VLMDESK\n__units 0.00000010\n__name x\n__end\n"},
+        {"ends in the header", "pcb\n__version 4\n"},
+        {"empty", ""},
+    };
+    for (const RejectedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CString path = WriteTransfer(Dir() / "bad.qtx", c.text);
+        CDocTemplate* docTemplate = nullptr;
+        EXPECT_FALSE(IsValidImportFile(path, &docTemplate));
+        CPcbDesign design;
+        const std::string before = host::DumpDesign(design);
+        EXPECT_EQ(Import(path, &design), ConduixNone);
+        EXPECT_EQ(host::DumpDesign(design), before);
+    }
+}
+
+TEST_F(ImportValidityTest, ConvertedFileOfWrongVersionIsDeleted) {
+    ProgramFolder programs(Dir() / "programs", false);
+    const CString input = WriteTransfer(Dir() / "old.sch", "anything\n");
+    WriteTransfer(Dir() / "old.qtx", "sch\n__version 3\n__origin XFER04 VLMKORT\n__units 0.0000254\n__name x\n__end\n");
+    CDocTemplate* docTemplate = nullptr;
+    EXPECT_FALSE(IsValidImportFile(input, &docTemplate));
+    EXPECT_FALSE(fs::exists(Dir() / "old.qtx"));
+    EXPECT_TRUE(fs::exists(Dir() / "old.sch"));
+}
+
+TEST_F(ImportValidityTest, FileOfAnotherDesignKindLeavesTheDesignAlone) {
+    const CString path = WriteTransfer(Dir() / "sheet.qtx", NativeHeader("sch") + "__design\n__references 0\n__nets 0\n__end\n");
+    CPcbDesign design;
+    const std::string before = host::DumpDesign(design);
+    EXPECT_EQ(Import(path, &design), ConduixNone);
+    EXPECT_EQ(host::DumpDesign(design), before);
+}
+
+// A text on layer 9: the bottom documentation layer of DOS files, an inner
+// copper layer (which becomes the bottom one) elsewhere.
+std::string LayerNineText(std::string_view origin) {
+    return TranslatedHeader("pcb", origin) +
+           "__design\n__text 1\n1000 1000 9 100 10 0 0 NOTE\n__references 0\n__nets 0\n__end\n";
+}
+
+TEST_F(ImportValidityTest, VelmoraInSmallLettersReadsUnderDosRules) {
+    CPcbDesign dos;
+    ASSERT_EQ(Import(WriteTransfer(Dir() / "dos.qtx", LayerNineText("XFER04 velmora")), &dos), ConduixCompleted);
+    POSITION pos = nullptr;
+    CFreeText* text = dos.FirstText(pos);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetLayer(), nullptr);
+    EXPECT_EQ(text->GetLayer()->GetSide(), SideBottom);
+    EXPECT_EQ(text->GetLayer()->GetUsage(), UsageDocumentation);
+    EXPECT_EQ(dos.GetWorkingGrid()->GetStep(), 25400);
+    EXPECT_EQ(dos.GetWorkingGrid()->GetSnapMode(), 2);
+
+    CPcbDesign translated;
+    ASSERT_EQ(Import(WriteTransfer(Dir() / "xfer.qtx", LayerNineText("XFER04 VLMKORT")), &translated),
+              ConduixCompleted);
+    text = translated.FirstText(pos);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->GetLayer(), nullptr);
+    EXPECT_EQ(text->GetLayer()->GetSide(), SideBottom);
+    EXPECT_EQ(text->GetLayer()->GetUsage(), UsageElectrical);
+}
+
+}  // namespace
+}  // namespace vlmport::testing

@@ -1,0 +1,128 @@
+#include "vlm_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace vlmport {
+
+CVLMFile::CVLMFile() : m_window(kWindowSize) {}
+
+CVLMFile::~CVLMFile() { m_file.Abort(); }
+
+bool CVLMFile::OpenRead(const CString& path) {
+    m_file.Abort();
+    m_path = path;
+    m_writing = false;
+    m_window.assign(kWindowSize, '\0');
+    m_windowOffset = 0;
+    m_begin = m_scanned = m_end = 0;
+    m_atEnd = false;
+    m_scrambler.Reset();
+    if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
+
+    m_end = m_file.Read(m_window.data(), static_cast<unsigned>(m_window.size()));
+    if (m_end == 0) {
+        m_atEnd = true;
+        m_scrambled = false;
+        return true;
+    }
+    m_scrambled = m_window[0] != kPlainMarker;
+    if (m_scrambled) m_scrambler.Apply(m_window.data(), m_end);
+    m_begin = m_scanned = 1;
+    return true;
+}
+
+// Moves the unread bytes to the front, grows the window when one line fills
+// it, and reads on, unscrambling the new bytes in file order.
+void CVLMFile::FillWindow() {
+    if (m_begin > 0) {
+        std::memmove(m_window.data(), m_window.data() + m_begin, m_end - m_begin);
+        m_windowOffset += static_cast<std::int64_t>(m_begin);
+        m_end -= m_begin;
+        m_scanned -= m_begin;
+        m_begin = 0;
+    }
+    if (m_end == m_window.size()) {
+        if (m_window.size() >= kMaxLineLength) CFileException::Throw(CFileException::invalidFile, m_path);
+        m_window.resize(std::min(m_window.size() * 2, kMaxLineLength));
+    }
+    const unsigned got = m_file.Read(m_window.data() + m_end, static_cast<unsigned>(m_window.size() - m_end));
+    if (m_scrambled) m_scrambler.Apply(m_window.data() + m_end, got);
+    m_end += got;
+    if (got == 0) m_atEnd = true;
+}
+
+std::string_view CVLMFile::TakeLine(std::size_t end, std::size_t next) {
+    std::string_view line(m_window.data() + m_begin, end - m_begin);
+    m_begin = m_scanned = next;
+    return line;
+}
+
+bool CVLMFile::NextLine(std::string_view& line) {
+    if (!m_file.IsOpen() || m_writing) CFileException::Throw(CFileException::invalidFile, m_path);
+    for (;;) {
+        const char* from = m_window.data() + m_scanned;
+        if (const void* found = std::memchr(from, '\n', m_end - m_scanned)) {
+            const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - m_window.data());
+            const std::size_t end = (lf > m_begin && m_window[lf - 1] == '\r') ? lf - 1 : lf;
+            line = TakeLine(end, lf + 1);
+            return true;
+        }
+        m_scanned = m_end;
+        if (m_atEnd) {
+            if (m_begin == m_end) return false;
+            line = TakeLine(m_end, m_end);
+            return true;
+        }
+        FillWindow();
+    }
+}
+
+bool CVLMFile::ReadLine(std::string& line) {
+    std::string_view view;
+    if (!NextLine(view)) return false;
+    line.assign(view);
+    return true;
+}
+
+bool CVLMFile::ReadLine(CString& line) {
+    std::string_view view;
+    if (!NextLine(view)) return false;
+    char* text = line.GetBufferSetLength(static_cast<int>(view.size()));
+    if (!view.empty()) std::memcpy(text, view.data(), view.size());
+    return true;
+}
+
+bool CVLMFile::OpenWrite(const CString& path) {
+    m_file.Abort();
+    m_path = path;
+    m_writing = true;
+    m_scrambler.Reset();
+    if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    Write(std::string_view(&kPlainMarker, 1));
+    return true;
+}
+
+void CVLMFile::Write(std::string_view text) {
+    if (!m_file.IsOpen() || !m_writing) CFileException::Throw(CFileException::invalidFile, m_path);
+    char chunk[kWriteChunk];
+    while (!text.empty()) {
+        const std::size_t count = std::min(text.size(), kWriteChunk);
+        std::memcpy(chunk, text.data(), count);
+        if (m_scrambled) m_scrambler.Apply(chunk, count);
+        m_file.Write(chunk, static_cast<unsigned>(count));
+        text.remove_prefix(count);
+    }
+}
+
+void CVLMFile::Close(bool deleteFile) {
+    if (deleteFile) {
+        m_file.Abort();
+        if (!m_path.IsEmpty()) std::remove(m_path);
+        return;
+    }
+    m_file.Close();
+}
+
+}  // namespace vlmport

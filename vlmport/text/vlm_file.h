@@ -1,0 +1,79 @@
+#pragma once
+// CVLMFile: the byte and line layer of the transfer text. It reads a file
+// line by line through a window, unscrambling it when its marker byte says
+// so, and writes text in chunks through the scrambler.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "afx/file.h"
+#include "afx/string.h"
+#include "transfer_scrambler.h"
+
+namespace vlmport {
+
+class CVLMFile {
+public:
+    // Plain files begin with this byte; any other first byte means the file
+    // is scrambled from byte 0 on, the marker included.
+    static constexpr char kPlainMarker = '.';
+    static constexpr std::size_t kWindowSize = 500;
+    // The largest chunk handed to the file in one write.
+    static constexpr std::size_t kWriteChunk = 500;
+    // A line may outgrow the window (the window grows with it), up to what a
+    // CString can hold with room to spare.
+    static constexpr std::size_t kMaxLineLength = std::size_t{1} << 30;
+
+    CVLMFile();
+    CVLMFile(const CVLMFile&) = delete;
+    CVLMFile& operator=(const CVLMFile&) = delete;
+    ~CVLMFile();
+
+    // Reading: false when the file cannot be opened. The marker byte is
+    // consumed here and decides whether the file is unscrambled.
+    bool OpenRead(const CString& path);
+    // One line without its LF (and a CR directly before the LF); false at
+    // the end of the file.
+    bool ReadLine(std::string& line);
+    bool ReadLine(CString& line);
+
+    // Writing: scrambled unless switched off before opening. Creates or
+    // truncates the file and writes the marker; false when it cannot.
+    void SetScrambled(bool scrambled) { m_scrambled = scrambled; }
+    bool OpenWrite(const CString& path);
+    void Write(std::string_view text);
+
+    bool IsOpen() const { return m_file.IsOpen(); }
+    bool IsScrambled() const { return m_scrambled; }
+    const CString& GetPath() const { return m_path; }
+    std::int64_t GetLength() const { return m_file.GetLength(); }
+    // Bytes of the file taken by the lines read so far (the marker included).
+    std::int64_t GetPosition() const { return m_windowOffset + static_cast<std::int64_t>(m_begin); }
+
+    // Closes the file; a write error on closing raises CFileException. With
+    // deleteFile the file is removed and nothing is raised.
+    void Close(bool deleteFile = false);
+
+private:
+    // The next line as a view into the window, valid until the next read.
+    bool NextLine(std::string_view& line);
+    void FillWindow();
+    std::string_view TakeLine(std::size_t end, std::size_t next);
+
+    CFile m_file;
+    CString m_path;
+    bool m_scrambled = true;
+    bool m_writing = false;
+    CTransferScrambler m_scrambler;
+
+    std::vector<char> m_window;
+    std::int64_t m_windowOffset = 0;  // file offset of m_window[0]
+    std::size_t m_begin = 0;          // start of the next line
+    std::size_t m_scanned = 0;        // bytes from m_begin on known to hold no LF
+    std::size_t m_end = 0;            // end of the data in the window
+    bool m_atEnd = false;
+};
+
+}  // namespace vlmport

@@ -1,0 +1,95 @@
+#include "archive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "zip_error.h"
+
+namespace zipper {
+
+namespace {
+
+int OpenOrCreate(const std::string& archive) {
+    int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    // Only a missing file is created: an existing one that cannot be read
+    // must not be truncated.
+    int created = open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (created < 0) return -1;
+    close(created);
+    return open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+std::string LibzipText(zip_error_t* error) {
+    std::string text = zip_error_strerror(error);
+    zip_error_fini(error);
+    return text;
+}
+
+}  // namespace
+
+Archive::~Archive() {
+    if (m_zip) zip_discard(m_zip);
+}
+
+std::vector<zip_uint64_t> Archive::FindAll(std::string_view name) const {
+    std::vector<zip_uint64_t> found;
+    zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_uint64_t entry = static_cast<zip_uint64_t>(index);
+        const char* stored = zip_get_name(m_zip, entry, ZIP_FL_ENC_RAW);
+        if (stored && name == stored) found.push_back(entry);
+    }
+    return found;
+}
+
+std::optional<zip_uint64_t> Archive::FindFirst(std::string_view name) const {
+    std::vector<zip_uint64_t> found = FindAll(name);
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+size_t Archive::LiveEntryCount() const {
+    size_t live = 0;
+    zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t status;
+        if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &status) == 0) ++live;
+    }
+    return live;
+}
+
+void Archive::Commit() {
+    zip_t* zip = m_zip;
+    if (LiveEntryCount() == 0) {
+        // libzip writes no archive without entries; an empty archive is an
+        // end-of-central-directory record alone.
+        m_zip = nullptr;
+        zip_discard(zip);
+        if (!WriteEmptyArchive(m_path)) throw ZipError("cannot open output file");
+        return;
+    }
+    if (zip_close(zip) != 0) throw ZipError(zip_strerror(zip));
+    m_zip = nullptr;
+}
+
+std::unique_ptr<Archive> OpenArchive(const std::string& archive, Archive::Mode mode) {
+    int fd = OpenOrCreate(archive);
+    if (fd < 0) throw ZipError("cannot open zip file");
+    auto file = std::make_unique<ArchiveFileSource>(archive, fd);
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = file->MakeSource(&error);
+    if (!source) throw ZipError(LibzipText(&error));
+    zip_t* zip = zip_open_from_source(source, mode == Archive::Mode::ReadOnly ? ZIP_RDONLY : 0, &error);
+    if (!zip) {
+        zip_source_free(source);
+        throw ZipError(LibzipText(&error));
+    }
+    zip_error_fini(&error);
+    return std::make_unique<Archive>(archive, std::move(file), zip);
+}
+
+}  // namespace zipper

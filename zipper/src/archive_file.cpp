@@ -1,0 +1,193 @@
+#include "archive_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "archive.h"
+#include "dos_time.h"
+#include "entry_decoder.h"
+#include "entry_name.h"
+#include "zip_error.h"
+
+namespace zipper {
+
+namespace {
+
+constexpr zip_uint32_t kAttributeFolder = 16;
+constexpr zip_uint32_t kAttributeArchive = 32;
+constexpr size_t kBufferSize = 256 * 1024;
+
+struct ZipFileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// The destination is first written under a name of its own beside it, so
+// that a failed extraction leaves neither a partial file nor a damaged
+// earlier one.
+class PendingFile {
+public:
+    explicit PendingFile(const std::string& destination) : m_destination(destination) {
+        std::string folder = destination.substr(0, destination.rfind('/') + 1);
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, ".zipper-%08x.part", static_cast<unsigned>(random()));
+            m_path = folder + name;
+            m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd < 0 && errno != EEXIST) break;
+        }
+        if (m_fd < 0) throw ZipError("cannot create destination file");
+    }
+    ~PendingFile() {
+        if (m_fd >= 0) close(m_fd);
+        if (!m_kept) std::remove(m_path.c_str());
+    }
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    void Write(const uint8_t* data, size_t length) {
+        while (length > 0) {
+            ssize_t written = write(m_fd, data, length);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) throw ZipError("cannot write destination file");
+            data += written;
+            length -= static_cast<size_t>(written);
+        }
+    }
+
+    void Keep() {
+        int fd = m_fd;
+        m_fd = -1;
+        if (close(fd) != 0) throw ZipError("cannot write destination file");
+        if (std::rename(m_path.c_str(), m_destination.c_str()) != 0) throw ZipError("cannot create destination file");
+        m_kept = true;
+    }
+
+private:
+    std::string m_destination;
+    std::string m_path;
+    int m_fd = -1;
+    bool m_kept = false;
+};
+
+// Decodes the entry's raw data into the file, checking the decoded size and
+// CRC-32 against what the archive states.
+void DecodeEntry(zip_file_t* raw, EntryDecoder& decoder, const zip_stat_t& status, PendingFile& output) {
+    std::vector<uint8_t> inputBuffer(kBufferSize);
+    std::vector<uint8_t> outputBuffer(kBufferSize);
+    std::span<const uint8_t> pending;
+    bool inputEnded = false;
+    uint64_t total = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    while (!decoder.Finished()) {
+        if (pending.empty() && !inputEnded) {
+            zip_int64_t count = zip_fread(raw, inputBuffer.data(), inputBuffer.size());
+            if (count < 0) throw ZipError(zip_error_strerror(zip_file_get_error(raw)));
+            inputEnded = count == 0;
+            pending = std::span<const uint8_t>(inputBuffer.data(), static_cast<size_t>(count));
+        }
+        size_t before = pending.size();
+        size_t produced = decoder.Decode(pending, outputBuffer);
+        if (produced > status.size - total) throw ZipError("entry larger than stated");
+        total += produced;
+        crc = crc32_z(crc, outputBuffer.data(), produced);
+        output.Write(outputBuffer.data(), produced);
+        if (produced == 0 && pending.size() == before && (inputEnded || !pending.empty()) && !decoder.Finished())
+            throw ZipError("entry data ends early");
+    }
+    if (total != status.size) throw ZipError("entry size differs from the stated size");
+    if (crc != status.crc) throw ZipError("CRC-32 mismatch");
+}
+
+zip_int64_t AddEntry(zip_t* zip, const std::string& name, FILE* input) {
+    zip_source_t* source = zip_source_filep(zip, input, 0, -1);
+    if (!source) {
+        std::fclose(input);
+        throw ZipError(zip_strerror(zip));
+    }
+    zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_ENC_GUESS);
+    if (index < 0) {
+        zip_source_free(source);
+        throw ZipError(zip_strerror(zip));
+    }
+    return index;
+}
+
+}  // namespace
+
+void AddFileToArchive(const std::string& archive, const std::string& file, const std::string& name,
+                      const DeflateMethod& method) {
+    std::unique_ptr<Archive> opened = OpenArchive(archive, Archive::Mode::Update);
+    zip_t* zip = opened->Zip();
+    FILE* input = std::fopen(file.c_str(), "rb");
+    if (!input) throw ZipError("cannot open input file");
+    std::string stored = NormaliseEntryName(name);
+    if (stored.empty()) {
+        std::fclose(input);
+        throw ZipError("invalid entry name");
+    }
+    for (zip_uint64_t existing : opened->FindAll(stored)) {
+        if (zip_delete(zip, existing) != 0) {
+            std::fclose(input);
+            throw ZipError(zip_strerror(zip));
+        }
+    }
+    zip_uint64_t index = static_cast<zip_uint64_t>(AddEntry(zip, stored, input));
+    zip_uint32_t attributes = IsFolderName(stored) ? kAttributeFolder : kAttributeArchive;
+    if (zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, method.level) != 0 ||
+        zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_DOS, attributes) != 0)
+        throw ZipError(zip_strerror(zip));
+    struct stat status {};
+    if (stat(file.c_str(), &status) == 0) {
+        if (std::optional<DosDateTime> modified = LocalDosDateTime(status.st_mtime)) {
+            if (zip_file_set_dostime(zip, index, modified->time, modified->date, 0) != 0)
+                throw ZipError(zip_strerror(zip));
+        }
+    }
+    opened->Commit();
+}
+
+void ExtractFileFromArchive(const std::string& archive, const std::string& name, const std::string& destination) {
+    std::unique_ptr<Archive> opened = OpenArchive(archive, Archive::Mode::ReadOnly);
+    zip_t* zip = opened->Zip();
+    std::optional<zip_uint64_t> index = opened->FindFirst(name);
+    if (!index) throw ZipError("file is not contained in zip file");
+    zip_stat_t status;
+    if (zip_stat_index(zip, *index, 0, &status) != 0) throw ZipError(zip_strerror(zip));
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                                     ZIP_STAT_ENCRYPTION_METHOD;
+    if ((status.valid & kNeeded) != kNeeded || status.encryption_method != ZIP_EM_NONE ||
+        !CanDecode(status.comp_method))
+        throw ZipError("wrong password");
+    std::unique_ptr<EntryDecoder> decoder = MakeEntryDecoder(status.comp_method, status.size);
+    std::unique_ptr<zip_file_t, ZipFileCloser> raw(zip_fopen_index(zip, *index, ZIP_FL_COMPRESSED));
+    if (!raw) throw ZipError(zip_strerror(zip));
+    if (destination.empty()) throw ZipError("cannot create destination file");
+    PendingFile output(destination);
+    // An empty entry may come without any compressed data at all.
+    if (status.size != 0 || status.comp_size != 0) DecodeEntry(raw.get(), *decoder, status, output);
+    else if (status.crc != 0) throw ZipError("CRC-32 mismatch");
+    output.Keep();
+}
+
+bool ArchiveHoldsEntry(const std::string& archive, const std::string& name) {
+    return OpenArchive(archive, Archive::Mode::ReadOnly)->FindFirst(name).has_value();
+}
+
+void RemoveArchiveEntry(const std::string& archive, const std::string& name) {
+    std::unique_ptr<Archive> opened = OpenArchive(archive, Archive::Mode::Update);
+    if (std::optional<zip_uint64_t> index = opened->FindFirst(name)) {
+        if (zip_delete(opened->Zip(), *index) != 0) throw ZipError(zip_strerror(opened->Zip()));
+    }
+    opened->Commit();
+}
+
+}  // namespace zipper

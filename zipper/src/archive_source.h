@@ -1,0 +1,67 @@
+#pragma once
+// The archive file as libzip sees it: read from the archive path, rewritten
+// into the temporary archive beside it, which then takes the archive's place
+// by one atomic rename. libzip's own file source would pick a temporary name
+// of its own and delete an archive left without entries; here such an
+// archive is kept as an end-of-central-directory record alone.
+#include <zip.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zipper {
+
+// The archive's whole path with ".tmp" appended.
+std::string TempArchivePath(const std::string& archive);
+
+// Replaces the archive by a valid archive without entries; false when that
+// could not be done, and the archive stays as it was.
+bool WriteEmptyArchive(const std::string& archive);
+
+class ArchiveFileSource {
+public:
+    // Takes over `readFd`, an open descriptor of the archive file.
+    ArchiveFileSource(std::string archive, int readFd);
+    ~ArchiveFileSource();
+    ArchiveFileSource(const ArchiveFileSource&) = delete;
+    ArchiveFileSource& operator=(const ArchiveFileSource&) = delete;
+
+    // A libzip source over this object; it must not outlive it.
+    zip_source_t* MakeSource(zip_error_t* error);
+
+private:
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
+    zip_int64_t Handle(void* data, zip_uint64_t length, zip_source_cmd_t command);
+    zip_int64_t Fail(int zipError, int systemError);
+
+    zip_int64_t Read(void* data, zip_uint64_t length);
+    ssize_t ReadAt(char* data, size_t length, uint64_t position);
+    zip_int64_t Stat(void* data, zip_uint64_t length);
+    zip_int64_t BeginWrite();
+    zip_int64_t Write(const void* data, zip_uint64_t length);
+    zip_int64_t SeekWrite(void* data, zip_uint64_t length);
+    bool FlushWrite();
+    zip_int64_t CommitWrite();
+    void DiscardWrite();
+
+    std::string m_archive;
+    std::string m_temp;
+    int m_readFd;
+    uint64_t m_size = 0;
+    uint64_t m_readPosition = 0;
+    // libzip reads many small parts (headers, names, small entries) at
+    // nearby places; they are served from one read-ahead window.
+    std::vector<char> m_window;
+    uint64_t m_windowStart = 0;
+    size_t m_windowLength = 0;
+    // The temporary archive, written through a buffer of our own so that
+    // libzip's many small writes and position queries cost no system call.
+    int m_writeFd = -1;
+    std::vector<char> m_writeBuffer;
+    uint64_t m_writeBufferStart = 0;  // file offset of the buffer's first byte
+    size_t m_writeBufferLength = 0;
+    zip_error_t m_error;
+};
+
+}  // namespace zipper

@@ -1,0 +1,77 @@
+// The hostrun zip command: results on standard output, exit codes 0 for
+// true, 1 for false and 64 for usage errors.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "testing/temp_dir.h"
+#include "zip_test_support.h"
+
+namespace zipper {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostrunZipTest : public ::testing::Test {
+protected:
+    testing::ToolResult Hostrun(std::vector<std::string> words) const {
+        words.insert(words.begin(), (fs::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
+        return testing::RunTool(words, m_temp.Path());
+    }
+
+    std::string Archive() const { return (m_temp.Path() / "d.zip").string(); }
+
+    host::testing::TempDir m_temp;
+};
+
+TEST_F(HostrunZipTest, RunsTheFourFunctionsThroughThePlugIn) {
+    testing::WriteBytes(m_temp.Path() / "a.txt", "hello");
+    fs::create_directories(m_temp.Path() / "sub");
+    struct Step {
+        std::vector<std::string> words;
+        const char* printed;
+        int exitCode;
+    };
+    const Step steps[] = {
+        {{"zip", "test", Archive(), "lib/a.txt"}, "false\n", 1},
+        {{"zip", "add", Archive(), "a.txt", "lib\\a.txt"}, "true\n", 0},
+        {{"zip", "add", Archive(), "a.txt"}, "true\n", 0},
+        {{"zip", "test", Archive(), "lib/a.txt"}, "true\n", 0},
+        {{"zip", "test", Archive(), "a.txt"}, "true\n", 0},
+        {{"zip", "extract", Archive(), "lib/a.txt"}, "true\n", 0},
+        {{"zip", "extract", Archive(), "missing.txt"}, "false\n", 1},
+        {{"zip", "remove", Archive(), "lib/a.txt"}, "true\n", 0},
+        {{"zip", "test", Archive(), "lib/a.txt"}, "false\n", 1},
+        {{"zip", "add", Archive(), "no-such-file"}, "false\n", 1},
+    };
+    for (const Step& step : steps) {
+        testing::ToolResult run = Hostrun(step.words);
+        EXPECT_EQ(run.standardOutput, step.printed) << step.words[1] << " " << step.words.back() << "\n" << run.output;
+        EXPECT_EQ(run.exitCode, step.exitCode) << step.words[1] << " " << step.words.back();
+    }
+    fs::remove(m_temp.Path() / "a.txt");
+    EXPECT_EQ(Hostrun({"zip", "extract", Archive(), "a.txt"}).exitCode, 0);
+    EXPECT_EQ(testing::ReadBytes(m_temp.Path() / "a.txt"), "hello") << "extracted into the current folder";
+}
+
+TEST_F(HostrunZipTest, UsageErrorsExitWith64) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"zip"},
+        {"zip", "pack", Archive(), "a"},
+        {"zip", "add", Archive()},
+        {"zip", "add", Archive(), "a", "b", "c"},
+        {"zip", "extract", Archive()},
+        {"zip", "test", Archive(), "a", "b"},
+        {"zip", "remove"},
+    };
+    for (const std::vector<std::string>& words : wrong) {
+        testing::ToolResult run = Hostrun(words);
+        EXPECT_EQ(run.exitCode, 64) << words.size();
+        EXPECT_EQ(run.standardOutput, "") << words.size();
+    }
+    EXPECT_FALSE(fs::exists(Archive()));
+}
+
+}  // namespace
+}  // namespace zipper

@@ -7,6 +7,7 @@ packages=(
   zlib1g-dev libbz2-dev liblzma-dev libzip-dev
   libpolyclipping-dev libpugixml-dev
   zip unzip 7zip python3
+  pcb-rnd-core pcb-rnd-io-alien pcb-rnd-export
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -76,22 +76,15 @@ CString CExportSpecctra::GetLayerName(CLayer* layer) { return dsnbridge::Specctr
 
 // --- names kept in workspace slots ---------------------------------------------
 
-// The writer owns every name string it keeps in its slots; a holder that
-// gets a new name drops its old one unless another holder shares it.
+// The writer owns every name string it keeps in its slots, and each string
+// has one holder (names copied from another holder are stored as new
+// strings), so a holder that gets a new name drops its old one.
 CString* CExportSpecctra::StoreName(int slot, CWorkspace* holder, const CString& name) {
     CString* replaced = nullptr;
     holder->GetValue(slot, replaced);
     auto* stored = new CString(name);
     holder->SetValue(slot, stored);
-    if (replaced) {
-        bool shared = false;
-        POSITION pos = nullptr;
-        for (CWorkspace* other = CWorkspace::First(slot, pos); other && !shared; other = CWorkspace::Next(slot, pos)) {
-            CString* value = nullptr;
-            shared = other->GetValue(slot, value) && value == replaced;
-        }
-        if (!shared) delete replaced;
-    }
+    delete replaced;
     return stored;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "design/design.h"
+#include "design_walks.h"
 #include "dsnbridge/export_specctra.h"
 #include "names.h"
 
@@ -68,15 +69,6 @@ CPadStyleValues ViaValues(const CPadStyle* style) {
     return values;
 }
 
-// The first name of the pattern, counting on from `number`, that no pad style bears.
-CString FreePadStyleName(const CDesign* design, const char* pattern, int& number) {
-    CString name;
-    do {
-        name.Format(pattern, number++);
-    } while (design->FindPadStyle(name));
-    return name;
-}
-
 }  // namespace
 
 void CExportSpecctra::WriteViasToUse() {
@@ -111,7 +103,7 @@ void CExportSpecctra::NameUnnamedViaStyles() {
             found = it == named.end() ? nullptr : it->second;
         }
         if (!found) {
-            found = m_pDesign->AddPadStyle(FreePadStyleName(m_pDesign, dsnbridge::kViaStyleName, number), values);
+            found = m_pDesign->AddPadStyle(dsnbridge::UnusedPadStyleName(m_pDesign, dsnbridge::kViaStyleName, number), values);
             if (namedFilled) named.emplace(values, found);
             added = true;
         }
@@ -126,7 +118,7 @@ void CExportSpecctra::NameUnnamedClassViaStyles() {
     for (CNetClass* netClass = m_pDesign->FirstNetClass(pos); netClass; netClass = m_pDesign->NextNetClass(pos)) {
         CPadStyle* style = netClass->GetViaStyle();
         if (!style || !style->GetName().IsEmpty()) continue;
-        style->SetName(FreePadStyleName(m_pDesign, dsnbridge::kUnnamedClassViaName, number));
+        style->SetName(dsnbridge::UnusedPadStyleName(m_pDesign, dsnbridge::kUnnamedClassViaName, number));
         style->SetValue(m_ViaStyleWorkspace, 1);
     }
 }

@@ -1,6 +1,11 @@
 #include "dsn_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "conduix/form_export.h"
 #include "design/design.h"
@@ -113,6 +118,19 @@ std::string ExportToText(CFormExport& exporter, CDesign* design, const char* pat
     ConduixResult run = exporter.Export(path, design);
     if (result) *result = run;
     return exporter.GetWriter()->GetText();
+}
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(DSN_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("DSN_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str()) << "differs from " << path;
 }
 
 CShape Rectangle(int x1, int y1, int x2, int y2) {

@@ -41,6 +41,11 @@ bool ParseForms(const std::string& text, FormNode& root, std::string& error);
 std::string ExportToText(CFormExport& exporter, CDesign* design, const char* path = "/tmp/board.dsn",
                          ConduixResult* result = nullptr);
 
+// Compares the text with the golden file of that name in the tests'
+// golden folder. With DSN_UPDATE_GOLDEN set in the environment the file is
+// written from the text instead (then read the difference before keeping it).
+void ExpectGolden(const std::string& name, const std::string& text);
+
 // Outlines.
 CShape Rectangle(int x1, int y1, int x2, int y2);
 // A rectangle whose top-right corner is rounded by a quarter arc of the radius.

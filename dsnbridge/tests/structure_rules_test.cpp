@@ -93,7 +93,8 @@ TEST_F(DsnStructureTest, StructureFormsComeInTheirOrder) {
     std::string error;
     ASSERT_TRUE(dsntest::ParseForms(text, root, error)) << error;
     EXPECT_EQ(root.keyword, "Pcb");
-    EXPECT_EQ(root.ChildKeywords(), (std::vector<std::string>{"parser", "resolution", "structure"}));
+    EXPECT_EQ(root.ChildKeywords(), (std::vector<std::string>{"parser", "resolution", "structure", "placement",
+                                                              "library", "network", "wiring"}));
     std::vector<std::string> order;
     for (const std::string& keyword : Structure(root).ChildKeywords())
         if (order.empty() || order.back() != keyword) order.push_back(keyword);

@@ -15,5 +15,6 @@ int RunImport(const Args& args);
 int RunStats(const Args& args);
 int RunDump(const Args& args);
 int RunExport(const Args& args);
+int RunDesignCommand(const Args& args);
 
 }  // namespace hostrun

@@ -26,6 +26,10 @@ const char kUsage[] =
     "    --into BASE                 import BASE first and FILE into that design\n"
     "  export --plugin NAME IN OUT   import IN, then export it with NAME to OUT\n"
     "    import and export: exit 0 Completed, 1 Aborted, 2 None, 3 no plug-in accepts the file\n"
+    "  command --plugin NAME ENTRY FILE\n"
+    "                                import FILE, call NAME's design command ENTRY\n"
+    "                                (e.g. ChangeRouterSettings) on it, then print the design;\n"
+    "                                exit 0, or 3 when the plug-in or its entry is missing\n"
     "  zip add ARCHIVE FILE [NAME]   add FILE to ARCHIVE (as NAME)\n"
     "  zip extract ARCHIVE NAME      extract NAME into the current folder\n"
     "  zip test ARCHIVE NAME         is NAME in ARCHIVE\n"
@@ -59,7 +63,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"zip", hostrun::RunZip},       {"import", hostrun::RunImport}, {"stats", hostrun::RunStats},
-    {"dump", hostrun::RunDump},     {"export", hostrun::RunExport},
+    {"dump", hostrun::RunDump},     {"export", hostrun::RunExport}, {"command", hostrun::RunDesignCommand},
 };
 
 int RunCommand(const Command& command, hostrun::Args args) {

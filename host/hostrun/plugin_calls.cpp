@@ -15,6 +15,7 @@ using IsValidImportFileFn = bool(const CString&, CDocTemplate**);
 using ImportFn = int(const CString&, CDesign*);
 using ExportFn = int(const CString&, CObject*);
 using ExportWithArgsFn = int(const CString&, CObject*, CString&);
+using DesignCommandFn = void(CDesign*);
 
 // Plug-ins whose Export also hands back an argument string for the host's next step.
 bool ExportTakesArguments(const std::string& name) { return name == "dsnbridge" || name == "morvaleport"; }
@@ -124,6 +125,17 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
         return std::nullopt;
     }
     return Guarded(pluginName, "Export", [&] { return exportFn(cpath, design); }, int(ConduixNone));
+}
+
+bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
+    auto plugin = LoadPlugin(pluginName, true);
+    if (!plugin) return false;
+    auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
+    if (!command) {
+        std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());
+        return false;
+    }
+    return Guarded(pluginName, entry.c_str(), [&] { command(design); return true; }, false);
 }
 
 }  // namespace hostrun

@@ -41,4 +41,8 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
 // Calls NAME's Export entry with the design; nullopt when the plug-in or its entry is missing.
 std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design);
 
+// Calls NAME's command entry ENTRY (a function taking the open design);
+// false when the plug-in or its entry is missing.
+bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design);
+
 }  // namespace hostrun

@@ -1,18 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "figura/shape.h"
+#include "testing/shapes.h"
 
 namespace {
 
-CShape Square(int x1, int y1, int x2, int y2) {
-    CShape shape;
-    shape.Start({x1, y1});
-    shape.InsertSegmentAfterEnd({x2, y1});
-    shape.InsertSegmentAfterEnd({x2, y2});
-    shape.InsertSegmentAfterEnd({x1, y2});
-    shape.Close();
-    return shape;
-}
+CShape Square(int x1, int y1, int x2, int y2) { return host::testing::Rectangle(x1, y1, x2, y2); }
 
 CShape Circle(CPoint centre, int radius) {
     CShape shape;

@@ -6,7 +6,6 @@
 
 #include "design/design.h"
 #include "import_vlm.h"
-#include "net_names.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -253,7 +252,7 @@ void CImportVLM::CopperSection() {
             copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
             ReadShapeLines(copper->GetShape(), count - 1);
             if (layer && layer->IsElectrical()) {
-                if (CNet* net = FindNetByFileName(*m_pDesign, name)) {
+                if (CNet* net = m_NetLookup.Find(name)) {
                     copper->SetNet(net);
                     net->AddNode(copper->AddTerminal(copper->GetShape().GetStart()));
                 }

@@ -4,7 +4,6 @@
 
 #include "design/design.h"
 #include "import_vlm.h"
-#include "net_names.h"
 
 namespace vlmport {
 
@@ -147,8 +146,8 @@ void CImportVLM::ReadLayers() {
         const CString letter = NextToken();
         if (letter == "P") {
             const CString netName = NextToken();
-            CNet* net = FindNetByFileName(*m_pDesign, netName);
-            if (!net) net = m_pDesign->AddNet(netName);
+            CNet* net = m_NetLookup.Find(netName);
+            if (!net) net = m_NetLookup.Add(netName);
             if (layer) layer->SetNet(net);
         } else if (layer) {
             layer->SetBias(BiasOfLetter(letter));

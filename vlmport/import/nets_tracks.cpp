@@ -1,9 +1,11 @@
 // Nets (nodes, vias, classes) and copper tracks, for design files (missing
 // nets added) and router results (missing nets reported).
+#include <optional>
+
 #include "design/design.h"
 #include "import_vlm.h"
 #include "instance_names.h"
-#include "net_names.h"
+#include "track_block_builder.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -42,10 +44,10 @@ void CImportVLM::Nets(bool addMissing) {
         const CString name = NextToken();
         const int nodes = ReadInt();
         if (nodes == 0) continue;
-        CNet* net = FindNetByFileName(*m_pDesign, name);
+        CNet* net = m_NetLookup.Find(name);
         if (!net) {
             if (addMissing)
-                net = m_pDesign->AddNet(name);
+                net = m_NetLookup.Add(name);
             else if (name != m_VLMDesign.GetNoNetName())
                 Error(kMsgMissingNet, name);
             // The no-net copper of router results has no net here: its
@@ -121,11 +123,11 @@ void CImportVLM::TrackBlock(bool addMissing) {
         return;
     }
     const CString name = named ? NextToken() : CString();
-    CNet* net = FindNetByFileName(*m_pDesign, name);
+    CNet* net = m_NetLookup.Find(name);
     bool build = true;
     if (!net) {
         if (addMissing) {
-            net = m_pDesign->AddNet(name);
+            net = m_NetLookup.Add(name);
         } else if (name == kFreeCopperName || name == m_VLMDesign.GetNoNetName()) {
             build = false;
         } else {
@@ -139,6 +141,7 @@ void CImportVLM::TrackBlock(bool addMissing) {
     }
     const bool anyCopper = m_pDesign->CountCopper() > 0;
     CFreeCopper* copper = nullptr;
+    std::optional<CTrackBlockBuilder> builder;
     for (int i = 0; i < count; ++i) {
         NextLine();
         const CPoint start = ReadPoint();
@@ -167,11 +170,15 @@ void CImportVLM::TrackBlock(bool addMissing) {
             copper = nullptr;
         }
         if (!routed || !net) continue;
-        CTrackSegment* segment = m_VLMDesign.AddRoutedSegment(net, start, end, layer, sweep.sweep, sweep.direction,
-                                                              m_VLMDesign.FindTrackStyle(width));
+        if (!builder) builder.emplace(m_VLMDesign, net);
+        CTrackSegment* segment = builder->AddRoutedSegment(start, end, layer, sweep.sweep, sweep.direction,
+                                                           m_VLMDesign.FindTrackStyle(width));
         if (segment) segment->SetFixed(fixed);
     }
-    if (net && build) m_VLMDesign.JoinTwoTrackJunctions(net);
+    if (net && build) {
+        if (!builder) builder.emplace(m_VLMDesign, net);
+        builder->JoinTwoTrackJunctions();
+    }
     NextLine();
 }
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "zip_error.h"
 
@@ -75,7 +76,31 @@ void Archive::Commit() {
     m_zip = nullptr;
 }
 
+namespace {
+
+// libzip turns every entry's DOS time into local time with mktime while it
+// reads the central directory, and with TZ unset glibc looks at
+// /etc/localtime again on every call. Naming that same zone file for the
+// time of the read gives the same local times and reads the file once.
+class LocalZoneNamed {
+public:
+    LocalZoneNamed() : m_named(std::getenv("TZ") == nullptr) {
+        if (m_named) setenv("TZ", ":/etc/localtime", 1);
+    }
+    ~LocalZoneNamed() {
+        if (m_named) unsetenv("TZ");
+    }
+    LocalZoneNamed(const LocalZoneNamed&) = delete;
+    LocalZoneNamed& operator=(const LocalZoneNamed&) = delete;
+
+private:
+    bool m_named;
+};
+
+}  // namespace
+
 std::unique_ptr<Archive> OpenArchive(const std::string& archive, Archive::Mode mode) {
+    LocalZoneNamed zone;
     int fd = OpenOrCreate(archive);
     if (fd < 0) throw ZipError("cannot open zip file");
     auto file = std::make_unique<ArchiveFileSource>(archive, fd);

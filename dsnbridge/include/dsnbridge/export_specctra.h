@@ -10,18 +10,31 @@
 #include "figura/angle.h"
 #include "dsnbridge/router_type.h"
 
+#include <vector>
+
 class CArea;
 class CBoard;
 class CBox;
+class CConnection;
 class CDesign;
 class CFreeCopper;
+class CFreePad;
 class CLayer;
+class CLayerSpan;
 class CNet;
+class CNetClass;
+class CNode;
+class CPadInstance;
+class CPadItem;
 class CPadStyle;
 class CSegment;
 class CShape;
+class CSymbol;
 class CSymbolInstance;
+class CTrack;
+class CVia;
 class CWorkspace;
+struct CPadException;
 
 class DSNBRIDGE_EXPORT CExportSpecctra : public CFormExport {
 public:
@@ -127,6 +140,101 @@ private:
     bool WriteDefaultViaStyle();
     void WriteClearance(const char* type, long value);
     void WriteGrids();
+
+    // --- library: preparation --------------------------------------------------
+    void PrepareDeviantSymbols();
+    void PrepareFreePadStyles();
+    bool NeedDeviantSymbol(CSymbolInstance* instance);
+    void PrepareDeviantSymbolName(CSymbolInstance* instance);
+    bool HasAssociatedCopperPadShapes(CSymbol* symbol);
+    void PrepareCopperPadStyles(CSymbol* symbol);
+    bool HasSurfaceMount(CSymbolInstance* instance);
+    bool HasSurfaceMount(CSymbol* symbol);
+    void PrepareSMDPadStyles(CSymbolInstance* instance);
+    void PrepareSMDPadStyles(CSymbol* symbol);
+    CString SpecctraDeviantPadStyleName(CString& name, CDesign* design);
+    CString SpecctraDeviantSymbolName(CString& name, CDesign* design);
+
+    // --- library: padstacks ----------------------------------------------------
+    void WritePadStacks();
+    void WriteDesignPadStacks();
+    void WriteClassViaPadStacks();
+    void WriteSymbolPadStacks();
+    void WritePadStyle(CPadStyle* style, int side);
+    void WritePadStyle(CPadStyle* style, CLayer* inner);
+    void WritePadStyle(CPadStyle* style, CLayerSpan* span);
+    void WritePadStyleVariants(CPadStyle* style);
+    void WriteLayerPadShape(CPadStyle* style, CLayer* layer);
+    void WriteDeviantPadStyleNames(CSymbol* symbol);
+    void WriteDeviantPadStyleNames(CSymbolInstance* instance);
+    void WritePrivatePadStyle(CPadStyle* style, const std::vector<CPadStyle*>& earlier, const CString& owner,
+                              int& number);
+    void WriteCopperPadStyleNames(CSymbol* symbol);
+    void WriteCopperPadStyle(const std::vector<CFreeCopper*>& items, CFreePad* pad, CPadStyle* style,
+                             const CString& name, int side);
+    void WriteFRCopperPadStyle(const std::vector<CFreeCopper*>& items, CFreePad* pad, CPadStyle* style, int side);
+    CLayer* CopperPadLayer(CFreeCopper* copper, int side);
+    void WriteDeviantFreePadStyleNames();
+
+    // --- library: pad shapes ---------------------------------------------------
+    void WritePadShapeDimensions(int shape, int size, int second, CLayer* layer, bool connectOff);
+    void WritePadStyleDimensions(CPadStyle* style, CLayer* layer);
+    void WritePadStyleDimensions(const CPadException& exception, CLayer* layer);
+    void WriteDrillShapeDimensions(CPadStyle* style, CLayer* layer, bool connectOff);
+    static void CreateRectangleShape(int shape, CShape& out, int size, int second);
+    static void CreateFingerShape(int shape, CShape& out, int size, int second);
+    static void CreateBulletShape(int shape, CShape& out, int size, int second);
+
+    // --- library: images -------------------------------------------------------
+    void WritePackages();
+    void WritePackage(CSymbol* symbol);
+    void WritePackage(CSymbolInstance* instance);
+    void WritePackage(CFreePad* pad);
+    void WritePackage(CVia* via);
+    void WriteSymbolOutlines(CSymbol* symbol);
+    void WriteSymbolOutlines(CSymbolInstance* instance);
+    void WriteSymbolPins(CSymbol* symbol);
+    void WriteSymbolPins(CSymbolInstance* instance);
+    void WriteSymbolCopper(CSymbol* symbol);
+    void WriteSymbolCopper(CSymbolInstance* instance);
+    void WriteItemShape(const char* keyword, CFreeCopper* item, const CPoint& reference);
+    void WritePin(CPadItem* pad, CFreePad* namedPad, int number, const CPoint& reference, CPadInstance* instancePad);
+    void WriteHoleKeepouts(CPadItem* pad, const CPoint& reference);
+    void WriteViaPadStackName(CVia* via);
+
+    // --- placement -------------------------------------------------------------
+    void WriteComponentPlacements();
+    void WriteFreePadPlacements();
+    void WriteProtectedViaPlacements();
+    void WriteSymbolName(CSymbolInstance* instance);
+    void WriteOnePinComponent(const CString& name, const CPoint& position);
+    CString NextFreePadName(CFreePad* pad);
+    CString NextProtectedViaName(CVia* via);
+    CString NextItemName(const char* pattern, CWorkspace* item);
+
+    // --- network ---------------------------------------------------------------
+    void WriteNet(CNet* net);
+    void WriteNetRule(CNet* net);
+    void WriteNetPins(CNet* net);
+    bool ListInternallyConnectedPin(CPadInstance* pad, CNet* net);
+    void WriteNetClass(CNetClass* netClass, const std::vector<CNet*>& nets);
+    void WriteNetDescriptor(CNet* net, CSpacings::ESpacingType type);
+
+    // --- wiring ----------------------------------------------------------------
+    void WriteTracksAndVias(CNet* net, const std::vector<CFreeCopper*>& copper);
+    void WriteNetTracks(CNet* net);
+    void WriteNetCopper(CNet* net, const std::vector<CFreeCopper*>& copper);
+    void WriteNetVias(CNet* net);
+    void WriteTestpoints();
+    int GetTrackFixStatus(const CTrack* track);
+    bool DifferingTrackWidths(const CTrack* track);
+    void WriteTrackAsWire(CTrack* track, CNet* net, bool fixed);
+    void WriteTrackShape(CTrack* track);
+    void WriteTrackAsIndividualSegments(CTrack* track);
+    void WriteRoutingType(const char* type);
+    void MarkUnrouteIgnore(CConnection* connection);
+    void MarkUnrouteIgnoreAround(CNode* node);
+    void WriteCopperShapeAsIndividualWirePolys(CFreeCopper* copper, CNet* net);
 
     // --- data ------------------------------------------------------------
     CFormExportWriter* m_Writer;

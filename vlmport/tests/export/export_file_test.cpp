@@ -294,15 +294,18 @@ TEST_F(ExportFileTest, FailedOrCancelledRunsLeaveTheTargetAsItWas) {
 
     host::Script::CancelAtCheck(1);
     EXPECT_EQ(ExportTo(b.Design(), Path()), ConduixAborted);
-    EXPECT_EQ(PlainText(Path()).empty() ? std::string() : std::string("old"), "old");
-    {
+    auto target = [&] {
         CFile file(Path(), CFile::modeRead | CFile::typeBinary);
-        EXPECT_EQ(file.GetLength(), 3);
-    }
+        std::string bytes(static_cast<size_t>(file.GetLength()), '\0');
+        bytes.resize(file.Read(bytes.data(), static_cast<unsigned>(bytes.size())));
+        return bytes;
+    };
+    EXPECT_EQ(target(), "old");
     EXPECT_TRUE(folderHoldsOnlyTheTarget());
 
     host::Script::AnswerDialog(8040, {host::DialogStep{{}, IDCANCEL}});
     EXPECT_EQ(ExportTo(b.Design(), Path()), ConduixAborted);
+    EXPECT_EQ(target(), "old");
     EXPECT_TRUE(folderHoldsOnlyTheTarget());
 
     EXPECT_EQ(ExportTo(b.Design(), m_temp.File("missing/out.qtx")), ConduixNone);

@@ -2,18 +2,13 @@
 // example and prints its summary.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "import_support.h"
 #include "testing/run_program.h"
 
 namespace vlmport::testing {
 namespace {
 
-std::string Hostrun() {
-    const char* bin = std::getenv("SUITE_BIN_DIR");
-    return std::string(bin ? bin : ".") + "/hostrun";
-}
+std::string Hostrun() { return std::string(SUITE_TEST_BIN_DIR) + "/hostrun"; }
 
 TEST(ImportHostrunTest, StatsOfTheExampleBoard) {
     const host::testing::ProgramRun run = host::testing::RunProgram({Hostrun(), "stats", ExampleBoard().string()});

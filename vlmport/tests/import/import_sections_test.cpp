@@ -3,6 +3,8 @@
 // that must end the run cleanly however damaged they are.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "design/design.h"
 #include "import/import_entry_points.h"
 #include "import_support.h"
@@ -148,6 +150,33 @@ TEST_F(ImportSectionsTest, DrilledPadsStackedOnASurfaceLayerBecomeOne) {
             EXPECT_EQ(design.FirstPad(pos)->GetLayer()->GetSide(), SideAll);
         }
     }
+}
+
+TEST_F(ImportSectionsTest, OutlinesAndCopperBecomeBoardsAreasAndFilledNetCopper) {
+    const std::string square = "0 0 100 0 5 %s 0 0 0\n100 0 100 100 5 %s 0\n100 100 0 0 5 %s 0\n";
+    auto block = [&](const char* name, const char* layer) {
+        char text[256];
+        std::snprintf(text, sizeof text, square.c_str(), layer, layer, layer);
+        return std::string("__segments 3 ") + name + "\n" + text;
+    };
+    const std::string body = "__design\n__references 0\n__nets 1\n__net GND 1\n__pad 1\n"
+                             "__outlines 2\n" + block("AREA", "8") + block("AREA", "1") +
+                             "__coppertracks 0\n__polygons 0\n__silktracks 2\n" + block("__NC__", "0") +
+                             block("GND", "1") + "__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    EXPECT_EQ(design.CountBoard(), 1);  // layer 8 makes a board whatever the name
+    ASSERT_EQ(design.CountAreas(), 1);
+    POSITION pos = nullptr;
+    EXPECT_EQ(design.FirstArea(pos)->GetLayer(), LayerNamed(design, "Top Copper"));
+    ASSERT_EQ(design.CountCopper(), 2);
+    CFreeCopper* silk = design.FirstCopper(pos);
+    CFreeCopper* copper = design.NextCopper(pos);
+    EXPECT_TRUE(silk->GetShape().IsClosed());
+    EXPECT_FALSE(silk->GetFilled());
+    EXPECT_TRUE(copper->GetFilled());
+    EXPECT_EQ(copper->GetNet(), design.FindNet("GND"));
+    EXPECT_EQ(copper->CountTerminals(), 1);
 }
 
 // Files that are damaged or hostile end the run without a crash and

@@ -70,8 +70,7 @@ ProgramFolder::ProgramFolder(const std::filesystem::path& folder, bool withConve
     }
     std::filesystem::create_directories(folder);
     if (withConverters) {
-        const char* bin = std::getenv("SUITE_BIN_DIR");
-        const std::filesystem::path fixtures = std::filesystem::path(bin ? bin : ".") / "fixtures";
+        const std::filesystem::path fixtures = std::filesystem::path(SUITE_TEST_BIN_DIR) / "fixtures";
         for (const char* name : {"kortconv", "shelver", "ledgerly"})
             std::filesystem::create_symlink(fixtures / (std::string("fake_") + name), folder / name);
     }

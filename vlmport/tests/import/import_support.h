@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "afx/string.h"
+#include "conduix/result.h"
 #include "testing/host_fixture.h"
 
 class CDesign;

@@ -1,0 +1,94 @@
+// Interoperability: every complete fixture file loads in pcb-rnd's DSN
+// reader, and pcb-rnd's board statistics count the components, nets and
+// pins that were written. pcb-rnd reads the top form only as "pcb" in lower
+// case, so that keyword alone is changed before the file is handed over.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "design/design.h"
+#include "dsn_test_support.h"
+#include "dsnbridge/export_specctra.h"
+#include "fixture_board.h"
+#include "fixture_parts.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+std::string FindOnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        std::filesystem::path candidate = std::filesystem::path(folder) / program;
+        if (!folder.empty() && std::filesystem::exists(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+// The number after "key=" in the first block that follows `block`, or -1.
+int StatValue(const std::string& stats, const std::string& block, const std::string& key) {
+    std::size_t at = stats.find(block);
+    if (at == std::string::npos) return -1;
+    at = stats.find(key + "=", at);
+    if (at == std::string::npos) return -1;
+    return std::atoi(stats.c_str() + at + key.size() + 1);
+}
+
+struct InteropCase {
+    const char* name;
+    void (*build)(CPcbDesign&);
+    ESpecctraRouterType type;
+    int components;
+    int nets;
+    int terminals;
+};
+
+class DsnPcbRndTest : public ::testing::TestWithParam<InteropCase> {};
+
+TEST_P(DsnPcbRndTest, LoadsWithTheCountsWritten) {
+    const std::string pcbRnd = FindOnPath("pcb-rnd");
+    if (pcbRnd.empty()) GTEST_SKIP() << "pcb-rnd is not installed";
+    const InteropCase& c = GetParam();
+    CPcbDesign design;
+    c.build(design);
+    CExportSpecctra exporter(false);
+    exporter.SetRouterType(c.type);
+    std::string text = dsntest::ExportToText(exporter, &design);
+    ASSERT_EQ(text.rfind("(Pcb ", 0), 0u);
+    text.replace(0, 4, "(pcb");
+
+    host::testing::TempDir folder;
+    const std::string input = (folder.Path() / "board.dsn").string();
+    const std::string output = (folder.Path() / "board.stat.lht").string();
+    std::ofstream(input, std::ios::binary) << text;
+    host::testing::ProgramRun run = host::testing::RunProgram({pcbRnd, "-x", "stat", "--outfile", output, input});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(output);
+    ASSERT_TRUE(in) << "no statistics written: " << run.err;
+    std::stringstream stats;
+    stats << in.rdbuf();
+    EXPECT_EQ(StatValue(stats.str(), "ha:subcircuits", "total"), c.components);
+    EXPECT_EQ(StatValue(stats.str(), "ha:input", "nets"), c.nets);
+    EXPECT_EQ(StatValue(stats.str(), "ha:input", "terminals"), c.terminals);
+}
+
+// The parts board places six parts, three free pads and a protected via
+// (ten components); its nets list 3 + 3 + 3 + 2 pins. The structure board
+// has nets but no parts.
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DsnPcbRndTest,
+    ::testing::Values(InteropCase{"PartsSpecctra", dsntest::BuildPartsBoard, RouterTypeSpecctra, 10, 5, 11},
+                      InteropCase{"PartsQuillpath", dsntest::BuildPartsBoard, RouterTypeQuillpath, 10, 5, 11},
+                      InteropCase{"PartsAutoRouter", dsntest::BuildPartsBoard, RouterTypeAutoRouter, 10, 5, 11},
+                      InteropCase{"BoardSpecctra", dsntest::BuildFixtureBoard, RouterTypeSpecctra, 0, 3, 0},
+                      InteropCase{"BoardQuillpath", dsntest::BuildFixtureBoard, RouterTypeQuillpath, 0, 3, 0},
+                      InteropCase{"BoardAutoRouter", dsntest::BuildFixtureBoard, RouterTypeAutoRouter, 0, 3, 0}),
+    [](const ::testing::TestParamInfo<InteropCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -103,7 +103,8 @@ void CExportSpecctra::NameUnnamedViaStyles() {
             found = it == named.end() ? nullptr : it->second;
         }
         if (!found) {
-            found = m_pDesign->AddPadStyle(dsnbridge::UnusedPadStyleName(m_pDesign, dsnbridge::kViaStyleName, number), values);
+            found = m_pDesign->AddPadStyle(
+                dsnbridge::UnusedPadStyleName(m_pDesign, dsnbridge::kViaStyleName, number), values);
             if (namedFilled) named.emplace(values, found);
             added = true;
         }

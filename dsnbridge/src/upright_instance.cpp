@@ -31,7 +31,8 @@ UprightInstance::~UprightInstance() {
     // The placement itself goes back through the host; every place then
     // takes its saved value.
     if (m_bMirrored) m_pInstance->Mirror(true, host::kUnsetPoint);
-    if (m_Rotation.ThouDegrees() != 0) m_pInstance->RotateBy(m_Rotation - m_pInstance->GetRotation(), host::kUnsetPoint);
+    if (m_Rotation.ThouDegrees() != 0)
+        m_pInstance->RotateBy(m_Rotation - m_pInstance->GetRotation(), host::kUnsetPoint);
     for (const PadPose& pose : m_Pads) {
         // The base class's setter: the pad did not move, so it must not be marked moved.
         pose.pad->CPadItem::SetPosition(pose.position);

@@ -208,7 +208,8 @@ TEST_F(DsnLibraryTest, FreePadOnAnInnerLayerHasItsInnerPadstack) {
     CPadStyle* style = Style("IP", PadRound, 400);
     m_design.AddPad(style, CPoint(), m_inner);
     const FormNode library = Library();
-    EXPECT_EQ(Shapes(Padstack(library, "IPInner")), std::vector<std::string>{"circle Inner 0.040000 0.000000 0.000000"});
+    EXPECT_EQ(Shapes(Padstack(library, "IPInner")),
+              std::vector<std::string>{"circle Inner 0.040000 0.000000 0.000000"});
     EXPECT_EQ(library.Find("image")->Find("pin")->tokens[0], "IPInner");
 }
 

@@ -1,6 +1,6 @@
 // Keepouts: areas that bar wires or vias, board cutouts and the boards
-// outside the routing boundary, and copper and texts without a net on the
-// electrical layers.
+// outside the routing boundary, and copper without a net, texts and value
+// texts on the electrical layers.
 #include <vector>
 
 #include "design/design.h"
@@ -44,6 +44,18 @@ CShape RectangleOf(const CBox& box) {
     shape.InsertSegmentAfterEnd(CPoint(box.Left(), box.Top()));
     shape.Close();
     return shape;
+}
+
+// A value text that shows nothing takes no room and is not fenced.
+bool IsValueOnCopper(const CValuePosition& value) {
+    return IsElectrical(value.GetLayer()) && !value.GetExtents().IsEmpty();
+}
+
+// The value texts of a placed symbol instance, which the AutoRouter fences
+// with the instance's own keepouts rather than twice.
+bool IsPlacedInstanceValue(const CValuePosition& value) {
+    const auto* instance = dynamic_cast<const CSymbolInstance*>(value.GetOwner());
+    return instance && instance->IsPlaced();
 }
 
 // Texts on copper are fenced by the box they take, as a hairline polygon.
@@ -94,7 +106,11 @@ void CExportSpecctra::WriteFreeCopper(CDesign* design) {
         WriteCopperKeepouts(copper);
     for (CFreeText* text = design->FirstText(pos); text; text = design->NextText(pos))
         if (IsElectrical(text->GetLayer())) WriteTextKeepout(text->GetLayer(), text->GetExtents());
-    if (m_RouterType != RouterTypeAutoRouter) return;
+    const bool perInstance = m_RouterType == RouterTypeAutoRouter;
+    for (CValuePosition* value = design->FirstValuePosition(pos); value; value = design->NextValuePosition(pos))
+        if (IsValueOnCopper(*value) && !(perInstance && IsPlacedInstanceValue(*value)))
+            WriteTextKeepout(value->GetLayer(), value->GetExtents());
+    if (!perInstance) return;
     for (CComponentInstance* part = design->FirstComponentInstance(pos); part;
          part = design->NextComponentInstance(pos)) {
         POSITION symbolPos = nullptr;
@@ -110,6 +126,8 @@ void CExportSpecctra::WriteFreeCopper(CSymbolInstance* instance) {
         WriteCopperKeepouts(copper);
     for (CFreeText* text = instance->FirstText(pos); text; text = instance->NextText(pos))
         if (IsElectrical(text->GetLayer())) WriteTextKeepout(text->GetLayer(), text->GetExtents());
+    for (CValuePosition* value = instance->FirstValuePosition(pos); value; value = instance->NextValuePosition(pos))
+        if (IsValueOnCopper(*value)) WriteTextKeepout(value->GetLayer(), value->GetExtents());
 }
 
 void CExportSpecctra::WriteCopperKeepouts(CFreeCopper* copper) {

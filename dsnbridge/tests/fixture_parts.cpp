@@ -147,6 +147,20 @@ void BuildPartsBoard(CPcbDesign& design) {
     deviant->GetSymbolInstance(0)->FindPad(1)->SetStyle(ownStyle);
     Place(design, "U9", "SMDALL", CPoint(Thou(3000), Thou(2000)))->SetPlaced(false);
 
+    // Value texts on copper: U4's name on the top layer, U1's first pin number on the bottom.
+    CTextStyle* valueStyle = design.AddTextStyle("Value", Thou(40), Thou(5));
+    CValuePosition* tabName =
+        design.FindComponentInstance("U4")->GetSymbolInstance(0)->FindValuePosition(ValueName, true);
+    tabName->SetStyle(valueStyle);
+    tabName->SetLayer(top);
+    tabName->SetPosition(CPoint(Thou(2000), Thou(1600)));
+    CValuePosition* pinNumber =
+        design.FindComponentInstance("U1")->GetSymbolInstance(0)->FindPad(1)->FindValuePosition(ValuePinNumber, true);
+    pinNumber->SetStyle(valueStyle);
+    pinNumber->SetLayer(bottom);
+    pinNumber->SetPosition(CPoint(Thou(500), Thou(420)));
+    pinNumber->SetRotation(CAngle(90000));
+
     CFreePad* turned = design.AddPad(design.FindPadStyle("R60"), CPoint(Thou(3500), Thou(2500)), allLayers);
     turned->SetRotation(CAngle(45000));
     CPadStyleValues unnamed;

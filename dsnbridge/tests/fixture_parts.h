@@ -11,6 +11,8 @@
 //   styles of their own, two of them equal;
 // - "R-1": an SMDALL whose first pad has a style of its own (deviant), and
 //   an unplaced part;
+// - value texts on copper: U4's name on the top layer and U1's first pin
+//   number, turned, on the bottom layer;
 // - free pads: a drilled one at 45 degrees, two sharing an unnamed surface
 //   style, one owned by a drill table;
 // - nets: a track with an arc, a track whose second of three segments is

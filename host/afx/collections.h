@@ -75,8 +75,8 @@ public:
     }
     POSITION InsertAfter(POSITION pos, const T& value) {
         Node* at = FromPos(pos);
-        if (!at) return InsertBefore(GetHeadPosition(), value);
-        Node* node = new Node{value, at, at->next};
+        // A null position inserts at the tail (after nothing: the end).
+        Node* node = at ? new Node{value, at, at->next} : new Node{value, m_tail, nullptr};
         Link(node);
         return ToPos(node);
     }

@@ -52,6 +52,7 @@ void CDesign::DeleteLayer(CLayer* layer) {
             CLayer* last = span->GetLastLayer() == layer ? nullptr : span->GetLastLayer();
             span->SetLayers(first, last);
         }
+        if (auto* style = dynamic_cast<CPadStyle*>(&item)) style->DeleteException(layer);
     });
     CDefaults* d = GetDefaults();
     if (d->GetPadLayer() == layer) d->SetPadLayer(nullptr);

@@ -3,6 +3,7 @@
 // so two designs with the same content print the same text.
 #include "design/dump.h"
 
+#include <algorithm>
 #include <locale>
 #include <sstream>
 
@@ -75,9 +76,15 @@ void Dumper::PadStyle(const CPadStyle& style, int depth) {
     Line(depth) << "padstyle " << Name(style.GetName()) << " " << v.shape << " " << v.size << " " << v.length << " "
                 << v.third << " " << v.fourth << " " << v.drill << " " << v.further << " " << v.plated << " "
                 << v.holeSecond << " " << v.holeThird << " " << v.spare << " " << v.holeFlag << "\n";
-    for (const auto& [layer, e] : style.Exceptions())
-        Line(depth + 1) << "exception " << Layer(layer) << " " << e.shape << " " << e.size << " " << e.second << " "
-                        << e.third << " " << e.fourth << "\n";
+    // The exceptions are kept by layer address; print them in layer order so equal designs print alike.
+    std::vector<std::pair<const CLayer*, const CPadException*>> exceptions;
+    for (const auto& [layer, e] : style.Exceptions()) exceptions.emplace_back(layer, &e);
+    auto rank = [this](const CLayer* layer) { return std::make_pair(m_Design.GetLayerOrder(layer), Layer(layer)); };
+    std::stable_sort(exceptions.begin(), exceptions.end(),
+                     [&](const auto& a, const auto& b) { return rank(a.first) < rank(b.first); });
+    for (const auto& [layer, e] : exceptions)
+        Line(depth + 1) << "exception " << Layer(layer) << " " << e->shape << " " << e->size << " " << e->second
+                        << " " << e->third << " " << e->fourth << "\n";
 }
 
 void Dumper::FreePad(const CFreePad& pad, int depth) {

@@ -30,6 +30,22 @@ CBox ShapeBox(const CShape& shape) {
 
 }  // namespace
 
+CBox host::EstimateTextExtents(const CString& text, const CTextStyle* style, const CPoint& position, CAngle rotation,
+                               bool mirror) {
+    // Stroke text is about as wide per character as it is high.
+    std::int64_t height = style ? style->GetHeight() : 0;
+    std::int64_t width = height * text.GetLength();
+    CPoint corners[] = {CPoint(0, 0), CPoint(static_cast<std::int32_t>(width), 0),
+                        CPoint(0, static_cast<std::int32_t>(height)),
+                        CPoint(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))};
+    CBox box;
+    for (CPoint corner : corners) {
+        if (mirror) corner.x = -corner.x;
+        box.Include(host::RotatePoint(corner + position, rotation, position));
+    }
+    return box;
+}
+
 int CShapeItem::GetWidth() const { return m_pStyle ? m_pStyle->GetWidth() : 0; }
 
 CBox CShapeItem::GetExtents() const {
@@ -57,18 +73,7 @@ void CFreePad::RemapReferences(const host::CloneMap& map) {
 }
 
 CBox CFreeText::GetExtents() const {
-    // Stroke text is about as wide per character as it is high.
-    std::int64_t height = m_pStyle ? m_pStyle->GetHeight() : 0;
-    std::int64_t width = height * m_Text.GetLength();
-    CPoint corners[] = {CPoint(0, 0), CPoint(static_cast<std::int32_t>(width), 0),
-                        CPoint(0, static_cast<std::int32_t>(height)),
-                        CPoint(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))};
-    CBox box;
-    for (CPoint corner : corners) {
-        if (m_bMirror) corner.x = -corner.x;
-        box.Include(host::RotatePoint(corner + m_Position, m_Rotation, m_Position));
-    }
-    return box;
+    return host::EstimateTextExtents(m_Text, m_pStyle, m_Position, m_Rotation, m_bMirror);
 }
 
 void CFreeText::RemapReferences(const host::CloneMap& map) {

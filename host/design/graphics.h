@@ -9,6 +9,13 @@ class CLineStyle;
 class CTextStyle;
 class CFreeCopper;
 
+namespace host {
+// The box a one-line text takes, estimated from the style's height and the
+// number of characters; position is the text's anchor, about which it turns.
+CBox EstimateTextExtents(const CString& text, const CTextStyle* style, const CPoint& position, CAngle rotation,
+                         bool mirror);
+}  // namespace host
+
 // An item drawn as an outline with a line style.
 class CShapeItem : public CDesignItem {
     DECLARE_RUNTIME_CLASS(CShapeItem)

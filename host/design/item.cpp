@@ -1,8 +1,12 @@
 #include "design/item.h"
 
+#include <string>
+
+#include "design/instance.h"
 #include "design/item_list.h"
 #include "design/layer.h"
 #include "design/style.h"
+#include "design/symbol.h"
 
 IMPLEMENT_RUNTIME_CLASS(CDesignItem, CObject)
 
@@ -25,6 +29,48 @@ CloneScope::CloneScope(CloneMap& map) : m_pPrevious(g_CurrentCloneMap) { g_Curre
 CloneScope::~CloneScope() { g_CurrentCloneMap = m_pPrevious; }
 
 }  // namespace host
+
+namespace {
+
+// What an owner shows at a value position of a kind; empty when it shows
+// nothing there that the design can tell.
+CString ShownText(const CDesignItem* owner, int kind) {
+    const auto* component = dynamic_cast<const CComponentInstance*>(owner);
+    const auto* instance = dynamic_cast<const CSymbolInstance*>(owner);
+    if (instance) component = instance->GetComponentInstance();
+    const auto* pad = dynamic_cast<const CPadInstance*>(owner);
+    const auto* freePad = dynamic_cast<const CFreePad*>(owner);
+    switch (kind) {
+    case ValueName:
+        if (instance) return instance->GetName();
+        if (component) return component->GetName();
+        if (const auto* symbol = dynamic_cast<const CSymbol*>(owner)) return symbol->GetName();
+        if (freePad) return freePad->GetName();
+        break;
+    case ValueValue:
+        if (component) return component->GetValueText();
+        break;
+    case ValuePinName:
+        if (pad) return pad->GetPinName();
+        break;
+    case ValuePinNumber:
+        if (pad) return pad->GetPinNum();
+        if (freePad) return CString(std::to_string(freePad->GetNumber()));
+        break;
+    default:
+        break;
+    }
+    return CString();
+}
+
+}  // namespace
+
+CBox CValuePosition::GetExtents() const {
+    if (!m_bDisplayed) return CBox();
+    const CString text = ShownText(m_pOwner, m_Kind);
+    if (text.IsEmpty()) return CBox();
+    return host::EstimateTextExtents(text, m_pStyle, m_Position, m_Rotation, m_bMirror);
+}
 
 void CValuePosition::Remap(const host::CloneMap& map) {
     map.Fix(m_pStyle);

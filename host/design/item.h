@@ -93,6 +93,9 @@ public:
     void SetDisplayed(bool displayed) { m_bDisplayed = displayed; }
     // The owner item, set by the owner; used to tell whose text this is.
     const class CDesignItem* GetOwner() const { return m_pOwner; }
+    // Box of the owner's text of this kind, estimated as for free texts;
+    // empty when the text is hidden or there is nothing to show.
+    CBox GetExtents() const;
 
     void Remap(const host::CloneMap& map);
 

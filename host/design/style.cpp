@@ -113,6 +113,8 @@ void CPadStyle::SetException(CLayer* layer, const CPadException& exception) {
     if (layer) m_Exceptions[layer] = exception;
 }
 
+void CPadStyle::DeleteException(const CLayer* layer) { m_Exceptions.erase(const_cast<CLayer*>(layer)); }
+
 bool CPadStyle::HasSecondDimension(int shape) {
     const ShapeInfo* info = FindShape(shape);
     return info && info->second;

@@ -81,6 +81,7 @@ public:
     // The shape used on one layer instead of the style's own, or null.
     CPadException* GetException(const CLayer* layer, bool create = false);
     void SetException(CLayer* layer, const CPadException& exception);
+    void DeleteException(const CLayer* layer);
     int CountExceptions() const { return static_cast<int>(m_Exceptions.size()); }
     const std::map<CLayer*, CPadException>& Exceptions() const { return m_Exceptions; }
 

@@ -5,6 +5,7 @@
 
 #include "design/design.h"
 #include "hostrun/commands.h"
+#include "hostrun/options.h"
 #include "hostrun/plugin_calls.h"
 
 namespace hostrun {
@@ -14,8 +15,8 @@ int RunExport(const Args& args) {
     std::vector<std::string> paths;
     bool unknownOption = false;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--plugin" && i + 1 < args.size())
-            plugin = args[++i];
+        if (args[i] == "--plugin")
+            unknownOption |= !TakeOptionValue(args, i, plugin);
         else if (!args[i].empty() && args[i][0] == '-')
             unknownOption = true;
         else

@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "design/dump.h"
 #include "hostrun/commands.h"
+#include "hostrun/options.h"
 #include "hostrun/plugin_calls.h"
 
 namespace hostrun {
@@ -25,8 +26,7 @@ bool ParseImportOptions(const Args& args, ImportOptions& options) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
         if (word == "--plugin" || word == "--into") {
-            if (i + 1 >= args.size()) return false;
-            (word == "--plugin" ? options.plugin : options.into) = args[++i];
+            if (!TakeOptionValue(args, i, word == "--plugin" ? options.plugin : options.into)) return false;
         } else if (!word.empty() && word[0] == '-') {
             return false;
         } else if (options.file.empty()) {

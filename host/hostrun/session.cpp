@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "hostrun/options.h"
 #include "panelkit/progress_dialog.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
@@ -56,11 +57,11 @@ bool ApplySessionOptions(Args& args, std::string* error) {
             rest.push_back(word);
             continue;
         }
-        if (i + 1 >= args.size()) {
+        std::string file;
+        if (!TakeOptionValue(args, i, file)) {
             *error = word + " needs a file";
             return false;
         }
-        const std::string& file = args[++i];
         if (word == "--settings") {
             host::SettingsStore::Instance().UseFile(file);
         } else if (!host::Script::LoadAnswersFile(file, error)) {

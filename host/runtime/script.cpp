@@ -3,6 +3,7 @@
 #include <charconv>
 #include <deque>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -24,7 +25,9 @@ ScriptState& State() {
 bool ParseInt(std::string_view text, long long& value) {
     if (text.empty()) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size();
+    // Ids, buttons and counts are ints: a larger number would wrap into another one.
+    return ec == std::errc() && end == text.data() + text.size() && value >= std::numeric_limits<int>::min() &&
+           value <= std::numeric_limits<int>::max();
 }
 
 std::string_view Trim(std::string_view text) {

@@ -36,6 +36,9 @@ TEST(Collections, ListPositionsSurviveChangesElsewhere) {
     EXPECT_EQ(list.GetAt(posC)->value, 3);
     list.InsertBefore(nullptr, &b);  // a null position inserts at the head
     EXPECT_EQ(list.GetHead()->value, 2);
+    list.InsertAfter(nullptr, &d);  // after a null position: at the tail
+    EXPECT_EQ(Values(list), (std::vector<int>{2, 1, 3, 4}));
+    EXPECT_EQ(list.RemoveTail()->value, 4);
     EXPECT_EQ(list.RemoveTail()->value, 3);
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(list.Find(&a), list.FindIndex(1));

@@ -40,6 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"prog \"a\"\"b\"", {"prog", "a\"b"}},
         SplitCase{"prog \"\" x", {"prog", "", "x"}},
         SplitCase{"prog \"unterminated arg", {"prog", "unterminated arg"}},
-        SplitCase{"prog a;b $(touch x) `y` |z", {"prog", "a;b", "$(touch", "x)", "`y`", "|z"}}));
+        SplitCase{"prog a;b $(touch x) `y` |z", {"prog", "a;b", "$(touch", "x)", "`y`", "|z"}},
+        // A doubled quote inside quotes is a quote and the quotes go on.
+        SplitCase{"prog a\"b\"\" c d", {"prog", "ab\" c d"}},
+        SplitCase{"prog \"\"\"\"", {"prog", "\""}},
+        SplitCase{"prog \"a\\\\\"\" b\"", {"prog", "a\\\" b"}},
+        SplitCase{"prog \"a\tb\"\tc", {"prog", "a\tb", "c"}},
+        SplitCase{"prog a\\\\ b\\", {"prog", "a\\\\", "b\\"}},
+        SplitCase{"\"my prog\"x\targ", {"my progx", "arg"}}));
 
 }  // namespace

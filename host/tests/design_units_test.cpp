@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <map>
 
 #include "design/dump.h"
 #include "testing/design_builder.h"
@@ -90,6 +91,37 @@ TEST(DesignUnitsTest, StatsCountWhatTheSummaryNames) {
     std::string dump = host::DumpDesign(b.Design());
     EXPECT_NE(dump.find("symbolinstance \"R2\""), std::string::npos);
     EXPECT_NE(dump.find("connection 0-1 track layer \"Top\""), std::string::npos);
+}
+
+TEST(DesignUnitsTest, StatsLeaveOutWhatSymbolsHoldAndTakeTheLayerTypesUsage) {
+    auto b = host::testing::DesignBuilder::Pcb();
+    CDesign& d = b.Design();
+    // A layer takes its type's usage: the first counts as electrical, the second does not.
+    d.AddLayer("Plane", d.AddLayerType("PlaneType", UsageElectrical), UsageDocumentation, SideInner);
+    d.AddLayer("Notes", d.AddLayerType("NotesType", UsageDocumentation), UsageElectrical, SideTop);
+    CSymbol* symbol = b.RowSymbol("DIP", 2, 10000);
+    symbol->AddText(CFreeText("REF", CPoint()));
+    symbol->AddCopper()->SetShape(CShape());
+    b.Part("RES", "DIP");
+    b.Place("R1", "RES", CPoint(0, 0));
+    b.Place("R2", "RES", CPoint(50000, 0));
+    b.Place("R3", "RES", CPoint(90000, 0));
+    // Two connections, one of them routed.
+    CNet* net = b.Net("N", {{"R1", 2}, {"R2", 1}, {"R3", 1}});
+    b.Route(net, {"R1", 2}, {"R2", 1}, b.Layer("Top"));
+    d.AddPad(b.m_pPadStyle, CPoint(5, 5));
+    d.AddArea();
+    std::map<std::string, std::string> stats;
+    for (const auto& [key, value] : host::DesignStats(d)) stats[key] = value;
+    EXPECT_EQ(stats["layers"], "9");
+    EXPECT_EQ(stats["electrical_layers"], "3");
+    EXPECT_EQ(stats["texts"], "0") << "texts inside symbols and instances are not the design's own";
+    EXPECT_EQ(stats["copper"], "0") << "copper inside symbols and instances is not the design's own";
+    EXPECT_EQ(stats["tracks"], "1");
+    EXPECT_EQ(stats["component_instances"], "3");
+    EXPECT_EQ(stats["free_pads"], "1");
+    EXPECT_EQ(stats["areas"], "1");
+    EXPECT_EQ(stats["vias"], "0");
 }
 
 }  // namespace

@@ -67,3 +67,28 @@ TEST(CFileTest, OpeningAMissingFileRaisesFileNotFound) {
     EXPECT_FALSE(file.Open(dir.File("missing"), CFile::modeRead, &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
+
+TEST(CStdioFileTest, TextModeReadsJoinCrLfAcrossEveryReadSize) {
+    // A CR LF split between two reads still gives one LF; a lone CR, also at
+    // the end of the file, stays.
+    struct Case {
+        std::string bytes;
+        std::string text;
+    };
+    host::testing::TempDir dir;
+    CString path = dir.File("edges.txt");
+    for (const Case& c : {Case{"a\r\nb\r\n", "a\nb\n"}, Case{"\r\n\r\n", "\n\n"}, Case{"a\r", "a\r"},
+                          Case{"a\r\r\n", "a\r\n"}, Case{"a\rb", "a\rb"}, Case{"\r", "\r"}, Case{"\n\r\n\r", "\n\n\r"}}) {
+        {
+            CFile out(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+            out.Write(c.bytes.data(), static_cast<unsigned>(c.bytes.size()));
+        }
+        for (unsigned size = 1; size <= 4; ++size) {
+            CFile in(path, CFile::modeRead | CFile::typeText);
+            std::string text;
+            char buffer[4];
+            while (unsigned got = in.Read(buffer, size)) text.append(buffer, got);
+            EXPECT_EQ(text, c.text) << "read size " << size;
+        }
+    }
+}

@@ -106,12 +106,27 @@ TEST_F(HostrunTest, UsageErrorsExitWith64) {
                                           {"stats", "a", "--bogus"},
                                           {"export", "--plugin", "x", "in"},
                                           {"import", "a", "--answers"},
-                                          {"frobnicate"}}) {
+                                          {"frobnicate"},
+                                          // an option's value may not be empty or another option
+                                          {"import", "a", "--plugin", ""},
+                                          {"import", "a", "--plugin", "--into", "b"},
+                                          {"dump", "a", "--into", "--plugin", "x"},
+                                          {"import", "a", "--settings", ""},
+                                          {"stats", "a", "--answers", "--plugin"},
+                                          {"export", "--plugin", "--plugin", "a", "b"},
+                                          {"command", "--plugin", "", "Entry", "a"},
+                                          // options belong after the command word
+                                          {"--settings", "s.ini", "import", "a"},
+                                          {"dump"},
+                                          {"zip", "bogus", "a", "b"}}) {
         ProgramRun run = Hostrun(args);
         EXPECT_EQ(run.exitCode, 64) << args[0];
     }
     std::string bad = Write("bad-answers.txt", "press 1\n");
     EXPECT_EQ(Hostrun({"import", "x", "--answers", bad}).exitCode, 64);
+    // A count past int would wrap into another, smaller one.
+    std::string huge = Write("huge-answers.txt", "cancel 4294967297\n");
+    EXPECT_EQ(Hostrun({"import", "x", "--answers", huge}).exitCode, 64);
 }
 
 TEST_F(HostrunTest, HelpDescribesEveryCommand) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "testing/host_fixture.h"
 #include "utility/settings.h"
@@ -77,6 +80,54 @@ TEST_F(SettingsTest, ReadsAHandWrittenFileAndSkipsLinesItCannotRead) {
     long mode = 0;
     EXPECT_TRUE(CAppRegistry("open").GetValue("mode", mode));
     EXPECT_EQ(mode, 4);
+}
+
+TEST_F(SettingsTest, AnyNameSurvivesARereadOfTheFile) {
+    // Names that look like a comment or a section, or hold the separator,
+    // a backslash or a line break, come back as they were stored.
+    const std::vector<std::string> names = {"a=b", "=lead", ";semi", "#hash", "[Section]", "back\\slash", "tail\\",
+                                            "line\nbreak", "cr\rhere", "plain"};
+    host::SettingsStore& store = host::SettingsStore::Instance();
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Test";
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(store.Set(key, names[i], "v" + std::to_string(i))) << names[i];
+    store.UseFile(store.FilePath());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto value = store.Get(key, names[i]);
+        ASSERT_TRUE(value.has_value()) << names[i];
+        EXPECT_EQ(*value, "v" + std::to_string(i)) << names[i];
+    }
+    EXPECT_FALSE(store.Get(key, "a").has_value()) << "a name holding '=' was split";
+    EXPECT_FALSE(store.Get("Section", "").has_value());
+}
+
+TEST_F(SettingsTest, AKeyPathWithALineBreakIsRefusedNotWrittenBroken) {
+    host::SettingsStore& store = host::SettingsStore::Instance();
+    EXPECT_FALSE(store.Set("Key\nPath", "Name", "1"));
+    EXPECT_FALSE(store.Get("Key\nPath", "Name").has_value());
+    ASSERT_TRUE(store.Set("Key", "Name", "1"));
+    store.UseFile(store.FilePath());
+    EXPECT_EQ(store.Get("Key", "Name"), std::optional<std::string>("1"));
+    EXPECT_FALSE(store.Get("Path]", "Name").has_value());
+}
+
+TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheRestStillReads) {
+    auto path = m_temp.Path() / "hostile.ini";
+    std::string text = "[\n]\n[]\n=\n\\\n[A\n==\n[Key]\n\\=\n\\\n=x\nName\\\nGood=1\n";
+    text += std::string("Nul\0Name=2\n", 11);
+    text += std::string(100000, '[') + "\n" + std::string(100000, '\\') + "=3\n";
+    text += "Last=\\";  // no line end, a lone backslash
+    std::ofstream(path, std::ios::binary) << text;
+    host::SettingsStore& store = host::SettingsStore::Instance();
+    store.UseFile(path.string());
+    EXPECT_EQ(store.Get("key", "good"), std::optional<std::string>("1"));
+    EXPECT_EQ(store.Get("Key", std::string("Nul\0Name", 8)), std::optional<std::string>("2"));
+    EXPECT_EQ(store.Get("Key", "Last"), std::optional<std::string>("\\"));
+    // Writing keeps what was read.
+    ASSERT_TRUE(store.Set("Key", "More", "4"));
+    store.UseFile(path.string());
+    EXPECT_EQ(store.Get("key", "good"), std::optional<std::string>("1"));
+    EXPECT_EQ(store.Get("Key", "More"), std::optional<std::string>("4"));
 }
 
 }  // namespace

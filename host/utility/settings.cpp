@@ -39,6 +39,32 @@ std::string Unescape(const std::string& text) {
     return out;
 }
 
+// Names also escape '=' (which ends them) and a first character that would
+// make the line read as a comment or a section.
+std::string EscapeName(const std::string& name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '=' || (i == 0 && (c == '[' || c == ';' || c == '#'))) out += '\\';
+        out += Escape(std::string(1, c));
+    }
+    return out;
+}
+
+// Splits a name=value line at the first '=' that is not escaped; false when there is none.
+bool SplitNameValue(const std::string& line, std::string& name, std::string& value) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '=') {
+            name = Unescape(line.substr(0, i));
+            value = Unescape(line.substr(i + 1));
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string TrimCr(std::string line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -100,9 +126,9 @@ void SettingsStore::LoadIfNeeded() {
             section = &m_sections[line.substr(1, line.size() - 2)];
             continue;
         }
-        size_t equals = line.find('=');
-        if (!section || equals == std::string::npos) continue;  // not ours to judge: skip what we cannot read
-        (*section)[line.substr(0, equals)] = Unescape(line.substr(equals + 1));
+        std::string name, value;
+        if (!section || !SplitNameValue(line, name, value)) continue;  // not ours to judge: skip what we cannot read
+        (*section)[name] = value;
     }
 }
 
@@ -117,7 +143,7 @@ bool SettingsStore::Save() const {
         for (const auto& [key, values] : m_sections) {
             if (values.empty()) continue;
             file << '[' << key << "]\n";
-            for (const auto& [name, value] : values) file << name << '=' << Escape(value) << '\n';
+            for (const auto& [name, value] : values) file << EscapeName(name) << '=' << Escape(value) << '\n';
             file << '\n';
         }
         if (!file.flush()) return false;
@@ -141,6 +167,8 @@ std::optional<std::string> SettingsStore::Get(const std::string& keyPath, const 
 
 bool SettingsStore::Set(const std::string& keyPath, const std::string& name, const std::string& value) {
     LoadIfNeeded();
+    // A key path is written as it stands inside [ ]: a line break would split it.
+    if (keyPath.find_first_of("\r\n") != std::string::npos) return false;
     m_sections[keyPath][name] = value;
     return Save();
 }

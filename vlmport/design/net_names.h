@@ -1,6 +1,12 @@
 #pragma once
 // Net names as the transfer text holds them: one token each, so blanks
 // become "_" (with more "_" added while another net bears the result).
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 #include "afx/string.h"
 
 class CDesign;
@@ -12,5 +18,29 @@ CString FileNetName(const CDesign& design, const CString& name);
 // The net of that name, else the first net whose file name is the name in
 // any case.
 CNet* FindNetByFileName(const CDesign& design, const CString& name);
+
+// FindNetByFileName by lookup instead of a walk over every net for every
+// name: only nets whose names hold blanks (whose file names depend on the
+// other nets) are looked at one by one. A net added through the caller is
+// noted; a design whose net count changed otherwise is read afresh.
+class CNetNameIndex {
+public:
+    CNet* Find(const CDesign& design, const CString& name);
+    // A net just added last to the design.
+    void NoteAdded(const CDesign& design, CNet* net);
+    void Forget();
+
+private:
+    void Sync(const CDesign& design);
+    void Note(CNet* net);
+
+    const CDesign* m_pDesign = nullptr;
+    int m_Count = -1;
+    std::size_t m_NextOrder = 0;
+    // Nets without blanks by their name in small letters: the first in the
+    // design's order, with its place.
+    std::unordered_map<std::string, std::pair<std::size_t, CNet*>> m_Plain;
+    std::vector<std::pair<std::size_t, CNet*>> m_Blanked;
+};
 
 }  // namespace vlmport

@@ -58,6 +58,8 @@ CVLMDesign::~CVLMDesign() = default;
 void CVLMDesign::SetDesign(CDesign* design) {
     m_pDesign = design;
     m_NoNetName.Empty();
+    m_NetNames.Forget();
+    m_NetIndex.Forget();
 }
 
 // --- layers -----------------------------------------------------------------
@@ -186,6 +188,14 @@ const CString& CVLMDesign::GetNoNetName() {
     m_NoNetName = kNoNet;
     for (int n = 1; m_pDesign->FindNet(m_NoNetName); ++n) m_NoNetName = CString(kNoNet) + CountName(n);
     return m_NoNetName;
+}
+
+CNet* CVLMDesign::FindNetByFileName(const CString& name) { return m_NetNames.Find(*m_pDesign, name); }
+
+CNet* CVLMDesign::AddNet(const CString& name) {
+    CNet* net = m_pDesign->AddNet(name);
+    if (net) m_NetNames.NoteAdded(*m_pDesign, net);
+    return net;
 }
 
 // --- items by position ----------------------------------------------------------

@@ -3,11 +3,14 @@
 // find-or-add of layers, styles and net classes by their values, the
 // file's layer numbering, the no-net name, items by position, counts, and
 // building nets from points (nodes, vias, routed segments with track
-// splitting, joining two-track junctions, the copper edge test).
+// splitting, joining two-track junctions, the copper edge test). Nets by
+// file name and net building go through lookups kept beside the design.
 #include <vector>
 
 #include "afx/string.h"
 #include "design/design.h"
+#include "net_index.h"
+#include "net_names.h"
 
 namespace vlmport {
 
@@ -52,6 +55,9 @@ public:
     // --- names ----------------------------------------------------------
     // "^^COPPER", or with the first number from 1 that no net bears; kept.
     const CString& GetNoNetName();
+    // FindNetByFileName's net, and a net added so that it finds it.
+    CNet* FindNetByFileName(const CString& name);
+    CNet* AddNet(const CString& name);
 
     // --- items by position ----------------------------------------------
     CFreePad* GetFreePad(int n) const;  // from 1
@@ -89,9 +95,14 @@ public:
 
 private:
     CNode* AddJunction(CNet* net, const CPoint& point, CLayer* layer);
+    void DropIfUnconnected(CNet* net, CNode* junction);
+    // The first node of the net in use at the point that shares the layer.
+    CNode* FirstNodeAt(const CPoint& point, CLayer* layer) const;
 
     CDesign* m_pDesign = nullptr;
     CString m_NoNetName;
+    CNetNameIndex m_NetNames;
+    CNetIndex m_NetIndex;
 };
 
 }  // namespace vlmport

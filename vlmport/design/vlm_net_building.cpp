@@ -1,19 +1,14 @@
 // CVLMDesign's net building: nodes, vias, routed segments with track
 // splitting, joining tracks at two-track junctions, the copper edge test.
+#include <cstdint>
 #include <vector>
 
 #include "arc_chords.h"
+#include "held_tracks.h"
 #include "vlm_design.h"
 
 namespace vlmport {
 namespace {
-
-std::vector<CNode*> NodesOf(const CNet* net) {
-    std::vector<CNode*> nodes;
-    POSITION pos = nullptr;
-    for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) nodes.push_back(node);
-    return nodes;
-}
 
 std::vector<CConnection*> ConnectionsAt(const CNode* node) {
     std::vector<CConnection*> connections;
@@ -36,13 +31,6 @@ bool RunsBetween(const CSegment& segment, const CPoint& a, const CPoint& b) {
 
 bool IsJunction(const CNode* node) { return node->GetItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CJunction)); }
 
-// A junction only joins connections. Left without any, it would still be
-// found as a node at its place and catch the next segment that ends there,
-// cut off from the item that took its connections.
-void DropIfUnconnected(CNet* net, CNode* junction) {
-    if (junction->CountConnections() == 0) net->DeleteNode(junction);
-}
-
 // The segment after which a track passes through the point, not counting
 // its last segment (whose end is the connection's end node); -1 for none.
 int SplitIndexAt(const CTrack& track, const CPoint& point) {
@@ -51,40 +39,57 @@ int SplitIndexAt(const CTrack& track, const CPoint& point) {
     return -1;
 }
 
-// A segment's style, its track's default when it has none of its own, so
-// that a copy keeps its width on another track.
-CTrackSegment WithOwnStyle(const CTrackSegment& segment, const CTrack& track) {
-    CTrackSegment copy = segment;
-    if (!copy.GetStyle()) copy.SetStyle(track.GetDefaultStyle());
-    return copy;
-}
-
 }  // namespace
 
+// A junction only joins connections. Left without any, it would still be
+// found as a node at its place and catch the next segment that ends there,
+// cut off from the item that took its connections.
+void CVLMDesign::DropIfUnconnected(CNet* net, CNode* junction) {
+    if (junction->CountConnections() != 0) return;
+    m_NetIndex.DropNode(junction);
+    net->DeleteNode(junction);
+}
+
+CNode* CVLMDesign::FirstNodeAt(const CPoint& point, CLayer* layer) const {
+    for (CNode* node : m_NetIndex.NodesAt(point))
+        if (SharesLayer(node->GetItem(), layer)) return node;
+    return nullptr;
+}
+
 CNode* CVLMDesign::AddNode(CNet* net, CNodeItem* item) {
+    const CNetIndex::Scope scope = m_NetIndex.Use(net);
+    const int nodes = net->CountNodes();
     CNode* node = net->AddNode(item);
     if (!node) return nullptr;
+    if (net->CountNodes() != nodes) m_NetIndex.NoteNode(node);
     CLayer* layer = GetItemLayer(node->GetItem());
-    for (CNode* other : NodesOf(net)) {
-        if (other == node || !IsJunction(other) || other->GetPosition() != node->GetPosition()) continue;
+    // Copied: junctions that hand over all they have leave the place.
+    const std::vector<CNode*> here = m_NetIndex.NodesAt(node->GetPosition());
+    for (CNode* other : here) {
+        if (other == node || !IsJunction(other)) continue;
         if (!SharesLayer(other->GetItem(), layer)) continue;
         for (CConnection* connection : ConnectionsAt(other)) {
             // A connection to the new node itself would close on one node.
             if (connection->GetOtherNode(other) == node) continue;
             if (connection->GetStartNode() == other) connection->SetStartNode(node);
             if (connection->GetEndNode() == other) connection->SetEndNode(node);
+            m_NetIndex.TouchEnds(connection);
         }
+        m_NetIndex.Touch(other);
         DropIfUnconnected(net, other);
     }
     return node;
 }
 
 CNode* CVLMDesign::AddVia(CNet* net, const CPoint& point, CPadStyle* style) {
-    for (CNode* node : NodesOf(net)) {
-        const CNodeItem* item = node->GetItem();
-        if (!item || !item->IsKindOf(RUNTIME_CLASS(CVia)) || node->GetPosition() != point) continue;
-        const CPadStyle* existing = static_cast<const CVia*>(item)->GetStyle();
-        if (existing == style || (existing && style && *existing == *style)) return node;
+    {
+        const CNetIndex::Scope scope = m_NetIndex.Use(net);
+        for (CNode* node : m_NetIndex.NodesAt(point)) {
+            const CNodeItem* item = node->GetItem();
+            if (!item || !item->IsKindOf(RUNTIME_CLASS(CVia))) continue;
+            const CPadStyle* existing = static_cast<const CVia*>(item)->GetStyle();
+            if (existing == style || (existing && style && *existing == *style)) return node;
+        }
     }
     CVia via(style, point, m_pDesign->AddThroughHoleSpan());
     return AddNode(net, &via);
@@ -95,13 +100,16 @@ CNode* CVLMDesign::AddVia(CNet* net, const CPoint& point, CPadStyle* style) {
 CNode* CVLMDesign::AddJunction(CNet* net, const CPoint& point, CLayer* layer) {
     CJunction junction(GetJunctionStyle(), point);
     junction.SetLayer(layer);
-    return net->AddNode(&junction);
+    CNode* node = net->AddNode(&junction);
+    if (node) m_NetIndex.NoteNode(node);
+    return node;
 }
 
 CJunction* CVLMDesign::SplitTrack(CConnection* connection, int segmentIndex) {
     CTrack* track = connection ? connection->GetTrack() : nullptr;
     if (!track || segmentIndex < 0 || segmentIndex + 1 >= track->GetSegmentCount()) return nullptr;
     CNet* net = connection->GetNet();
+    const CNetIndex::Scope scope = m_NetIndex.Use(net);
     const CPoint point = track->GetSegment(segmentIndex + 1).GetStart();
     CNode* junction = AddJunction(net, point, track->GetLayer());
     if (!junction) return nullptr;
@@ -113,6 +121,7 @@ CJunction* CVLMDesign::SplitTrack(CConnection* connection, int segmentIndex) {
     for (int i = segmentIndex + 1; i < track->GetSegmentCount(); ++i) rest.AddSegment(track->GetSegment(i));
     CNode* oldEnd = connection->GetEndNode();
     if (!net->AddConnection(junction, oldEnd, &rest)) {
+        m_NetIndex.DropNode(junction);
         net->DeleteNode(junction);
         return nullptr;
     }
@@ -120,25 +129,26 @@ CJunction* CVLMDesign::SplitTrack(CConnection* connection, int segmentIndex) {
     track->RemoveSegmentsFrom(segmentIndex + 1);
     connection->SetEndNode(junction);
     track->GetSegment(segmentIndex).SetFixed(fixed);
+    // The segments only changed tracks; the point is now an end of both.
+    m_NetIndex.RemoveCorner(track->GetLayer(), point);
+    m_NetIndex.TouchEnds(connection);
+    m_NetIndex.Touch(oldEnd);
     return static_cast<CJunction*>(junction->GetItem());
 }
 
 CTrackSegment* CVLMDesign::AddRoutedSegment(CNet* net, const CPoint& a, const CPoint& b, CLayer* layer,
                                             CAngle sweep, bool direction, CTrackStyle* style) {
     if (a == b) return nullptr;
-    CNode* start = nullptr;
-    CNode* end = nullptr;
-    for (CNode* node : NodesOf(net)) {
-        if (!start && node->GetPosition() == a && SharesLayer(node->GetItem(), layer)) start = node;
-        if (!end && node->GetPosition() == b && SharesLayer(node->GetItem(), layer)) end = node;
-    }
+    const CNetIndex::Scope scope = m_NetIndex.Use(net);
+    CNode* start = FirstNodeAt(a, layer);
+    CNode* end = FirstNodeAt(b, layer);
     // Looked for on every track before any is split, so that an existing
     // segment leaves the net exactly as it was.
-    for (CConnection* connection : TracksOn(net, layer))
-        for (const CTrackSegment& segment : connection->GetTrack()->Segments())
-            if (RunsBetween(segment, a, b)) return nullptr;
+    if (m_NetIndex.HasSegment(layer, a, b)) return nullptr;
 
     auto splitAt = [&](const CPoint& point, CNode*& node, const CNode* otherEnd) {
+        // Only a track that turns at the point can be split there.
+        if (!m_NetIndex.HasCorner(layer, point)) return;
         for (CConnection* connection : TracksOn(net, layer)) {
             if (node) return;
             if (connection->GetEndNode() == otherEnd && otherEnd) continue;
@@ -157,38 +167,42 @@ CTrackSegment* CVLMDesign::AddRoutedSegment(CNet* net, const CPoint& a, const CP
 
     CConnection* connection = net->AddConnection(start, end);
     if (!connection) return nullptr;
+    m_NetIndex.TouchEnds(connection);
     CTrack* track = connection->Route(style);
     if (!track || track->GetSegmentCount() == 0) return nullptr;
     track->SetLayer(layer);
+    m_NetIndex.NoteTrack(*track);
     CTrackSegment& segment = track->GetSegment(0);
     segment.SetSweep(sweep);
     segment.SetDirection(direction);
     return &segment;
 }
 
+// Only junctions whose connections changed since the last join can be
+// joined now: the others were looked at and stay as they were.
 void CVLMDesign::JoinTwoTrackJunctions(CNet* net) {
-    for (CNode* node : NodesOf(net)) {
+    const CNetIndex::Scope scope = m_NetIndex.Use(net);
+    CHeldTracks held;
+    std::uint64_t cursor = 0;
+    while (CNode* node = m_NetIndex.NextTouched(cursor)) {
         if (!IsJunction(node) || node->CountConnections() != 2) continue;
-        const std::vector<CConnection*> pair = ConnectionsAt(node);
-        CConnection* first = pair[0];
-        CConnection* second = pair[1];
+        POSITION pos = nullptr;
+        CConnection* first = node->FirstConnection(pos);
+        CConnection* second = node->NextConnection(pos);
         if (!first->GetTrack() || !second->GetTrack()) continue;
         // Tracks on two layers, or a loop back to one node, stay as they are.
-        if (first->GetTrack()->GetLayer() != second->GetTrack()->GetLayer()) continue;
-        if (first->GetOtherNode(node) == second->GetOtherNode(node)) continue;
-        if (first->GetEndNode() != node) first->Reverse();
-        if (second->GetStartNode() != node) second->Reverse();
-
-        CTrack* joined = first->GetTrack();
-        const CTrack* tail = second->GetTrack();
-        for (const CTrackSegment& segment : tail->Segments()) joined->AddSegment(WithOwnStyle(segment, *tail));
-        const bool fixed = joined->GetSegment(joined->GetSegmentCount() - 1).GetFixed();
-        CNode* farEnd = second->GetEndNode();
+        const CLayer* layer = first->GetTrack()->GetLayer();
+        if (layer != second->GetTrack()->GetLayer()) continue;
+        CNode* farEnd = second->GetOtherNode(node);
+        if (first->GetOtherNode(node) == farEnd) continue;
+        held.Join(first, second, node);
         net->DeleteConnection(second);
         first->SetEndNode(farEnd);
-        joined->GetSegment(joined->GetSegmentCount() - 1).SetFixed(fixed);
+        m_NetIndex.AddCorner(layer, node->GetPosition());
+        m_NetIndex.TouchEnds(first);
         DropIfUnconnected(net, node);
     }
+    held.Write();
 }
 
 bool CVLMDesign::IsCopperEdge(const CPoint& start, const CPoint& end, int width, const CLayer* layer,

@@ -252,7 +252,7 @@ void CImportVLM::CopperSection() {
             copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
             ReadShapeLines(copper->GetShape(), count - 1);
             if (layer && layer->IsElectrical()) {
-                if (CNet* net = m_NetLookup.Find(name)) {
+                if (CNet* net = m_VLMDesign.FindNetByFileName(name)) {
                     copper->SetNet(net);
                     net->AddNode(copper->AddTerminal(copper->GetShape().GetStart()));
                 }

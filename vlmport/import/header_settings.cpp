@@ -146,8 +146,8 @@ void CImportVLM::ReadLayers() {
         const CString letter = NextToken();
         if (letter == "P") {
             const CString netName = NextToken();
-            CNet* net = m_NetLookup.Find(netName);
-            if (!net) net = m_NetLookup.Add(netName);
+            CNet* net = m_VLMDesign.FindNetByFileName(netName);
+            if (!net) net = m_VLMDesign.AddNet(netName);
             if (layer) layer->SetNet(net);
         } else if (layer) {
             layer->SetBias(BiasOfLetter(letter));

@@ -48,7 +48,6 @@ CImportReader* CImportVLM::GetReader() { return nullptr; }
 void CImportVLM::SetDesign(CDesign* design) {
     m_pDesign = design;
     m_VLMDesign.SetDesign(design);
-    m_NetLookup.SetDesign(design);
 }
 
 void CImportVLM::SetPath(const CString& path) {

@@ -12,7 +12,6 @@
 #include "afx/string.h"
 #include "conduix/section_import.h"
 #include "layer_tokens.h"
-#include "net_lookup.h"
 #include "vlm_design.h"
 #include "vlm_file.h"
 #include "vlm_token_reader.h"
@@ -176,8 +175,6 @@ private:
     // The design being filled, through the transfer format's wrapper.
     CVLMDesign m_VLMDesign;
     CVLMDesign* m_pVLMDesign = &m_VLMDesign;
-    // Nets by their names in the file.
-    CNetLookup m_NetLookup;
     // Palette indexes by layer token, from "__colours".
     std::vector<int> m_Colours;
     // Component instances whose name a later reference used again, and the

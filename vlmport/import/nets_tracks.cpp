@@ -1,11 +1,8 @@
 // Nets (nodes, vias, classes) and copper tracks, for design files (missing
 // nets added) and router results (missing nets reported).
-#include <optional>
-
 #include "design/design.h"
 #include "import_vlm.h"
 #include "instance_names.h"
-#include "track_block_builder.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -44,10 +41,10 @@ void CImportVLM::Nets(bool addMissing) {
         const CString name = NextToken();
         const int nodes = ReadInt();
         if (nodes == 0) continue;
-        CNet* net = m_NetLookup.Find(name);
+        CNet* net = m_VLMDesign.FindNetByFileName(name);
         if (!net) {
             if (addMissing)
-                net = m_NetLookup.Add(name);
+                net = m_VLMDesign.AddNet(name);
             else if (name != m_VLMDesign.GetNoNetName())
                 Error(kMsgMissingNet, name);
             // The no-net copper of router results has no net here: its
@@ -123,11 +120,11 @@ void CImportVLM::TrackBlock(bool addMissing) {
         return;
     }
     const CString name = named ? NextToken() : CString();
-    CNet* net = m_NetLookup.Find(name);
+    CNet* net = m_VLMDesign.FindNetByFileName(name);
     bool build = true;
     if (!net) {
         if (addMissing) {
-            net = m_NetLookup.Add(name);
+            net = m_VLMDesign.AddNet(name);
         } else if (name == kFreeCopperName || name == m_VLMDesign.GetNoNetName()) {
             build = false;
         } else {
@@ -141,7 +138,6 @@ void CImportVLM::TrackBlock(bool addMissing) {
     }
     const bool anyCopper = m_pDesign->CountCopper() > 0;
     CFreeCopper* copper = nullptr;
-    std::optional<CTrackBlockBuilder> builder;
     for (int i = 0; i < count; ++i) {
         NextLine();
         const CPoint start = ReadPoint();
@@ -170,15 +166,11 @@ void CImportVLM::TrackBlock(bool addMissing) {
             copper = nullptr;
         }
         if (!routed || !net) continue;
-        if (!builder) builder.emplace(m_VLMDesign, net);
-        CTrackSegment* segment = builder->AddRoutedSegment(start, end, layer, sweep.sweep, sweep.direction,
-                                                           m_VLMDesign.FindTrackStyle(width));
+        CTrackSegment* segment = m_VLMDesign.AddRoutedSegment(net, start, end, layer, sweep.sweep, sweep.direction,
+                                                              m_VLMDesign.FindTrackStyle(width));
         if (segment) segment->SetFixed(fixed);
     }
-    if (net && build) {
-        if (!builder) builder.emplace(m_VLMDesign, net);
-        builder->JoinTwoTrackJunctions();
-    }
+    if (net && build) m_VLMDesign.JoinTwoTrackJunctions(net);
     NextLine();
 }
 

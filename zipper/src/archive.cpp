@@ -52,6 +52,38 @@ std::optional<zip_uint64_t> Archive::FindFirst(std::string_view name) const {
     return found.front();
 }
 
+std::optional<uint8_t> Archive::VersionNeeded(zip_uint64_t index, const zip_stat_t& status) const {
+    std::optional<std::vector<CentralEntry>> entries = ReadCentralDirectory(
+        m_file->Descriptor(), m_file->Size(), static_cast<uint64_t>(zip_get_num_entries(m_zip, ZIP_FL_UNCHANGED)));
+    if (!entries || index >= entries->size()) return std::nullopt;
+    const CentralEntry& entry = (*entries)[index];
+    if (entry.crc != status.crc || entry.method != status.comp_method) return std::nullopt;
+    return entry.versionNeeded;
+}
+
+// The DOS stamps of the entries the rewrite carries over, in the order
+// libzip writes the entries (archive order, without the deleted ones, the
+// added ones last); empty when the central directory does not read.
+std::vector<std::optional<CarriedStamp>> Archive::CarriedStamps() const {
+    std::vector<std::optional<CarriedStamp>> stamps;
+    uint64_t original = static_cast<uint64_t>(zip_get_num_entries(m_zip, ZIP_FL_UNCHANGED));
+    std::optional<std::vector<CentralEntry>> entries =
+        ReadCentralDirectory(m_file->Descriptor(), m_file->Size(), original);
+    if (!entries) return stamps;
+    zip_int64_t count = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t index = 0; index < count; ++index) {
+        zip_stat_t status;
+        if (zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &status) != 0) continue;  // deleted
+        if (static_cast<uint64_t>(index) >= original) {
+            stamps.emplace_back();
+            continue;
+        }
+        const CentralEntry& entry = (*entries)[static_cast<size_t>(index)];
+        stamps.push_back(CarriedStamp{entry.crc, entry.dosTime, entry.dosDate});
+    }
+    return stamps;
+}
+
 size_t Archive::LiveEntryCount() const {
     size_t live = 0;
     zip_int64_t count = zip_get_num_entries(m_zip, 0);
@@ -72,6 +104,10 @@ void Archive::Commit() {
         if (!WriteEmptyArchive(m_path)) throw ZipError("cannot open output file");
         return;
     }
+    // libzip turns every entry's DOS stamp into a time_t and back, which
+    // changes stamps that are no valid local time (a zero date, an hour
+    // skipped by summer time); the carried-over entries get theirs back.
+    m_file->RestoreStamps(CarriedStamps());
     if (zip_close(zip) != 0) throw ZipError(zip_strerror(zip));
     m_zip = nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "archive_source.h"
+#include "central_directory.h"
 
 namespace zipper {
 
@@ -29,6 +30,11 @@ public:
     std::vector<zip_uint64_t> FindAll(std::string_view name) const;
     std::optional<zip_uint64_t> FindFirst(std::string_view name) const;
 
+    // The version the entry needs, from its central header as the archive
+    // file holds it (libzip does not give it); empty when that does not read
+    // or does not match the entry's CRC-32 and method.
+    std::optional<uint8_t> VersionNeeded(zip_uint64_t index, const zip_stat_t& status) const;
+
     // Writes the changed archive into the temporary archive and moves that
     // over the archive file; throws ZipError when that fails, and the
     // archive file stays as it was.
@@ -36,6 +42,7 @@ public:
 
 private:
     size_t LiveEntryCount() const;
+    std::vector<std::optional<CarriedStamp>> CarriedStamps() const;
 
     std::unique_ptr<ArchiveFileSource> m_file;
     std::string m_path;

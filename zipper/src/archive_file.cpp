@@ -24,6 +24,8 @@ namespace {
 constexpr zip_uint32_t kAttributeFolder = 16;
 constexpr zip_uint32_t kAttributeArchive = 32;
 constexpr size_t kBufferSize = 256 * 1024;
+// ZIP 6.3: the newest version of the format whose entries we decode.
+constexpr uint8_t kNewestVersionNeeded = 63;
 
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -167,6 +169,11 @@ void ExtractFileFromArchive(const std::string& archive, const std::string& name,
     if ((status.valid & kNeeded) != kNeeded || status.encryption_method != ZIP_EM_NONE ||
         !CanDecode(status.comp_method))
         throw ZipError("wrong password");
+    // libzip does not check the version an entry needs, so it is read from
+    // the central header here.
+    std::optional<uint8_t> versionNeeded = opened->VersionNeeded(*index, status);
+    if (!versionNeeded) throw ZipError("cannot read the central directory");
+    if (*versionNeeded > kNewestVersionNeeded) throw ZipError("wrong password");
     std::unique_ptr<EntryDecoder> decoder = MakeEntryDecoder(status.comp_method, status.size);
     std::unique_ptr<zip_file_t, ZipFileCloser> raw(zip_fopen_index(zip, *index, ZIP_FL_COMPRESSED));
     if (!raw) throw ZipError(zip_strerror(zip));

@@ -22,7 +22,8 @@ constexpr size_t kReadWindowSize = 64 * 1024;
 int CreateTempArchive(const std::string& temp, int archiveFd) {
     struct stat archiveStatus {};
     bool keepMode = archiveFd >= 0 && fstat(archiveFd, &archiveStatus) == 0;
-    int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Read as well as written: the stamps are mended in the written archive.
+    int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd >= 0 && keepMode) (void)fchmod(fd, archiveStatus.st_mode & 07777);
     return fd;
 }
@@ -227,10 +228,28 @@ zip_int64_t ArchiveFileSource::SeekWrite(void* data, zip_uint64_t length) {
 
 zip_int64_t ArchiveFileSource::CommitWrite() {
     if (m_writeFd < 0) return Fail(ZIP_ER_INTERNAL, 0);
-    bool written = FlushWrite();
+    bool written = FlushWrite() && WriteRestoredStamps();
     int fd = m_writeFd;
     m_writeFd = -1;
     return FinishTempArchive(fd, written, m_temp, m_archive) ? 0 : Fail(ZIP_ER_RENAME, errno);
+}
+
+bool ArchiveFileSource::WriteRestoredStamps() {
+    if (m_stamps.empty()) return true;
+    struct stat status {};
+    if (fstat(m_writeFd, &status) != 0) return false;
+    uint64_t size = static_cast<uint64_t>(status.st_size);
+    std::optional<std::vector<CentralEntry>> entries = ReadCentralDirectory(m_writeFd, size, m_stamps.size());
+    // An archive written otherwise than foreseen keeps libzip's stamps.
+    if (!entries) return true;
+    for (size_t i = 0; i < m_stamps.size(); ++i) {
+        const std::optional<CarriedStamp>& stamp = m_stamps[i];
+        const CentralEntry& entry = (*entries)[i];
+        if (!stamp || stamp->crc != entry.crc) continue;
+        if (stamp->dosTime == entry.dosTime && stamp->dosDate == entry.dosDate) continue;
+        if (!WriteDosStamp(m_writeFd, size, entry, stamp->dosTime, stamp->dosDate)) return false;
+    }
+    return true;
 }
 
 void ArchiveFileSource::DiscardWrite() {

@@ -7,10 +7,21 @@
 #include <zip.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "central_directory.h"
+
 namespace zipper {
+
+// The DOS stamp an entry had in the archive read, and its CRC-32 to know it
+// again in the archive written.
+struct CarriedStamp {
+    uint32_t crc = 0;
+    uint16_t dosTime = 0;
+    uint16_t dosDate = 0;
+};
 
 // The archive's whole path with ".tmp" appended.
 std::string TempArchivePath(const std::string& archive);
@@ -30,6 +41,14 @@ public:
     // A libzip source over this object; it must not outlive it.
     zip_source_t* MakeSource(zip_error_t* error);
 
+    // The archive file as it was opened, for the fields libzip does not give.
+    int Descriptor() const { return m_readFd; }
+    uint64_t Size() const { return m_size; }
+
+    // The stamps the next rewrite puts back, one for each entry it writes
+    // (in order), empty for an entry whose stamp stays as libzip wrote it.
+    void RestoreStamps(std::vector<std::optional<CarriedStamp>> stamps) { m_stamps = std::move(stamps); }
+
 private:
     static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command);
     zip_int64_t Handle(void* data, zip_uint64_t length, zip_source_cmd_t command);
@@ -44,6 +63,7 @@ private:
     bool FlushWrite();
     zip_int64_t CommitWrite();
     void DiscardWrite();
+    bool WriteRestoredStamps();
 
     std::string m_archive;
     std::string m_temp;
@@ -61,6 +81,7 @@ private:
     std::vector<char> m_writeBuffer;
     uint64_t m_writeBufferStart = 0;  // file offset of the buffer's first byte
     size_t m_writeBufferLength = 0;
+    std::vector<std::optional<CarriedStamp>> m_stamps;
     zip_error_t m_error;
 };
 

@@ -73,5 +73,25 @@ TEST_F(HostrunZipTest, UsageErrorsExitWith64) {
     EXPECT_FALSE(fs::exists(Archive()));
 }
 
+TEST_F(HostrunZipTest, AMissingPlugInIsNeitherTrueNorFalse) {
+    fs::create_directories(m_temp.Path() / "no-plugins");
+    testing::WriteBytes(m_temp.Path() / "a.txt", "a");
+    const std::vector<std::vector<std::string>> calls = {
+        {"zip", "add", Archive(), "a.txt"},
+        {"zip", "extract", Archive(), "a.txt"},
+        {"zip", "test", Archive(), "a.txt"},
+        {"zip", "remove", Archive(), "a.txt"},
+    };
+    for (std::vector<std::string> words : calls) {
+        words.insert(words.begin(), (fs::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
+        testing::ToolResult run =
+            testing::RunTool(words, m_temp.Path(), {"SUITE_PLUGIN_DIR=" + (m_temp.Path() / "no-plugins").string()});
+        EXPECT_EQ(run.exitCode, 70) << words[2];
+        EXPECT_EQ(run.standardOutput, "") << words[2];
+        EXPECT_NE(run.output.find("cannot load the zip service"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(Archive()));
+}
+
 }  // namespace
 }  // namespace zipper

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -68,9 +69,18 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::
     std::vector<char*> arguments;
     for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
-    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
+    // A variable given here replaces one of the same name from this process.
+    auto named = [](const std::string& entry, const std::string& other) {
+        size_t equals = other.find('=');
+        return entry.compare(0, equals + 1, other, 0, equals + 1) == 0;
+    };
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry; ++entry) {
+        std::string inherited(*entry);
+        if (std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                         [&](const std::string& extra) { return named(inherited, extra); }))
+            environment.push_back(inherited);
+    }
     std::vector<char*> environmentPointers;
     for (std::string& entry : environment) environmentPointers.push_back(entry.data());
     environmentPointers.push_back(nullptr);

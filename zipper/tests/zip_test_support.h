@@ -33,7 +33,8 @@ struct ToolResult {
 };
 
 // Runs a program found on PATH in the given folder (the current one when
-// empty) with standard input from /dev/null.
+// empty) with standard input from /dev/null; `extraEnvironment` entries
+// ("NAME=value") replace inherited variables of the same name.
 ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::path& folder = {},
                    const std::vector<std::string>& extraEnvironment = {});
 

@@ -211,5 +211,55 @@ TEST_F(ZipperApiTest, RemoveTakesTheFirstOfTwoEntriesOfOneName) {
     EXPECT_EQ(Extracted("twin.txt"), "two");
 }
 
+// The raw DOS stamps of every entry, as "name central-stamp local-stamp"
+// lines (time and date bytes in hex).
+std::string RawStamps(const fs::path& archive) {
+    testing::ToolResult run = testing::RunPython(
+        "import sys, zipfile\n"
+        "data = open(sys.argv[1], 'rb').read()\n"
+        "pos = data.rfind(b'PK\\x05\\x06')\n"
+        "count, offset = int.from_bytes(data[pos + 10:pos + 12], 'little'), int.from_bytes(data[pos + 16:pos + 20], 'little')\n"
+        "for _ in range(count):\n"
+        "    h = data[offset:offset + 46]\n"
+        "    n, e, c = (int.from_bytes(h[i:i + 2], 'little') for i in (28, 30, 32))\n"
+        "    local = int.from_bytes(h[42:46], 'little')\n"
+        "    print(data[offset + 46:offset + 46 + n].decode(), h[12:16].hex(), data[local + 10:local + 14].hex())\n"
+        "    offset += 46 + n + e + c\n",
+        {archive.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.standardOutput;
+}
+
+TEST_F(ZipperApiTest, CarriedOverEntriesKeepTheirDosStamps) {
+    // Stamps that are no valid local time here: a zero date, an hour that
+    // summer time skips, fields out of range.
+    const char* previous = std::getenv("TZ");
+    std::string saved = previous ? previous : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    ASSERT_EQ(testing::RunPython("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                 "    for name, stamp in (('zero', (1980, 0, 0, 0, 0, 0)), ('gap', (2021, 3, 28, 2, 30, 0)),\n"
+                                 "                        ('odd', (2021, 2, 30, 25, 61, 0)), ('plain', (2020, 5, 6, 7, 8, 10)),\n"
+                                 "                        ('gone', (2020, 5, 6, 7, 8, 10))):\n"
+                                 "        z.writestr(zipfile.ZipInfo(name, stamp), name)\n",
+                                 {Archive().string()})
+                  .exitCode,
+              0);
+    std::string before = RawStamps(Archive());
+    bool added = AddToZip(ArchiveString(), Source("new", "new"), "new");
+    bool removed = RemoveFromZip(ArchiveString(), "gone");
+    if (previous) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    ASSERT_TRUE(added);
+    ASSERT_TRUE(removed);
+    std::string after = RawStamps(Archive());
+    std::string expected = before.substr(0, before.find("gone "));
+    EXPECT_EQ(after.substr(0, expected.size()), expected);
+    EXPECT_EQ(after.substr(expected.size(), 4), "new ");
+    EXPECT_EQ(testing::PythonTestZip(Archive()), "");
+}
+
 }  // namespace
 }  // namespace zipper

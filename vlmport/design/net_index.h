@@ -53,7 +53,8 @@ public:
     bool HasSegment(const CLayer* layer, const CPoint& a, const CPoint& b) const;
     bool HasCorner(const CLayer* layer, const CPoint& point) const;
 
-    // Changes the wrapper made: a node added last in the net's order, a node
+    // Changes the wrapper made: a node added last in the net's order (one
+    // noted already stays where it is), a node
     // deleted, a new track, a point that became or stopped being a corner.
     void NoteNode(CNode* node);
     void DropNode(CNode* node);

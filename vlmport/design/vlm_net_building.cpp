@@ -51,23 +51,23 @@ void CVLMDesign::DropIfUnconnected(CNet* net, CNode* junction) {
 }
 
 CNode* CVLMDesign::FirstNodeAt(const CPoint& point, CLayer* layer) const {
-    for (CNode* node : m_NetIndex.NodesAt(point))
+    for (CNode* node = m_NetIndex.FirstAt(point); node; node = m_NetIndex.NextAt(node))
         if (SharesLayer(node->GetItem(), layer)) return node;
     return nullptr;
 }
 
 CNode* CVLMDesign::AddNode(CNet* net, CNodeItem* item) {
     const CNetIndex::Scope scope = m_NetIndex.Use(net);
-    const int nodes = net->CountNodes();
     CNode* node = net->AddNode(item);
     if (!node) return nullptr;
-    if (net->CountNodes() != nodes) m_NetIndex.NoteNode(node);
+    // An item already in the net gives its node, which is noted already.
+    m_NetIndex.NoteNode(node);
     CLayer* layer = GetItemLayer(node->GetItem());
-    // Copied: junctions that hand over all they have leave the place.
-    const std::vector<CNode*> here = m_NetIndex.NodesAt(node->GetPosition());
-    for (CNode* other : here) {
-        if (other == node || !IsJunction(other)) continue;
-        if (!SharesLayer(other->GetItem(), layer)) continue;
+    // Gathered first: junctions that hand over all they have leave the place.
+    std::vector<CNode*> junctions;
+    for (CNode* other = m_NetIndex.FirstAt(node->GetPosition()); other; other = m_NetIndex.NextAt(other))
+        if (other != node && IsJunction(other) && SharesLayer(other->GetItem(), layer)) junctions.push_back(other);
+    for (CNode* other : junctions) {
         for (CConnection* connection : ConnectionsAt(other)) {
             // A connection to the new node itself would close on one node.
             if (connection->GetOtherNode(other) == node) continue;
@@ -84,7 +84,7 @@ CNode* CVLMDesign::AddNode(CNet* net, CNodeItem* item) {
 CNode* CVLMDesign::AddVia(CNet* net, const CPoint& point, CPadStyle* style) {
     {
         const CNetIndex::Scope scope = m_NetIndex.Use(net);
-        for (CNode* node : m_NetIndex.NodesAt(point)) {
+        for (CNode* node = m_NetIndex.FirstAt(point); node; node = m_NetIndex.NextAt(node)) {
             const CNodeItem* item = node->GetItem();
             if (!item || !item->IsKindOf(RUNTIME_CLASS(CVia))) continue;
             const CPadStyle* existing = static_cast<const CVia*>(item)->GetStyle();

@@ -18,6 +18,7 @@ constexpr char kExtractFromZip[] = "_Z14ExtractFromZipRK7CStringS1_S1_";
 constexpr char kIsInZip[] = "_Z7IsInZipRK7CStringS1_";
 constexpr char kRemoveFromZip[] = "_Z13RemoveFromZipRK7CStringS1_";
 
+// Neither true nor false: the call never happened.
 constexpr int kExitFailure = 70;
 
 using TwoStrings = bool(const CString&, const CString&);
@@ -28,7 +29,9 @@ int Usage() {
         "usage: hostrun zip add ARCHIVE FILE [NAME]\n"
         "       hostrun zip extract ARCHIVE NAME\n"
         "       hostrun zip test ARCHIVE NAME\n"
-        "       hostrun zip remove ARCHIVE NAME\n",
+        "       hostrun zip remove ARCHIVE NAME\n"
+        "prints true or false; exit 0 for true, 1 for false, 64 for usage errors,\n"
+        "70 when the zip service cannot be loaded\n",
         stderr);
     return kExitUsage;
 }

@@ -1,56 +1,17 @@
 // The header of the transfer file: kind, identity, via definitions, default
 // text, and for a PCB design the router, spacing and layer sections.
-#include <array>
 #include <string>
 
 #include "afx/app_name.h"
+#include "bias_letters.h"
 #include "design/design.h"
 #include "export/export_vlm.h"
 #include "export/router_settings.h"
 #include "net_names.h"
+#include "spacing_pairs.h"
 #include "utility/version.h"
 
 namespace vlmport {
-
-namespace {
-
-struct SpacingPair {
-    const char* name;
-    int first;
-    int second;
-};
-
-constexpr std::array<SpacingPair, 15> kSpacingPairs = {{
-    {"__pad-pad", CSpacings::SpacingPad, CSpacings::SpacingPad},
-    {"__pad-via", CSpacings::SpacingPad, CSpacings::SpacingVia},
-    {"__pad-track", CSpacings::SpacingPad, CSpacings::SpacingTrack},
-    {"__pad-copper", CSpacings::SpacingPad, CSpacings::SpacingCopper},
-    {"__pad-board", CSpacings::SpacingPad, CSpacings::SpacingBoard},
-    {"__pad-text", CSpacings::SpacingPad, CSpacings::SpacingText},
-    {"__via-via", CSpacings::SpacingVia, CSpacings::SpacingVia},
-    {"__via-track", CSpacings::SpacingVia, CSpacings::SpacingTrack},
-    {"__via-copper", CSpacings::SpacingVia, CSpacings::SpacingCopper},
-    {"__via-board", CSpacings::SpacingVia, CSpacings::SpacingBoard},
-    {"__via-text", CSpacings::SpacingVia, CSpacings::SpacingText},
-    {"__track-track", CSpacings::SpacingTrack, CSpacings::SpacingTrack},
-    {"__track-copper", CSpacings::SpacingTrack, CSpacings::SpacingCopper},
-    {"__track-board", CSpacings::SpacingTrack, CSpacings::SpacingBoard},
-    {"__track-text", CSpacings::SpacingTrack, CSpacings::SpacingText},
-}};
-
-struct BiasLetter {
-    int bias;
-    const char* letter;
-};
-
-constexpr std::array<BiasLetter, 4> kBiasLetters = {{
-    {BiasHorizontal, "X"},
-    {BiasVertical, "Y"},
-    {BiasOff, "N"},
-    {BiasAny, "A"},
-}};
-
-}  // namespace
 
 void CExportVLM::WriteHeader() {
     WriteKind();
@@ -157,7 +118,7 @@ void CExportVLM::WriteSpacing() {
     const CDesignSpacings& spacings = *m_VLMDesign.GetDesign()->GetDesignSpacings();
     Token("__spacing");
     m_Writer.EndLine();
-    for (const SpacingPair& pair : kSpacingPairs) {
+    for (const SpacingPair& pair : SpacingPairs()) {
         Token(pair.name);
         m_Writer.Length(spacings.GetValue(pair.first, pair.second));
         m_Writer.EndLine();
@@ -174,14 +135,11 @@ void CExportVLM::WriteLayers() {
     int number = 1;
     for (const CLayer* layer : layers) {
         m_Writer.Int(number++);
-        const char* letter = "U";
-        for (const BiasLetter& entry : kBiasLetters)
-            if (entry.bias == layer->GetBias()) letter = entry.letter;
         if (layer->GetBias() == BiasPlane && layer->GetNet()) {
             Token("P");
             Token(FileNetName(design, layer->GetNet()->GetName()));
         } else {
-            Token(letter);
+            Token(LetterOfBias(layer->GetBias()));
         }
         Token(layer->GetName());
         m_Writer.EndLine();

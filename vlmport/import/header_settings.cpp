@@ -1,9 +1,9 @@
 // The rest of the header (units, colours, via definitions, default text,
 // router lines, spacing, layers) and the defaults a new design takes.
-#include <array>
-
+#include "bias_letters.h"
 #include "design/design.h"
 #include "import_vlm.h"
+#include "spacing_pairs.h"
 
 namespace vlmport {
 
@@ -13,55 +13,6 @@ constexpr int kPaletteSize = 16;
 constexpr int kRouterLines = 4;
 constexpr int kTranslatedGridStep = 25400;
 constexpr int kTranslatedSnapMode = 2;
-
-// The fifteen spacing lines, in file order: the kinds of the two items.
-struct SpacingPair {
-    const CRuntimeClass* (*first)();
-    const CRuntimeClass* (*second)();
-};
-
-template <class T>
-const CRuntimeClass* ClassOf() {
-    return RUNTIME_CLASS(T);
-}
-
-const std::array<SpacingPair, 15> kSpacingPairs{{
-    {ClassOf<CFreePad>, ClassOf<CFreePad>},
-    {ClassOf<CFreePad>, ClassOf<CVia>},
-    {ClassOf<CFreePad>, ClassOf<CTrack>},
-    {ClassOf<CFreePad>, ClassOf<CFreeCopper>},
-    {ClassOf<CFreePad>, ClassOf<CBoard>},
-    {ClassOf<CFreePad>, ClassOf<CFreeText>},
-    {ClassOf<CVia>, ClassOf<CVia>},
-    {ClassOf<CVia>, ClassOf<CTrack>},
-    {ClassOf<CVia>, ClassOf<CFreeCopper>},
-    {ClassOf<CVia>, ClassOf<CBoard>},
-    {ClassOf<CVia>, ClassOf<CFreeText>},
-    {ClassOf<CTrack>, ClassOf<CTrack>},
-    {ClassOf<CTrack>, ClassOf<CFreeCopper>},
-    {ClassOf<CTrack>, ClassOf<CBoard>},
-    {ClassOf<CTrack>, ClassOf<CFreeText>},
-}};
-
-// Bias letters of the "__layers" lines; any other letter is bias 0.
-struct BiasLetter {
-    char letter;
-    int bias;
-};
-
-constexpr std::array<BiasLetter, 5> kBiasLetters{{
-    {'X', 1},
-    {'Y', 2},
-    {'N', 3},
-    {'A', 4},
-    {'U', 0},
-}};
-
-int BiasOfLetter(const CString& word) {
-    for (const BiasLetter& entry : kBiasLetters)
-        if (word.GetLength() == 1 && word[0] == entry.letter) return entry.bias;
-    return 0;
-}
 
 }  // namespace
 
@@ -127,11 +78,11 @@ void CImportVLM::ReadRouterLines() {
 void CImportVLM::ReadSpacing() {
     if (!PeekIs("__spacing")) return;
     CDesignSpacings* spacings = m_pDesign->GetDesignSpacings();
-    for (const SpacingPair& pair : kSpacingPairs) {
+    for (const SpacingPair& pair : SpacingPairs()) {
         NextLine();
         NextToken();
         const int value = ReadLength();
-        spacings->SetSpacing(CSpacings::GetSpacingType(pair.first()), CSpacings::GetSpacingType(pair.second()), value);
+        spacings->SetSpacing(pair.first, pair.second, value);
     }
     NextLine();
 }
@@ -150,7 +101,7 @@ void CImportVLM::ReadLayers() {
             if (!net) net = m_VLMDesign.AddNet(netName);
             if (layer) layer->SetNet(net);
         } else if (layer) {
-            layer->SetBias(BiasOfLetter(letter));
+            layer->SetBias(BiasOfLetter(letter.view()));
         }
     }
     NextLine();

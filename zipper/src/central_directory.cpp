@@ -1,5 +1,7 @@
 #include "central_directory.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 
@@ -93,7 +95,7 @@ std::optional<uint64_t> LocalHeaderOf(const uint8_t* header, const uint8_t* extr
 }
 
 std::optional<std::vector<CentralEntry>> EntriesIn(int fd, uint64_t fileSize, const Directory& directory,
-                                                  uint64_t entryCount) {
+                                                   uint64_t entryCount) {
     if (directory.offset > fileSize || directory.size > fileSize - directory.offset) return std::nullopt;
     // Every header takes at least its fixed part, so a larger count cannot be.
     if (entryCount > directory.size / kCentralLength) return std::nullopt;
@@ -111,8 +113,8 @@ std::optional<std::vector<CentralEntry>> EntriesIn(int fd, uint64_t fileSize, co
         if (headers.size() - at - kCentralLength < variable) return std::nullopt;
         std::optional<uint64_t> local = LocalHeaderOf(header, header + kCentralLength + nameLength, extraLength);
         if (!local) return std::nullopt;
-        entries.push_back({directory.offset + at, header[6], Get16(header + 10), Get32(header + 16),
-                           Get16(header + 12), Get16(header + 14), *local});
+        entries.push_back({directory.offset + at, header[6], Get16(header + 10), Get32(header + 16), Get16(header + 12),
+                           Get16(header + 14), *local});
         at += kCentralLength + variable;
     }
     return entries;
@@ -143,7 +145,8 @@ bool WriteDosStamp(int fd, uint64_t fileSize, const CentralEntry& entry, uint16_
         return false;
     const uint8_t stamp[4] = {static_cast<uint8_t>(dosTime), static_cast<uint8_t>(dosTime >> 8),
                               static_cast<uint8_t>(dosDate), static_cast<uint8_t>(dosDate >> 8)};
-    return WriteAt(fd, entry.position + 12, stamp, sizeof stamp) && WriteAt(fd, entry.localHeader + 10, stamp, sizeof stamp);
+    return WriteAt(fd, entry.position + 12, stamp, sizeof stamp) &&
+           WriteAt(fd, entry.localHeader + 10, stamp, sizeof stamp);
 }
 
 }  // namespace zipper

@@ -2,8 +2,6 @@
 // The central-header fields libzip keeps to itself or does not keep as they
 // were, read from and mended in the archive file. Every count and offset is
 // checked against the file.
-#include <unistd.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -11,7 +9,7 @@
 namespace zipper {
 
 struct CentralEntry {
-    uint64_t position = 0;     // of the central header in the file
+    uint64_t position = 0;      // of the central header in the file
     uint8_t versionNeeded = 0;  // the ZIP version times ten; the high byte is no part of it
     uint16_t method = 0;
     uint32_t crc = 0;

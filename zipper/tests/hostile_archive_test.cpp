@@ -67,11 +67,12 @@ protected:
                      const std::string& finish = "") const {
         std::vector<std::string> args = {Archive().string()};
         args.insert(args.end(), names.begin(), names.end());
-        testing::ToolResult run = testing::RunPython("import sys, zipfile\n" + setup +
-                                                     "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-                                                     "    for name in sys.argv[2:]:\n"
-                                                     "        z.writestr(name, name * 50)\n" + finish,
-                                                     args);
+        const std::string program = "import sys, zipfile\n" + setup +
+                                    "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                                    "    for name in sys.argv[2:]:\n"
+                                    "        z.writestr(name, name * 50)\n" +
+                                    finish;
+        testing::ToolResult run = testing::RunPython(program, args);
         ASSERT_EQ(run.exitCode, 0) << run.output;
     }
 
@@ -94,9 +95,12 @@ protected:
         for (const fs::path& file : FilesBeneathDir())
             if (!before.count(file)) written.push_back(file);
         std::string content = "<failed>";
-        if (!extracted) EXPECT_TRUE(written.empty()) << name << " left " << written.front();
-        else if (written == std::vector<fs::path>{Out() / expectedFile}) content = ReadBytes(written.front());
-        else ADD_FAILURE() << name << " was not written as " << expectedFile << " into the current folder";
+        if (!extracted)
+            EXPECT_TRUE(written.empty()) << name << " left " << written.front();
+        else if (written == std::vector<fs::path>{Out() / expectedFile})
+            content = ReadBytes(written.front());
+        else
+            ADD_FAILURE() << name << " was not written as " << expectedFile << " into the current folder";
         for (const fs::path& file : written) fs::remove(file);
         return content;
     }
@@ -147,7 +151,9 @@ TEST_F(HostileArchiveTest, EntriesNeedingANewerZipVersionAreNotExtracted) {
 }
 
 TEST_F(HostileArchiveTest, AnEndRecordInsideTheCommentDoesNotMislead) {
-    MakeArchive({"a.txt", "b.txt"}, "", "    z.comment = b'PK\\x05\\x06' + bytes(12) + b'\\x01\\x00\\x00\\x00' + bytes(2)\n");
+    MakeArchive({"a.txt", "b.txt"}, "",
+                "    z.comment = b'PK\\x05\\x06' + bytes(12) + "
+                "b'\\x01\\x00\\x00\\x00' + bytes(2)\n");
     const std::string bytes = ReadBytes(Archive());
     ASSERT_NE(EndRecord(bytes), bytes.find(std::string("PK\x05\x06", 4))) << "the comment holds a second record";
     EXPECT_EQ(Extract("b.txt", "b.txt"), Repeated("b.txt"));
@@ -180,8 +186,8 @@ TEST_F(HostileArchiveTest, DamagedArchivesFailWithoutLosingAnything) {
     };
     const auto b1 = [](const std::string& b) { return CentralHeader(b, 1); };
     const Case cases[] = {
-        {"central directory cut short",
-         [&](std::string& b) { b.erase(b1(b) + 20, EndRecord(b) - b1(b) - 20); }, false, false, false},
+        {"central directory cut short", [&](std::string& b) { b.erase(b1(b) + 20, EndRecord(b) - b1(b) - 20); }, false,
+         false, false},
         {"entry count past the directory",
          [](std::string& b) {
              Put16(b, EndRecord(b) + 8, 60000);
@@ -190,14 +196,12 @@ TEST_F(HostileArchiveTest, DamagedArchivesFailWithoutLosingAnything) {
          false, false, false},
         {"directory offset past the file", [](std::string& b) { Put32(b, EndRecord(b) + 16, 0x7FFFFFF0); }, false,
          false, false},
-        {"directory size past the file", [](std::string& b) { Put32(b, EndRecord(b) + 12, 0x7FFFFFF0); }, false,
-         false, false},
-        {"name length past the directory", [&](std::string& b) { Put16(b, b1(b) + 28, 0xFFFF); }, false, false,
+        {"directory size past the file", [](std::string& b) { Put32(b, EndRecord(b) + 12, 0x7FFFFFF0); }, false, false,
          false},
+        {"name length past the directory", [&](std::string& b) { Put16(b, b1(b) + 28, 0xFFFF); }, false, false, false},
         {"local header past the file", [&](std::string& b) { Put32(b, b1(b) + 42, 0x7FFFFFF0); }, true, false, false},
         // The Deflate stream ends before the data runs out: it still checks out.
-        {"compressed size past the file", [&](std::string& b) { Put32(b, b1(b) + 20, 0xFFFFFFF0); }, true, true,
-         false},
+        {"compressed size past the file", [&](std::string& b) { Put32(b, b1(b) + 20, 0xFFFFFFF0); }, true, true, false},
         // The lie is carried over as it stands, and nothing is lost.
         {"huge stated size", [&](std::string& b) { Put32(b, b1(b) + 24, 0xFFFFFFF0); }, true, false, true},
         {"file cut inside the data", [](std::string& b) { b.erase(40, 60); }, false, false, false},

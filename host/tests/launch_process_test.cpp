@@ -57,8 +57,13 @@ TEST_F(LaunchProcessTest, AProgramGivenByPathIsStartedFromThere) {
 }
 
 TEST_F(LaunchProcessTest, WithoutWaitingItReturnsAtOnce) {
+    // The child that is not waited for writes a file of its own, so its
+    // late write cannot race with the waited run's.
+    const std::string laterOut = (m_temp.Path() / "later.txt").string();
+    setenv("ECHO_ARGS_FILE", laterOut.c_str(), 1);
     ASSERT_TRUE(LaunchProcess("echo_args later", false));
-    // The child was not waited for; a later start reaps it.
+    setenv("ECHO_ARGS_FILE", m_out.c_str(), 1);
+    // A later start reaps the child that was not waited for.
     ASSERT_TRUE(LaunchProcess("echo_args now", true));
     EXPECT_EQ(Received(), "3:now\n");
 }

@@ -4,10 +4,6 @@
 #include "export/router_dialog.h"
 #include "runtime/module.h"
 
-namespace {
-constexpr int kUndoRouterSettings = 8022;
-}
-
 HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document) {
     if (!document || !(document->IsKindOf(RUNTIME_CLASS(CPcbDesign)) || document->IsKindOf(RUNTIME_CLASS(CScmDesign))))
         return ConduixNone;
@@ -17,13 +13,13 @@ HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document) {
 
 HOST_PLUGIN_EXPORT void ChangeRouterSettings(CDesign* design) {
     if (!design) return;
-    design->StartUndoLevel(kUndoRouterSettings);
+    design->StartUndoLevel(vlmport::kUndoRouterSettings);
     vlmport::CRouterDialog dialog(nullptr);
     dialog.SetDesign(design, -1);
     dialog.DoModal();
     // A plain Cancel takes back what a refused OK had already stored.
     if (dialog.ClosedWithSave())
-        design->EndUndoLevel(kUndoRouterSettings);
+        design->EndUndoLevel(vlmport::kUndoRouterSettings);
     else
         design->UndoCurrentLevel();
 }

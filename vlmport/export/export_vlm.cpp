@@ -14,7 +14,6 @@ namespace vlmport {
 
 namespace {
 
-constexpr UINT kUndoRouterSettings = 8022;
 constexpr UINT kMsgExportTitle = 8011;
 
 // Thrown by the progress step when the user has asked to stop.

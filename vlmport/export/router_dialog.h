@@ -8,6 +8,10 @@ class CDesign;
 
 namespace vlmport {
 
+// The undo level (and its message) that holds the dialog's changes, so that
+// a cancel takes them all back.
+inline constexpr int kUndoRouterSettings = 8022;
+
 class CRouterDialog : public CDialog {
 public:
     enum { IDD = 8040 };

@@ -12,9 +12,6 @@ namespace vlmport {
 
 namespace {
 
-constexpr UINT kMsgDamagedSection = 8019;
-constexpr int kValueName = 1;
-constexpr int kValuePinName = 32;
 constexpr int kTextAlignment = 1;
 // Definition pads stand a quarter turn from the file's rotation.
 const CAngle kPadTurn(-90000);
@@ -53,7 +50,7 @@ void CImportVLM::Definition() {
 void CImportVLM::DefinitionValuePosition(CSymbol* symbol) {
     NextLine();
     CPoint position = ReadPoint();
-    CValuePosition* value = symbol->FindValuePosition(kValueName, true);
+    CValuePosition* value = symbol->FindValuePosition(ValueName, true);
     CTextStyle* style = m_pDesign->GetSymbolNameTextStyle();
     value->SetStyle(style);
     value->SetLayer(LayerOfToken("0"));
@@ -105,7 +102,7 @@ void CImportVLM::DefinitionPads(CSymbol* symbol) {
         pad->SetLayer(layer);
         // The pad has one text; the second offset and flag are applied last
         // and stand.
-        CValuePosition* text = pad->FindValuePosition(kValuePinName, false);
+        CValuePosition* text = pad->FindValuePosition(ValuePinName, false);
         if (!text) continue;
         const int height = text->GetStyle() ? text->GetStyle()->GetHeight() : 0;
         for (const auto& [offset, flag] : {std::pair{nameOffset, nameFlag}, std::pair{valueOffset, valueFlag}}) {

@@ -17,8 +17,6 @@ constexpr std::int64_t kQuadrantStart = 254000;
 const CAngle kPadTurn(-90000);
 constexpr const char* kOnePadPrefix = "Tiedot";
 constexpr const char* kOnePadPackage = "TIE";
-constexpr int kValuePinName = 32;
-constexpr int kValuePinNumber = 64;
 // Layer numbers of the outline lines that make a board whatever the name.
 constexpr int kBoardLayerNumbers[] = {8, 13};
 
@@ -158,8 +156,8 @@ void CImportVLM::SchematicFreePad(CPadStyle* style, const CPoint& point, CAngle 
     }
     symbolInstance->Rotate(angle);
     symbolInstance->Shift(point);
-    symbolInstance->SetValueDisplayed(kValuePinName, false);
-    symbolInstance->SetValueDisplayed(kValuePinNumber, false);
+    symbolInstance->SetValueDisplayed(ValuePinName, false);
+    symbolInstance->SetValueDisplayed(ValuePinNumber, false);
 }
 
 CComponent* CImportVLM::OnePadComponent(CPadStyle* style) {

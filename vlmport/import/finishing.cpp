@@ -21,8 +21,6 @@ constexpr UINT kMsgElectricalType = 8012;
 constexpr UINT kMsgDocumentationType = 8028;
 constexpr int kBottomNumber = 14;
 constexpr int kDosBottomNumber = 8;
-constexpr int kValuePinName = 32;
-constexpr int kValuePinNumber = 64;
 
 struct Rgb {
     std::uint8_t red;
@@ -208,8 +206,8 @@ void CImportVLM::StylesAndLayerTypes() {
         layer->SetType(type);
     }
     if (m_pDesign->IsPcb()) {
-        m_pDesign->GetDesignColours()->SetValueVisible(kValuePinName, false, false);
-        m_pDesign->GetDesignColours()->SetValueVisible(kValuePinNumber, false, false);
+        m_pDesign->GetDesignColours()->SetValueVisible(ValuePinName, false, false);
+        m_pDesign->GetDesignColours()->SetValueVisible(ValuePinNumber, false, false);
     }
     m_pDesign->SetDefaultLayerOrder();
 }

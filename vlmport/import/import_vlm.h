@@ -20,6 +20,9 @@ class CDocTemplate;
 
 namespace vlmport {
 
+// A section keyword missing where the file must have one.
+inline constexpr UINT kMsgDamagedSection = 8019;
+
 class CImportVLM : public CSectionImport {
 public:
     CImportVLM();

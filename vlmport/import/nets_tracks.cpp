@@ -10,7 +10,6 @@ namespace vlmport {
 namespace {
 
 constexpr UINT kMsgMissingNet = 8001;
-constexpr UINT kMsgDamagedSection = 8019;
 constexpr UINT kMsgDuplicatedPin = 8024;
 constexpr const char* kFreeCopperName = "__NC__";
 

@@ -12,11 +12,8 @@ namespace vlmport {
 
 namespace {
 
-constexpr UINT kMsgDamagedSection = 8019;
 constexpr UINT kMsgRenamedDuplicate = 8023;
 constexpr UINT kMsgTranslatorDuplicates = 8029;
-constexpr int kValueName = 1;
-constexpr int kValueAttributes = 16;
 constexpr int kCentredAlignment = 2;
 constexpr const char* kDuplicatePrefix = "DUP";
 
@@ -114,7 +111,7 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
         }
     }
     symbolInstance->Rotate(rotation);
-    CValuePosition* value = symbolInstance->FindValuePosition(kValueName, true);
+    CValuePosition* value = symbolInstance->FindValuePosition(ValueName, true);
     value->SetRotation(valueRotation);
     AnchorShift(valuePosition, value->GetStyle() ? value->GetStyle()->GetHeight() : 0, valueRotation,
                 value->GetMirror());
@@ -176,7 +173,7 @@ void CImportVLM::ReadAttributes(CDesignItem* item) {
     if (!anyDisplayed || !instance) return;
     POSITION pos = nullptr;
     for (CSymbolInstance* s = instance->FirstSymbolInstance(pos); s; s = instance->NextSymbolInstance(pos))
-        s->SetValueDisplayed(kValueAttributes, true);
+        s->SetValueDisplayed(ValueAttributes, true);
 }
 
 void CImportVLM::MirrorFootprint(CSymbol* symbol) {

@@ -27,12 +27,12 @@ constexpr UnitWord kUnitWords[] = {
     {UnitsThou, "mil"},
     {UnitsMil, "mil"},
 };
-constexpr const char* kOtherUnitsWord = "inch";
+constexpr UnitWord kOtherUnits = {UnitsInch, "inch"};
 
-const char* UnitWordOf(int units) {
+const UnitWord& UnitWordOf(int units) {
     for (const UnitWord& entry : kUnitWords)
-        if (entry.units == units) return entry.word;
-    return kOtherUnitsWord;
+        if (entry.units == units) return entry;
+    return kOtherUnits;
 }
 
 }  // namespace
@@ -169,8 +169,12 @@ void CExportSpecctra::WriteParserForm() {
 }
 
 void CExportSpecctra::WriteResolutionForm() {
-    m_Units = m_RouterType == RouterTypeAutoRouter ? UnitsMillimetre : m_pDesign->GetUnits();
-    OpenForm("resolution", UnitWordOf(m_Units), false);
+    const UnitWord& unit = UnitWordOf(m_RouterType == RouterTypeAutoRouter ? UnitsMillimetre : m_pDesign->GetUnits());
+    // Lengths are written in the unit the form names: a design in
+    // centimetres (or in a unit the file has no word for) is written in
+    // inches, not in its own unit under the word "inch".
+    m_Units = unit.units;
+    OpenForm("resolution", unit.word, false);
     Write(kResolution);
     CloseForm(false);
     WriteLine();

@@ -139,9 +139,10 @@ void CExportSpecctra::WriteNetClass(CNetClass* netClass, const std::vector<CNet*
     CloseForm(true);
 }
 
+// The driver's net data stands beside the net form, as a further
+// descriptor of the wire or via, not inside the net's name form.
 void CExportSpecctra::WriteNetDescriptor(CNet* net, CSpacings::ESpacingType type) {
-    OpenForm("net", dsnbridge::SpecctraNetName(net), false);
+    Form("net", dsnbridge::SpecctraNetName(net), false);
     WriteOptionalNetData(net, type);
-    CloseForm(false);
     WriteLine();
 }

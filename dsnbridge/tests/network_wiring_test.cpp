@@ -55,6 +55,47 @@ TEST(DsnPlacementTest, FreePadsAndProtectedViasShareOneNumberingThatSkipsTakenNa
               (std::vector<std::string>{"FREEPAD1", "FREEPAD2", "FREEPAD3", "PROTECTEDVIA4"}));
 }
 
+// A free pad's or protected via's turn is written once, in the pin of its
+// image; the one-pin component stands unturned, or the router would turn
+// the pad by twice its angle.
+TEST(DsnPlacementTest, OnePinComponentsCarryTheirTurnInThePinOnly) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    CDesign& design = b.Design();
+    design.AddPad(b.m_pPadStyle, CPoint(100000, 0), b.AllLayers())->SetRotation(CAngle(45000));
+    design.AddPad(b.m_pPadStyle, CPoint(200000, 0), b.AllLayers());
+    CVia via(b.m_pPadStyle, CPoint(300000, 0));
+    via.SetLocked(true);
+    via.SetRotation(CAngle(90000));
+    design.AddNet("V")->AddNode(&via);
+    const FormNode root = Export(design);
+    struct Expected {
+        const char* name;
+        std::vector<std::string> pinKeywords;
+        const char* turn;
+    };
+    const Expected cases[] = {
+        {"FREEPAD1", {"rotate"}, "45"},
+        {"FREEPAD2", {}, nullptr},
+        {"PROTECTEDVIA3", {"rotate"}, "90"},
+    };
+    for (const Expected& c : cases) {
+        const FormNode* place = nullptr;
+        for (const FormNode* component : root.Find("placement")->FindAll("component"))
+            if (component->tokens.at(0) == c.name) place = component->Find("place");
+        ASSERT_NE(place, nullptr) << c.name;
+        EXPECT_EQ(place->tokens.back(), "0") << c.name;
+        EXPECT_EQ(place->tokens.at(place->tokens.size() - 2), "Front") << c.name;
+        const FormNode* pin = nullptr;
+        for (const FormNode* image : root.Find("library")->FindAll("image"))
+            if (image->tokens.at(0) == c.name) pin = image->Find("pin");
+        ASSERT_NE(pin, nullptr) << c.name;
+        EXPECT_EQ(pin->ChildKeywords(), c.pinKeywords) << c.name;
+        if (c.turn) {
+            EXPECT_EQ(pin->Find("rotate")->tokens, std::vector<std::string>{c.turn}) << c.name;
+        }
+    }
+}
+
 TEST(DsnPlacementTest, UnplacedInstancesAreLeftOutOfPlacementAndPins) {
     DesignBuilder b = DesignBuilder::Pcb();
     b.RowSymbol("S", 2, 25400);

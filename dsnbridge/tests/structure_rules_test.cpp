@@ -296,6 +296,9 @@ TEST_F(DsnStructureTest, ResolutionAndLengthsFollowTheUserUnits) {
         {UnitsThou, RouterTypeSpecctra, "mil", "1.000000"},
         {UnitsMillimetre, RouterTypeSpecctra, "mm", "0.025400"},
         {UnitsInch, RouterTypeQuillpath, "inch", "0.001000"},
+        // The file has no word for these: it says inches, so the lengths are inches too.
+        {UnitsCentimetre, RouterTypeSpecctra, "inch", "0.001000"},
+        {7, RouterTypeQuillpath, "inch", "0.001000"},
         {UnitsMil, RouterTypeSpecctra, "mil", nullptr},
         {UnitsThou, RouterTypeAutoRouter, "mm", "0.025400"},
     };

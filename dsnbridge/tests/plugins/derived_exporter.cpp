@@ -1,5 +1,7 @@
 #include "derived_exporter.h"
 
+#include <string>
+
 #include "design/design.h"
 #include "dsnbridge/export_specctra.h"
 
@@ -23,6 +25,15 @@ private:
         CloseForm(true);
     }
     void WriteGlobalRules() override { Form("rule", "replaced", true); }
+    void WriteOptionalNetSettings(CNet*) override { Form("type", "fix", true); }
+    void WriteNetClasses() override { Form("classes", "replaced", true); }
+    void WriteOptionalClassRules() override { Form("class_rules", "added", true); }
+    // Tagged with the spacing type, so that each place shows which one it was given.
+    void WriteOptionalNetData(CNet*, CSpacings::ESpacingType type) override {
+        OpenForm("clearance_class", std::to_string(static_cast<int>(type)).c_str(), false);
+        CloseForm(false);
+    }
+    void WriteSymInstData(CSymbolInstance*) override { Form("instance_data", "placed", true); }
 };
 
 }  // namespace

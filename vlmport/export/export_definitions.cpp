@@ -6,6 +6,7 @@
 #include "design/design.h"
 #include "export/export_vlm.h"
 #include "figura/geometry.h"
+#include "pad_codes.h"
 
 namespace vlmport {
 
@@ -123,7 +124,7 @@ void CExportVLM::WriteDefinitionPad(const CFreePad& pad, const DefinitionView& v
     }
     WritePadStyle(view.StyleOf(pad));
     WriteLayerToken(pad.GetLayer());
-    m_Writer.Rotation(CAngle::AngleNormalize(pad.GetRotation() + view.rotation + CAngle(90000)));
+    m_Writer.Rotation(CAngle::AngleNormalize(pad.GetRotation() + view.rotation + CAngle(kPadTurnInFile)));
     m_Writer.EndLine();
 }
 

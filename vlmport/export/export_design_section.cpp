@@ -5,6 +5,7 @@
 #include "design/design.h"
 #include "export/export_vlm.h"
 #include "net_names.h"
+#include "pad_codes.h"
 
 namespace vlmport {
 
@@ -89,7 +90,7 @@ void CExportVLM::WriteReferences() {
     }
     for (const CFreePad* pad = design.FirstPad(pos); pad; pad = design.NextPad(pos)) {
         const CString styleName = FreePadStyleName(pad->GetStyle());
-        const CAngle rotation = CAngle::AngleNormalize(pad->GetRotation() + CAngle(90000));
+        const CAngle rotation = CAngle::AngleNormalize(pad->GetRotation() + CAngle(kPadTurnInFile));
         Token("__reference");
         Token(FreePadName(pad));
         m_Writer.EndLine();
@@ -125,7 +126,7 @@ void CExportVLM::WriteFreePads() {
         m_Writer.Length(pad->GetPosition().y);
         WritePadStyle(pad->GetStyle());
         WriteLayerToken(pad->GetLayer());
-        m_Writer.Rotation(CAngle::AngleNormalize(pad->GetRotation() + CAngle(90000)));
+        m_Writer.Rotation(CAngle::AngleNormalize(pad->GetRotation() + CAngle(kPadTurnInFile)));
         m_Writer.EndLine();
     }
     BlankLine();

@@ -6,6 +6,7 @@
 #include "field_rules.h"
 #include "import_vlm.h"
 #include "instance_names.h"
+#include "pad_codes.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -13,9 +14,6 @@ namespace vlmport {
 namespace {
 
 constexpr int kTextAlignment = 1;
-// Definition pads stand a quarter turn from the file's rotation.
-const CAngle kPadTurn(-90000);
-
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\v' || ch == '\f'; }
 
@@ -63,22 +61,7 @@ void CImportVLM::DefinitionTexts(CSymbol* symbol) {
     const int count = ReadInt();
     for (int i = 0; i < count; ++i) {
         NextLine();
-        const CPoint position = ReadPoint();
-        CLayer* layer = ReadLayer();
-        const int height = ReadLength();
-        const int lineWidth = ReadLength();
-        CTextStyle* style = m_VLMDesign.FindTextStyle(height, lineWidth);
-        const CAngle rotation = ReadRotation();
-        const bool mirrored = ReadInt() == 1;
-        const CString text = RestOfLine();
-        CFreeText local(text, position, style);
-        if (mirrored) local.Mirror();
-        local.SetRotation(rotation);
-        local.SetLayer(layer);
-        CPoint shifted = position;
-        AnchorShift(shifted, height, local.GetRotation(), mirrored);
-        local.SetPosition(shifted);
-        symbol->AddText(local);
+        symbol->AddText(ReadTextRecord());
     }
     NextLine();
 }
@@ -98,7 +81,7 @@ void CImportVLM::DefinitionPads(CSymbol* symbol) {
         const CAngle rotation = ReadRotation();
         CFreePad* pad = symbol->AddPad(style, position, nullptr);
         if (!pad) continue;
-        pad->Rotate(rotation + kPadTurn);
+        pad->Rotate(rotation - CAngle(kPadTurnInFile));
         pad->SetLayer(layer);
         // The pad has one text; the second offset and flag are applied last
         // and stand.

@@ -6,6 +6,7 @@
 
 #include "design/design.h"
 #include "import_vlm.h"
+#include "pad_codes.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -14,7 +15,6 @@ namespace {
 
 // Items whose extents reach below 0 start one inch in.
 constexpr std::int64_t kQuadrantStart = 254000;
-const CAngle kPadTurn(-90000);
 constexpr const char* kOnePadPrefix = "Tiedot";
 constexpr const char* kOnePadPackage = "TIE";
 // Layer numbers of the outline lines that make a board whatever the name.
@@ -84,25 +84,29 @@ void CImportVLM::DesignSection() {
     }
 }
 
+CFreeText CImportVLM::ReadTextRecord() {
+    CPoint position = ReadPoint();
+    CLayer* layer = ReadLayer();
+    const int height = ReadLength();
+    const int lineWidth = ReadLength();
+    CTextStyle* style = m_VLMDesign.FindTextStyle(height, lineWidth);
+    const CAngle rotation = ReadRotation();
+    const bool mirrored = ReadInt() == 1;
+    CFreeText text(RestOfLine(), position, style);
+    if (mirrored) text.Mirror();
+    text.SetRotation(rotation);
+    text.SetLayer(layer);
+    AnchorShift(position, height, text.GetRotation(), mirrored);
+    text.SetPosition(position);
+    return text;
+}
+
 void CImportVLM::Texts() {
     NextToken();
     const int count = ReadInt();
     for (int i = 0; i < count && m_Result == ConduixNone; ++i) {
         NextLine();
-        CPoint position = ReadPoint();
-        CLayer* layer = ReadLayer();
-        const int height = ReadLength();
-        const int lineWidth = ReadLength();
-        CTextStyle* style = m_VLMDesign.FindTextStyle(height, lineWidth);
-        const CAngle rotation = ReadRotation();
-        const bool mirrored = ReadInt() == 1;
-        CFreeText local(RestOfLine(), position, style);
-        if (mirrored) local.Mirror();
-        local.SetRotation(rotation);
-        local.SetLayer(layer);
-        AnchorShift(position, height, local.GetRotation(), mirrored);
-        local.SetPosition(position);
-        CFreeText* text = m_pDesign->AddText(local);
+        CFreeText* text = m_pDesign->AddText(ReadTextRecord());
         if (text) PositiveQuadrant(text);
     }
     NextLine();
@@ -116,7 +120,7 @@ void CImportVLM::FreePads() {
         const CPoint position = ReadPoint();
         CPadStyle* style = ReadPadStyle();
         CLayer* layer = ReadLayer();
-        const CAngle angle = ReadRotation() + kPadTurn;
+        const CAngle angle = ReadRotation() - CAngle(kPadTurnInFile);
         if (!m_pDesign->IsPcb()) {
             SchematicFreePad(style, position, angle);
             continue;

@@ -155,6 +155,8 @@ private:
     void MirrorFootprint(CSymbol* symbol);
     CPadItem* FindFreePad(int number);
     void AnchorShift(CPoint& point, int height, CAngle rotation, bool mirrored) const;
+    // A text line of a definition or of the design, its anchor shifted.
+    CFreeText ReadTextRecord();
     template <class Item>
     void PositiveQuadrant(Item* item);
     // Reads a block's shape: the first segment line's fields are read

@@ -17,8 +17,6 @@ constexpr UINT kMsgTranslatorDuplicates = 8029;
 constexpr int kCentredAlignment = 2;
 constexpr const char* kDuplicatePrefix = "DUP";
 
-
-
 CString DuplicateName(const CString& name, int n) {
     CString result;
     result.Format("%s!%d!", name.GetString(), n);

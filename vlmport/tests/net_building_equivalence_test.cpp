@@ -170,7 +170,7 @@ private:
     CVLMDesign& m_Wrapper;
 };
 
-// --- one piece of work, done both ways -------------------------------------------
+// --- the same work, done both ways ----------------------------------------------
 
 struct Segment {
     CPoint a;

@@ -3,6 +3,10 @@
 // both ways. Codes of 6 and more mark a drilled style.
 namespace vlmport {
 
+// A pad stands in the file a quarter turn on from its rotation in the host
+// (thousandths of a degree).
+inline constexpr int kPadTurnInFile = 90000;
+
 // A pad style record as read: host shape code and design-unit values.
 struct PadStyleRecord {
     int shape = 0;

@@ -23,25 +23,6 @@ long RoundHalfAway(double value) { return std::lround(value); }
 
 }  // namespace
 
-int ChordTolerance(int width) {
-    int tolerance = (width + 1) >> 1;
-    return tolerance == 0 ? kDefaultChordTolerance : tolerance;
-}
-
-void ArcChordPoints(const CSegment& arc, int width, std::vector<CPoint>& points) {
-    const CPoint centre = ArcCentre(arc.GetStart(), arc.GetEnd(), arc.GetSweep(), arc.GetDirection());
-    const double radius = static_cast<double>(RoundHalfAway(PointLargeDistance(arc.GetStart(), centre)));
-    CAngle step;
-    int count = 0;
-    ArcApproximation(arc.GetSweep(), arc.GetDirection(), radius, ChordTolerance(width), step, count);
-    CPoint point = arc.GetStart();
-    for (int i = 0; i < count; ++i) {
-        point = PointRotate(point, step, centre);
-        points.push_back(point);
-    }
-    points.push_back(arc.GetEnd());
-}
-
 bool IsNearlyAxisOrDiagonal(const CSegment& line) {
     const long long dx = std::llabs(static_cast<long long>(line.GetEnd().x) - line.GetStart().x);
     const long long dy = std::llabs(static_cast<long long>(line.GetEnd().y) - line.GetStart().y);

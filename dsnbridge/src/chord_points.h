@@ -1,7 +1,7 @@
 #pragma once
-// The points that stand for one outline segment in a DSN file, where the
-// router takes straight lines only: arcs as chords, and (for the AutoRouter)
-// slanted boundary lines as a zig-zag that keeps the router's grid happy.
+// The points that stand for one slanted outline line in a DSN file for the
+// AutoRouter: a zig-zag that keeps the router's grid happy. (Arcs become
+// the host's chords, figura/arc_chords.h.)
 #include <vector>
 
 #include "afx/basics.h"
@@ -9,14 +9,6 @@
 class CSegment;
 
 namespace dsnbridge {
-
-// Half the line width, rounded up, or the default chord tolerance for a
-// hairline: a chord may stray from the arc by no more than that.
-int ChordTolerance(int width);
-
-// The points after an arc's start: n chord ends turned about the centre,
-// then the arc's end.
-void ArcChordPoints(const CSegment& arc, int width, std::vector<CPoint>& points);
 
 // Straight enough to write as it stands: the x difference, the y
 // difference or their difference is below 3 design units.

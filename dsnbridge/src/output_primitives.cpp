@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chord_points.h"
+#include "figura/arc_chords.h"
 #include "design/design.h"
 #include "dsnbridge/export_specctra.h"
 #include "names.h"
@@ -133,9 +134,9 @@ void CExportSpecctra::WriteSegment(const CSegment& segment, bool& first, const C
 }
 
 void CExportSpecctra::WriteArcAsLines(const CSegment& segment, const CPoint& reference, int width) {
-    std::vector<CPoint> points;
-    dsnbridge::ArcChordPoints(segment, width, points);
-    for (const CPoint& point : points) WritePoint(point, reference);
+    // The start was written by the segment before.
+    const std::vector<CPoint> points = ArcChordPoints(segment, ChordTolerance(width));
+    for (std::size_t i = 1; i < points.size(); ++i) WritePoint(points[i], reference);
 }
 
 void CExportSpecctra::WriteLineAsShortSegments(const CSegment& segment, const CPoint& reference, int) {

@@ -11,52 +11,10 @@ using namespace dsnbridge;
 
 namespace {
 
-double Distance(const CPoint& a, const CPoint& b) { return PointLargeDistance(a, b); }
-
 // Signed distance of p from the line a→b, positive on its left.
 double SideDistance(const CPoint& a, const CPoint& b, const CPoint& p) {
     const double dx = b.x - a.x, dy = b.y - a.y;
     return (dx * (p.y - a.y) - dy * (p.x - a.x)) / std::hypot(dx, dy);
-}
-
-TEST(DsnChordPointsTest, ChordToleranceIsHalfTheWidthOrTheDefault) {
-    const int cases[][2] = {{0, 25}, {1, 1}, {2, 1}, {3, 2}, {254, 127}};
-    for (const auto& c : cases) EXPECT_EQ(ChordTolerance(c[0]), c[1]) << "width " << c[0];
-}
-
-TEST(DsnChordPointsTest, ArcChordsStayOnTheCircleAndEndAtTheArcEnd) {
-    const int radius = 100000;
-    for (bool direction : {true, false}) {
-        // Quarter arcs from (r, 0): counter-clockwise to (0, r), clockwise to (0, -r).
-        const CPoint end(0, direction ? radius : -radius);
-        const CSegment arc(CPoint(radius, 0), end, CAngle(90000), direction);
-        // Each chord end is turned from the one before it, so rounding adds up
-        // over many short chords: only tolerances well above it are checked here.
-        for (int width : {0, 2000}) {
-            std::vector<CPoint> points;
-            ArcChordPoints(arc, width, points);
-            ASSERT_GE(points.size(), 2u);
-            EXPECT_EQ(points.back(), end);
-            const CPoint centre(0, 0);
-            CPoint previous = arc.GetStart();
-            for (const CPoint& point : points) {
-                EXPECT_NEAR(Distance(point, centre), radius, 3.0);
-                // Every chord keeps within the tolerance of the arc.
-                const CPoint middle((previous.x + point.x) / 2, (previous.y + point.y) / 2);
-                EXPECT_LE(radius - Distance(middle, centre), ChordTolerance(width) + 3.0);
-                EXPECT_GT(direction ? point.y : -point.y, direction ? previous.y : -previous.y);
-                previous = point;
-            }
-        }
-    }
-}
-
-TEST(DsnChordPointsTest, FinerToleranceGivesMoreChords) {
-    const CSegment arc(CPoint(50000, 0), CPoint(-50000, 0), CAngle(180000), true);
-    std::vector<CPoint> coarse, fine;
-    ArcChordPoints(arc, 2000, coarse);
-    ArcChordPoints(arc, 0, fine);
-    EXPECT_LT(coarse.size(), fine.size());
 }
 
 struct SlantCase {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "arc_chords.h"
+#include "figura/arc_chords.h"
 #include "held_tracks.h"
 #include "vlm_design.h"
 
@@ -210,7 +210,7 @@ bool CVLMDesign::IsCopperEdge(const CPoint& start, const CPoint& end, int width,
     POSITION pos = nullptr;
     for (CFreeCopper* copper = m_pDesign->FirstCopper(pos); copper; copper = m_pDesign->NextCopper(pos)) {
         if (copper->GetNet() != net || copper->GetLayer() != layer || copper->GetWidth() != width) continue;
-        const double tolerance = ChordTolerance(copper->GetWidth());
+        const int tolerance = ChordTolerance(copper->GetWidth());
         for (const CSegment& segment : copper->GetShape().Segments()) {
             if (!segment.IsArc()) {
                 if (RunsBetween(segment, start, end)) return true;

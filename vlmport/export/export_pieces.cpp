@@ -2,7 +2,7 @@
 // pad style records, layer tokens and segment blocks.
 #include <vector>
 
-#include "arc_chords.h"
+#include "figura/arc_chords.h"
 #include "design/design.h"
 #include "export/export_vlm.h"
 #include "layer_token_lookup.h"

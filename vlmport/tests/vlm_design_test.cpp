@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "arc_chords.h"
+#include "figura/arc_chords.h"
 #include "design/design.h"
 #include "net_names.h"
 #include "vlm_design.h"

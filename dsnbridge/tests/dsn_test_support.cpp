@@ -133,15 +133,6 @@ void ExpectGolden(const std::string& name, const std::string& text) {
     EXPECT_EQ(text, golden.str()) << "differs from " << path;
 }
 
-CShape Rectangle(int x1, int y1, int x2, int y2) {
-    CShape shape;
-    shape.Start(CPoint(x1, y1));
-    shape.InsertSegmentAfterEnd(CPoint(x2, y1));
-    shape.InsertSegmentAfterEnd(CPoint(x2, y2));
-    shape.InsertSegmentAfterEnd(CPoint(x1, y2));
-    shape.Close();
-    return shape;
-}
 
 CShape RoundedRectangle(int x1, int y1, int x2, int y2, int radius) {
     CShape shape;

@@ -6,6 +6,7 @@
 
 #include "afx/basics.h"
 #include "conduix/result.h"
+#include "testing/shapes.h"
 
 class CDesign;
 class CFormExport;
@@ -47,7 +48,7 @@ std::string ExportToText(CFormExport& exporter, CDesign* design, const char* pat
 void ExpectGolden(const std::string& name, const std::string& text);
 
 // Outlines.
-CShape Rectangle(int x1, int y1, int x2, int y2);
+using host::testing::Rectangle;
 // A rectangle whose top-right corner is rounded by a quarter arc of the radius.
 CShape RoundedRectangle(int x1, int y1, int x2, int y2, int radius);
 

@@ -107,6 +107,20 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
     return run;
 }
 
+std::optional<int> ImportOpenDesign(const std::string& path, ImportRun& run) {
+    run = ImportFile(path, "", nullptr);
+    if (!run.accepted) {
+        std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", path.c_str());
+        return kExitNotAccepted;
+    }
+    if (run.result != ConduixCompleted) {
+        std::fprintf(stderr, "hostrun: importing %s ended %s\n", path.c_str(), ResultWord(run.result));
+        std::printf("%s\n", ResultWord(run.result));
+        return ExitCodeOf(run.result);
+    }
+    return std::nullopt;
+}
+
 std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return std::nullopt;

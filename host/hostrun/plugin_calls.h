@@ -38,6 +38,11 @@ struct ImportRun {
 // `into` when given, else into a new design of the kind the plug-in hands back.
 ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into);
 
+// Imports path as the open design for a command that works on it; the
+// exit code to end with when that fails (the message is printed), else
+// nothing.
+std::optional<int> ImportOpenDesign(const std::string& path, ImportRun& run);
+
 // Calls NAME's Export entry with the design; nullopt when the plug-in or its entry is missing.
 std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design);
 

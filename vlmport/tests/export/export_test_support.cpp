@@ -5,6 +5,7 @@
 #include "afx/file.h"
 #include "design/design.h"
 #include "export/export_vlm.h"
+#include "testing/shapes.h"
 #include "transfer_scrambler.h"
 
 namespace vlmport::testing {
@@ -47,15 +48,7 @@ std::vector<std::string> Section(const std::string& text, const std::string& key
     return section;
 }
 
-CShape Rectangle(const CPoint& low, const CPoint& high) {
-    CShape shape;
-    shape.Start(low);
-    shape.InsertSegmentAfterEnd(CPoint(high.x, low.y));
-    shape.InsertSegmentAfterEnd(high);
-    shape.InsertSegmentAfterEnd(CPoint(low.x, high.y));
-    shape.InsertSegmentAfterEnd(low);
-    return shape;
-}
+CShape Rectangle(const CPoint& low, const CPoint& high) { return host::testing::Rectangle(low.x, low.y, high.x, high.y); }
 
 void AddBoardAndArea(CDesign& design, const CShape& outline) {
     CLineStyle* line = design.FindLineStyle(254);

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <cstdio>
 
+#include "file_io.h"
+
 namespace zipper {
 
 namespace {
@@ -28,17 +30,6 @@ int CreateTempArchive(const std::string& temp, int archiveFd) {
     return fd;
 }
 
-bool WriteAt(int fd, const char* data, size_t length, uint64_t position) {
-    while (length > 0) {
-        ssize_t written = pwrite(fd, data, length, static_cast<off_t>(position));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        length -= static_cast<size_t>(written);
-        position += static_cast<uint64_t>(written);
-    }
-    return true;
-}
 
 // Closes the written temporary archive and moves it over the archive; the
 // temporary file is gone afterwards either way.
@@ -63,7 +54,7 @@ bool WriteEmptyArchive(const std::string& archive) {
     int fd = CreateTempArchive(temp, archiveFd);
     if (archiveFd >= 0) close(archiveFd);
     if (fd < 0) return false;
-    bool written = WriteAt(fd, reinterpret_cast<const char*>(kEmptyArchive), sizeof kEmptyArchive, 0);
+    bool written = WriteAt(fd, 0, kEmptyArchive, sizeof kEmptyArchive);
     return FinishTempArchive(fd, written, temp, archive);
 }
 
@@ -203,7 +194,7 @@ zip_int64_t ArchiveFileSource::Write(const void* data, zip_uint64_t length) {
 }
 
 bool ArchiveFileSource::FlushWrite() {
-    if (!WriteAt(m_writeFd, m_writeBuffer.data(), m_writeBufferLength, m_writeBufferStart)) return false;
+    if (!WriteAt(m_writeFd, m_writeBufferStart, m_writeBuffer.data(), m_writeBufferLength)) return false;
     m_writeBufferStart += m_writeBufferLength;
     m_writeBufferLength = 0;
     return true;

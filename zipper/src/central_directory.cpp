@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "file_io.h"
+
 namespace zipper {
 
 namespace {
@@ -39,17 +41,6 @@ bool ReadAt(int fd, uint64_t position, std::vector<uint8_t>& into, size_t length
     return true;
 }
 
-bool WriteAt(int fd, uint64_t position, const uint8_t* data, size_t length) {
-    while (length > 0) {
-        ssize_t written = pwrite(fd, data, length, static_cast<off_t>(position));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        data += written;
-        length -= static_cast<size_t>(written);
-        position += static_cast<uint64_t>(written);
-    }
-    return true;
-}
 
 struct Directory {
     uint64_t offset = 0;

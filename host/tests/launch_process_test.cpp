@@ -93,4 +93,25 @@ TEST_F(LaunchProcessTest, TempFilesAreNewAndDistinct) {
     std::filesystem::remove(second.GetString());
 }
 
+TEST(QuoteCommandArgumentTest, SplittingGivesTheArgumentBackUnchanged) {
+    const std::string arguments[] = {
+        "",
+        "plain",
+        "with blanks and\ttabs",
+        "a \"quoted\" word",
+        "\"",
+        "ends in a backslash\\",
+        "two before a quote\\\\\"x",
+        "dir\\sub\\file.pcb",
+        "\\\\server\\share\\",
+        "x\" \"--extra",
+    };
+    for (const std::string& argument : arguments) {
+        SCOPED_TRACE(argument);
+        const std::vector<std::string> split = host::SplitCommandLine("prog " + host::QuoteCommandArgument(argument));
+        ASSERT_EQ(split.size(), 2u);
+        EXPECT_EQ(split[1], argument);
+    }
+}
+
 }  // namespace

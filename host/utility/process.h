@@ -18,6 +18,11 @@ namespace host {
 // word) ends at its closing quote or the first blank and keeps backslashes.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// One argument in double quotes, written so that SplitCommandLine gives it
+// back unchanged whatever quotes and backslashes it holds (a file name may
+// hold both); never for the program name, which keeps no quotes.
+std::string QuoteCommandArgument(std::string_view argument);
+
 // The file a program name is started from: a name with a '/' as it is, a
 // bare name from the program folder when it is there, else from PATH.
 // Empty when none is found.

@@ -90,7 +90,10 @@ void CExportVLM::WriteDefinition(const CString& name, const DefinitionView& view
     Token("__pads");
     m_Writer.Int(static_cast<int>(pads.size()));
     m_Writer.EndLine();
-    for (const CFreePad* pad : pads) WriteDefinitionPad(*pad, view);
+    for (std::size_t place = 0; place < pads.size(); ++place) {
+        m_WrittenPadPlace[pads[place]] = static_cast<int>(place) + 1;
+        WriteDefinitionPad(*pads[place], view);
+    }
 
     Token("__tracks");
     m_Writer.Int(symbol ? symbol->CountCopper() : 0);

@@ -152,9 +152,12 @@ void CExportVLM::WriteNets() {
             const CNodeItem* item = node->GetItem();
             if (const auto* pad = dynamic_cast<const CPadInstance*>(item)) {
                 const CSymbolInstance* symbolInstance = pad->GetSymbolInstance();
+                // The pin is named by the pad's place in the written
+                // definition, which is its number unless the numbers leave gaps.
+                const auto place = m_WrittenPadPlace.find(pad->GetSourcePad());
                 Token("__con");
                 Token(symbolInstance ? symbolInstance->GetName() : CString());
-                m_Writer.Int(pad->GetTerminalNumber());
+                m_Writer.Int(place != m_WrittenPadPlace.end() ? place->second : pad->GetTerminalNumber());
                 m_Writer.EndLine();
             } else if (const auto* via = dynamic_cast<const CVia*>(item)) {
                 Token("__via");

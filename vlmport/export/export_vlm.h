@@ -5,6 +5,7 @@
 // slots for the run; instances a plain part cannot describe get private
 // footprints, and free pads become one-pad parts.
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "afx/string.h"
@@ -141,6 +142,9 @@ private:
     int m_DefinitionCount = 0;
     // Distinct pad styles of the free pads, in the order first met.
     std::vector<const CPadStyle*> m_FreePadStyles;
+    // Each definition pad's place (from 1) in its written pad list: the
+    // reader finds a pin's pad by that place.
+    std::unordered_map<const CFreePad*, int> m_WrittenPadPlace;
 };
 
 }  // namespace vlmport

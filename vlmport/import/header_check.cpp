@@ -73,9 +73,10 @@ bool CImportVLM::IsValid(const CString& path, CDocTemplate*& docTemplate) {
 
 bool CImportVLM::RunConverter(const char* program, const CString& path) {
     // The program and its quoted file argument go to the process starter,
-    // which splits them into an argument vector; no shell is involved.
-    CString commandLine = CString(program) + " \"" + path + "\"";
-    return LaunchProcess(commandLine, true, true, false, false, nullptr, "");
+    // which splits them into an argument vector; no shell is involved. The
+    // quoting keeps a name holding quotes one argument, and the same file.
+    const std::string commandLine = std::string(program) + " " + host::QuoteCommandArgument(path.view());
+    return LaunchProcess(commandLine.c_str(), true, true, false, false, nullptr, "");
 }
 
 CString CImportVLM::MapPath(const CString& path) {
@@ -163,15 +164,18 @@ bool CImportVLM::ReadKindLine(CDocTemplate*& docTemplate) {
 }
 
 void CImportVLM::ReadOrigin() {
+    // The value and the product word are taken from the origin line only:
+    // a line without them must not take the units line that follows.
+    const int tokens = m_Reader.TokensOnLine();
     NextToken();
-    const CString origin = NextToken();
+    const CString origin = tokens >= 2 ? NextToken() : CString();
     if (m_bLibrary) return;
     if (!BeginsNoCase(origin, "XFER")) {
         m_bTranslated = false;
         if (BeginsNoCase(origin, "ROUTER")) m_bRouterResults = true;
         return;
     }
-    if (NextToken().CompareNoCase("VELMORA") == 0) m_bNativeProduct = false;
+    if (tokens >= 3 && NextToken().CompareNoCase("VELMORA") == 0) m_bNativeProduct = false;
 }
 
 }  // namespace vlmport

@@ -17,6 +17,7 @@ namespace vlmport::testing {
 namespace {
 
 using host::testing::DesignBuilder;
+using host::testing::Pin;
 
 // Reads a transfer file into a new design of the given kind.
 std::unique_ptr<CDesign> ImportFrom(const CString& path, bool pcb, int* result = nullptr) {
@@ -178,6 +179,39 @@ TEST_F(RoundTripTest, SpecialInstancesSettleAfterOneRoundTrip) {
     };
     EXPECT_EQ(instancesOf(Carried(*imported)), instancesOf(Carried(d)));
     EXPECT_EQ(imported->FindComponentInstance("U3")->GetSymbolInstance(0)->GetRotation().ThouDegrees(), 0);
+}
+
+// A footprint whose pad numbers leave a gap (1, 2, 5): the pins of its
+// instances still reach the pads they were on.
+TEST_F(RoundTripTest, PinsOfAFootprintWithNumberGapsKeepTheirPads) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    CDesign& d = b.Design();
+    b.RowSymbol("GAP3", 3, 25400)->FindPad(3)->SetNumber(5);
+    b.Part("GAPPART", "GAP3");
+    b.Place("U1", "GAPPART", CPoint(254000, 254000));
+    b.Place("U2", "GAPPART", CPoint(508000, 254000));
+    b.Net("n", {Pin{"U1", 5}, Pin{"U2", 1}});
+    b.Net("m", {Pin{"U1", 2}, Pin{"U2", 5}});
+    AddBoardAndArea(d, Rectangle(CPoint(0, 0), CPoint(762000, 508000)));
+
+    std::string first, second;
+    std::unique_ptr<CDesign> imported = RoundTrip(d, first, second);
+    EXPECT_NE(first.find("\n__con U1 3\n"), std::string::npos);
+    auto pinPlaces = [](const CDesign& design, const char* netName) {
+        std::vector<std::pair<std::int32_t, std::int32_t>> places;
+        const CNet* net = design.FindNet(netName);
+        if (!net) return places;
+        POSITION pos = nullptr;
+        for (const CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos))
+            places.emplace_back(node->GetPosition().x, node->GetPosition().y);
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    for (const char* net : {"n", "m"}) {
+        SCOPED_TRACE(net);
+        EXPECT_EQ(pinPlaces(*imported, net).size(), 2u);
+        EXPECT_EQ(pinPlaces(*imported, net), pinPlaces(d, net));
+    }
 }
 
 // The format writes a free pad both as a free pad and as a reference to its

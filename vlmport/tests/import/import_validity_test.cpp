@@ -62,6 +62,25 @@ TEST_F(ImportValidityTest, ImportReadsTheConvertedFileAndDeletesIt) {
     EXPECT_TRUE(fs::exists(Dir() / "board.pcb"));
 }
 
+// The converter gets the input's name as one argument, blanks, quotes and
+// backslashes included, and its output beside it is read and then deleted.
+TEST_F(ImportValidityTest, ConverterGetsNamesWithBlanksAndQuotesWhole) {
+    ProgramFolder programs(Dir() / "programs", true);
+    const std::string board = ReadFile(ExampleBoard()).substr(1);
+    for (const char* title : {"my board", "odd \" \"--name", "back\\slash\\\" end"}) {
+        SCOPED_TRACE(title);
+        const fs::path converted = Dir() / (std::string(title) + ".qtx");
+        const CString input = WriteTransfer(Dir() / (std::string(title) + ".pcb"), board);
+        CDocTemplate* docTemplate = nullptr;
+        ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
+        ASSERT_TRUE(fs::exists(converted));
+        CPcbDesign design;
+        EXPECT_EQ(Import(input, &design), ConduixCompleted);
+        EXPECT_EQ(design.CountComponentInstances(), 2);
+        EXPECT_FALSE(fs::exists(converted));
+    }
+}
+
 TEST_F(ImportValidityTest, WithoutConverterAConvertedFileBesideTheInputIsRead) {
     ProgramFolder programs(Dir() / "programs", false);
     const CString input = WriteTransfer(Dir() / "old.pcb", "not a transfer file\n");
@@ -113,6 +132,29 @@ TEST_F(ImportValidityTest, FileOfAnotherDesignKindLeavesTheDesignAlone) {
     const std::string before = host::DumpDesign(design);
     EXPECT_EQ(Import(path, &design), ConduixNone);
     EXPECT_EQ(host::DumpDesign(design), before);
+}
+
+// An origin line that stops after its value (or holds no value) leaves the
+// units line that follows to be read: lengths keep their scale.
+TEST_F(ImportValidityTest, OriginLineWithoutProductWordKeepsTheUnitsLine) {
+    struct OriginCase {
+        const char* origin;
+        bool translated;
+    };
+    const OriginCase cases[] = {{"__origin XFER04", true}, {"__origin", false}, {"__origin XFER04 VLMKORT", true}};
+    for (const OriginCase& c : cases) {
+        SCOPED_TRACE(c.origin);
+        const std::string text = std::string("pcb\n__version 4\n") + c.origin +
+                                 "\n__units 0.0000254\n__name x\n__stdtext 50 5\n__design\n__references 0\n"
+                                 "__freepads 1\n10 20 0 5 5 0 1 0\n__nets 0\n__end\n";
+        CPcbDesign design;
+        ASSERT_EQ(Import(WriteTransfer(Dir() / "origin.qtx", text), &design), ConduixCompleted);
+        POSITION pos = nullptr;
+        const CFreePad* pad = design.FirstPad(pos);
+        ASSERT_NE(pad, nullptr);
+        EXPECT_EQ(pad->GetPosition(), CPoint(2540, 5080));
+        EXPECT_EQ(design.GetWorkingGrid()->GetStep() == 25400, c.translated);
+    }
 }
 
 // A text on layer 9: the bottom documentation layer of DOS files, an inner

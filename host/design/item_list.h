@@ -20,6 +20,7 @@ namespace host {
 // Old item -> its copy, for one deep copy.
 class CloneMap {
 public:
+    void Reserve(std::size_t items) { m_Map.reserve(items); }
     void Add(const CDesignItem* original, CDesignItem* copy) { m_Map[original] = copy; }
     CDesignItem* Find(const CDesignItem* original) const {
         auto it = m_Map.find(original);

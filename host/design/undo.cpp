@@ -13,6 +13,11 @@ void CDesign::StartUndoLevel(int id) {
     level->importMarker = m_ImportMarker;
     level->referencesLoaded = m_bReferencesLoaded;
     host::CloneMap map;
+    // Sized up front: growing the map item by item rehashes it again and
+    // again, which dominates the copy of a large design.
+    std::size_t items = 0;
+    ForEachItem([&](CDesignItem&) { ++items; });
+    map.Reserve(items);
     {
         host::CloneScope scope(map);
         level->content = std::make_unique<host::DesignContent>(*m_pContent);

@@ -9,7 +9,8 @@ public:
     constexpr CAngle(int thousandths) : m_Value(thousandths) {}
     CAngle(double degrees) : m_Value(FromDegrees(degrees)) {}
 
-    // Degrees to thousandths, rounded half away from zero.
+    // Degrees to thousandths, rounded half away from zero, saturated at the
+    // int range; NaN gives 0.
     static int FromDegrees(double degrees);
     // Folds thousandths into one turn, [0, 360000).
     static int AngleNormalize(int thousandths);

@@ -9,6 +9,7 @@ namespace host {
 namespace {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kAngleSlack = 1e-12;
+constexpr int kFullTurn = 360000;
 }  // namespace
 
 ArcGeometry ArcGeometry::Of(const CPoint& start, const CPoint& end, CAngle sweep, bool direction) {
@@ -19,7 +20,10 @@ ArcGeometry ArcGeometry::Of(const CPoint& start, const CPoint& end, CAngle sweep
     const double chord = std::hypot(dx, dy);
     arc.cx = start.x;
     arc.cy = start.y;
-    if (theta == 0.0 || chord == 0.0) return arc;
+    // Between distinct ends a turn or more has no circle of its own: past
+    // half the sine of half the sweep changes sign (a negative radius), at
+    // a whole turn the centre runs off to infinity.
+    if (theta == 0.0 || chord == 0.0 || std::abs(static_cast<long long>(sweep.ThouDegrees())) >= kFullTurn) return arc;
     const double half = theta / 2.0;
     // The centre sits on the chord's perpendicular bisector: left of the
     // chord for a counter-clockwise arc under half a turn, right beyond it.

@@ -12,7 +12,9 @@ struct ArcGeometry {
     double radius = 0.0;
     double startAngle = 0.0;  // radians, direction from the centre to the start
     double sweep = 0.0;       // radians, positive counter-clockwise
-    bool valid = false;       // false when the ends meet or the sweep is 0
+    // False when the ends meet, the sweep is 0 or it is a whole turn or
+    // more: such a segment is measured and drawn as the line between its ends.
+    bool valid = false;
 
     static ArcGeometry Of(const CPoint& start, const CPoint& end, CAngle sweep, bool direction);
 

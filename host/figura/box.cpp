@@ -1,6 +1,17 @@
 #include "figura/box.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// Sides stop at the edge of the 32-bit range instead of wrapping round.
+std::int32_t Moved(std::int32_t side, std::int64_t by) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(side + by, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 CBox::CBox(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) : CBox(CPoint(x1, y1), CPoint(x2, y2)) {}
 
@@ -25,9 +36,13 @@ void CBox::Include(const CBox& other) {
 
 void CBox::Grow(std::int32_t by) {
     if (m_bEmpty) return;
-    m_Low -= CPoint(by, by);
-    m_High += CPoint(by, by);
-    if (m_Low.x > m_High.x || m_Low.y > m_High.y) SetEmpty();
+    // Shrinking past the middle is decided before the sides are clamped.
+    if (by < 0 && (Width() < -2 * static_cast<std::int64_t>(by) || Height() < -2 * static_cast<std::int64_t>(by))) {
+        SetEmpty();
+        return;
+    }
+    m_Low = CPoint(Moved(m_Low.x, -static_cast<std::int64_t>(by)), Moved(m_Low.y, -static_cast<std::int64_t>(by)));
+    m_High = CPoint(Moved(m_High.x, by), Moved(m_High.y, by));
 }
 
 CPoint CBox::Centre() const {

@@ -8,13 +8,18 @@ namespace host {
 
 namespace {
 
-// Closed polygons list their first point only once.
-ClipperLib::Path ClosedPath(const CShape& shape, double tolerance, bool counterClockwise) {
+// The area a closed shape encloses, counted by non-zero winding as Contains
+// counts it, as simple polygons: a figure-eight keeps both its lobes, though
+// they run opposite ways. Outer polygons come counter-clockwise and holes
+// clockwise, or all the other way round when counterClockwise is clear.
+ClipperLib::Paths ClosedRegion(const CShape& shape, double tolerance, bool counterClockwise) {
     std::vector<CPoint> points = shape.Polygon(tolerance);
+    // Closed polygons list their first point only once.
     if (points.size() > 1 && points.back() == points.front()) points.pop_back();
-    ClipperLib::Path path = ToClipperPath(points);
-    if (path.size() > 2 && ClipperLib::Orientation(path) != counterClockwise) ClipperLib::ReversePath(path);
-    return path;
+    ClipperLib::Paths simple;
+    ClipperLib::SimplifyPolygon(ToClipperPath(points), simple, ClipperLib::pftNonZero);
+    if (!counterClockwise) ClipperLib::ReversePaths(simple);
+    return simple;
 }
 
 void CollectOutlines(const ClipperLib::PolyNode& outer, bool keepCutouts, std::vector<CShape>& shapes) {
@@ -42,10 +47,12 @@ ClipperLib::Path ToClipperPath(const std::vector<CPoint>& points) {
 ClipperLib::Paths RegionPaths(const CShape& shape, double tolerance, bool withCutouts) {
     ClipperLib::Paths paths;
     if (!shape.IsClosed()) return paths;
-    paths.push_back(ClosedPath(shape, tolerance, true));
+    paths = ClosedRegion(shape, tolerance, true);
     if (!withCutouts) return paths;
     for (const CShape& cutout : shape.Cutouts()) {
-        if (cutout.IsClosed()) paths.push_back(ClosedPath(cutout, tolerance, false));
+        if (!cutout.IsClosed()) continue;
+        const ClipperLib::Paths hole = ClosedRegion(cutout, tolerance, false);
+        paths.insert(paths.end(), hole.begin(), hole.end());
     }
     return paths;
 }
@@ -79,6 +86,18 @@ ClipperLib::Paths OffsetRegion(const ClipperLib::Paths& region, double delta) {
     ClipperLib::Paths result;
     offset.Execute(result, delta);
     return result;
+}
+
+ClipperLib::Paths ClipLine(const ClipperLib::Path& line, const ClipperLib::Paths& region, ClipperLib::ClipType operation) {
+    ClipperLib::Clipper clipper;
+    clipper.AddPath(line, ClipperLib::ptSubject, false);
+    clipper.AddPaths(region, ClipperLib::ptClip, true);
+    // Open pieces come back only through a tree.
+    ClipperLib::PolyTree tree;
+    clipper.Execute(operation, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    ClipperLib::Paths pieces;
+    ClipperLib::OpenPathsFromPolyTree(tree, pieces);
+    return pieces;
 }
 
 ClipperLib::Paths Combine(const ClipperLib::Paths& subject, const ClipperLib::Paths& clip, ClipperLib::ClipType operation,

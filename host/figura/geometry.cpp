@@ -11,6 +11,7 @@
 namespace {
 
 constexpr double kThousandthsToRadians = std::numbers::pi / 180000.0;
+constexpr std::int64_t kFullTurn = 360000;
 
 std::int32_t Saturate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
@@ -40,8 +41,12 @@ CPoint ArcCentre(const CPoint& start, const CPoint& end, CAngle sweep, bool dire
 void ArcApproximation(CAngle sweep, bool direction, double radius, double tolerance, CAngle& step, int& count) {
     const std::int64_t total = std::llabs(static_cast<std::int64_t>(sweep.ThouDegrees()));
     count = 0;
-    step = CAngle(static_cast<int>(direction ? total : -total));
-    if (total == 0 || !(radius > 0.0)) return;
+    // The magnitude of the smallest sweep has no int of its own.
+    const std::int64_t whole = std::min<std::int64_t>(total, std::numeric_limits<int>::max());
+    step = CAngle(static_cast<int>(direction ? whole : -whole));
+    // More than a turn is no arc (the chord count would grow with the
+    // number of turns a file claims); it is drawn as its chord.
+    if (total == 0 || total > kFullTurn || !(radius > 0.0)) return;
     // Points are whole design units: a finer tolerance cannot be kept.
     tolerance = std::max(tolerance, 0.5);
 

@@ -24,6 +24,9 @@ CPoint ArcCentre(const CPoint& start, const CPoint& end, CAngle sweep, bool dire
 // clockwise); count is the number of points between the arc's ends, so the
 // arc is drawn by rotating the start count times by step and then going to
 // the end point, which takes what rounding the step to thousandths left.
+// A sweep of more than a turn, or no radius, gives count 0 (one chord from
+// end to end) and the whole sweep (saturated to an int) as step; otherwise
+// count stays below 360000 whatever the tolerance.
 void ArcApproximation(CAngle sweep, bool direction, double radius, double tolerance, CAngle& step, int& count);
 
 // point turned by angle (counter-clockwise when positive) about centre.

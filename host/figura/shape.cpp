@@ -79,11 +79,14 @@ void CShape::InsertPoint(int index, const CPoint& p) {
     CSegment& segment = m_Segments[static_cast<size_t>(index)];
     CAngle headSweep = segment.GetSweep();
     CAngle tailSweep = segment.GetSweep();
-    if (segment.IsArc()) {
-        const host::ArcGeometry arc =
-            host::ArcGeometry::Of(segment.GetStart(), segment.GetEnd(), segment.GetSweep(), segment.GetDirection());
-        // A whole turn whose ends meet has no circle to share out.
-        if (!arc.valid) return;
+    const host::ArcGeometry arc =
+        host::ArcGeometry::Of(segment.GetStart(), segment.GetEnd(), segment.GetSweep(), segment.GetDirection());
+    if (segment.IsArc() && !arc.valid) {
+        // A whole turn whose ends meet has no circle to share out; a turn or
+        // more between distinct ends stands for its chord and splits as lines.
+        if (segment.GetStart() == segment.GetEnd()) return;
+        headSweep = tailSweep = CAngle();
+    } else if (segment.IsArc()) {
         const int total = std::abs(segment.GetSweep().ThouDegrees());
         const double toPoint = std::atan2(p.y - arc.cy, p.x - arc.cx);
         double along = (arc.sweep >= 0.0 ? toPoint - arc.startAngle : arc.startAngle - toPoint) * 180000.0 / std::numbers::pi;

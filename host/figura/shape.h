@@ -76,6 +76,7 @@ public:
     // How much of the closed outline other lies inside this closed outline
     // (less its cutouts): 2 all of it, 0 none, 1 part. With edgesCount a
     // shared edge stays inside; without, other must keep clear of the edges.
+    // An other without area is judged by its edges.
     int Covers(const CShape& other, bool edgesCount) const;
     // Points from the start along every segment, arcs as chords within
     // tolerance; a closed shape ends on its start again.
@@ -83,7 +84,9 @@ public:
 
     // Moves every edge outwards by distance (inwards when negative) with the
     // corner style of mode (GrowSquare, GrowMitre, else round). An open
-    // shape becomes the outline of its stroke, 2 x distance wide. Arcs come
+    // shape, or a closed one without area, becomes the outline of its
+    // stroke, 2 x distance wide. A self-crossing outline keeps every part it
+    // winds round. Arcs come
     // out as chords. When shrinking leaves several fragments the largest stays.
     // False when nothing is left (the shape is then cleared).
     bool Grow(std::int32_t distance, int mode);

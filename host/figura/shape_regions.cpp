@@ -1,4 +1,5 @@
 // CShape's area operations on Clipper: Grow (offset) and Covers.
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -37,7 +38,9 @@ bool CShape::Grow(std::int32_t distance, int mode) {
     if (distance == 0) return true;
     ClipperLib::ClipperOffset offset;
     offset.ArcTolerance = kDefaultChordTolerance;
-    if (IsClosed()) {
+    // An outline without area (drawn out and back) has no inside to move
+    // its edges away from; like an open shape it grows as its stroke.
+    if (IsClosed() && OutlineArea(*this) >= kNoArea) {
         offset.AddPaths(host::RegionPaths(*this, kDefaultChordTolerance), JoinFor(mode), ClipperLib::etClosedPolygon);
     } else if (distance > 0) {
         offset.AddPath(host::ToClipperPath(Polygon(kDefaultChordTolerance)), JoinFor(mode), EndFor(mode));
@@ -71,6 +74,18 @@ int CShape::Covers(const CShape& other, bool edgesCount) const {
     // from counting as overlap.
     const ClipperLib::Paths inner = host::OffsetRegion(mine, -kCoverMargin);
     const ClipperLib::Paths& cover = edgesCount ? host::OffsetRegion(mine, kCoverMargin) : inner;
+    if (host::PathsArea(theirs) < kNoArea) {
+        // An outline without area (drawn out and back) would count as inside
+        // anything; its edges decide instead.
+        const std::vector<CPoint> points = other.Polygon(host::kFineChordTolerance);
+        if (std::all_of(points.begin(), points.end(), [&](const CPoint& p) { return p == points.front(); })) {
+            return Contains(points.front(), edgesCount, false) ? 2 : 0;
+        }
+        const ClipperLib::Path line = host::ToClipperPath(points);
+        if (host::ClipLine(line, cover, ClipperLib::ctDifference).empty()) return 2;
+        if (host::ClipLine(line, inner, ClipperLib::ctIntersection).empty()) return 0;
+        return 1;
+    }
     if (host::PathsArea(host::Combine(theirs, cover, ClipperLib::ctDifference)) < kNoArea) return 2;
     if (host::PathsArea(host::Combine(theirs, inner, ClipperLib::ctIntersection)) < kNoArea) return 0;
     return 1;

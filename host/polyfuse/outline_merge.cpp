@@ -44,14 +44,17 @@ std::vector<CShape> MergeOutlines(const std::vector<const CShape*>& solid, const
 
 std::vector<CShape> BreakOutline(const CShape& outline) {
     const ClipperLib::Paths region = RegionPaths(outline, kDefaultChordTolerance);
-    if (region.size() < 2) return {outline};
-
-    // Strips between cut lines hold no whole cutout, so no fragment has a hole.
-    const CBox box = outline.Box();
+    // Strips between cut lines hold no whole hole (a clockwise path: a
+    // cutout, or what a self-crossing outline winds round none), so no
+    // fragment has one. A self-crossing outline may give several paths
+    // that are no holes at all.
     std::set<std::int64_t> cuts;
-    for (std::size_t i = 1; i < region.size(); ++i) {
-        if (!region[i].empty()) cuts.insert(MiddleX(region[i]));
+    for (const ClipperLib::Path& path : region) {
+        if (!path.empty() && !ClipperLib::Orientation(path)) cuts.insert(MiddleX(path));
     }
+    if (outline.GetCutoutCount() == 0 || cuts.empty()) return {outline};
+
+    const CBox box = outline.Box();
     std::vector<std::int64_t> edges{static_cast<std::int64_t>(box.Left()) - 1};
     edges.insert(edges.end(), cuts.begin(), cuts.end());
     edges.push_back(static_cast<std::int64_t>(box.Right()) + 1);

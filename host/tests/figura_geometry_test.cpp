@@ -193,3 +193,55 @@ TEST(GridTest, SnapsToTheNearestStepHalvesAwayFromZero) {
     };
     for (const Case& c : cases) EXPECT_EQ(Grid(c.value, c.step), c.expected) << c.value << " on " << c.step;
 }
+
+TEST(AngleTest, DegreesSaturateAtTheIntRangeAndNormalizeFoldsAnyInt) {
+    struct Degrees {
+        double degrees;
+        int thousandths;
+    };
+    const Degrees fromDegrees[] = {
+        {90.0, 90000}, {-0.0005, -1}, {0.0004, 0}, {2147483.647, kMax},
+        {1e10, kMax}, {-1e10, kMin}, {std::numeric_limits<double>::infinity(), kMax}, {std::nan(""), 0},
+    };
+    for (const Degrees& c : fromDegrees) EXPECT_EQ(CAngle::FromDegrees(c.degrees), c.thousandths) << c.degrees;
+    EXPECT_EQ(CAngle(1e12).ThouDegrees(), kMax);
+
+    const int folded[][2] = {{0, 0}, {360000, 0}, {-1, 359999}, {-360000, 0}, {725000, 5000}, {kMin, 276352}, {kMax, 83647}};
+    for (const auto& c : folded) EXPECT_EQ(CAngle::AngleNormalize(c[0]), c[1]) << c[0];
+}
+
+// A sweep read from a file may claim any number of turns: no circle fits
+// that between two ends, and the chord count must not grow with it.
+TEST(ArcApproximationTest, MoreThanATurnIsOneChordWithTheWholeSweep) {
+    struct Case {
+        int sweep;
+        bool direction;
+        int step;
+    };
+    const Case cases[] = {
+        {360001, true, 360001},
+        {-450000, true, 450000},
+        {450000, false, -450000},
+        {2000000000, true, 2000000000},
+        {kMin, true, kMax},
+        {kMin, false, -kMax},
+    };
+    for (const Case& c : cases) {
+        CAngle step;
+        int count = -1;
+        ArcApproximation(CAngle(c.sweep), c.direction, 1e9, 0.5, step, count);
+        EXPECT_EQ(count, 0) << c.sweep;
+        EXPECT_EQ(step.ThouDegrees(), c.step) << c.sweep;
+    }
+}
+
+TEST(ArcApproximationTest, ChordCountStaysBelowAThousandthPerChord) {
+    for (double tolerance : {0.0, -25.0, 0.5}) {
+        CAngle step;
+        int count = 0;
+        ArcApproximation(CAngle(360000), true, 6.1e9, tolerance, step, count);
+        EXPECT_GT(count, 0) << tolerance;
+        EXPECT_LT(count, 360000) << tolerance;
+        EXPECT_GE(step.ThouDegrees(), 1) << tolerance;
+    }
+}

@@ -115,3 +115,81 @@ TEST(ShapeCoversTest, AllPartOrNoneOfTheOtherOutline) {
     }
     EXPECT_EQ(open.Covers(board, true), 0);
 }
+
+namespace {
+
+// Two triangles meeting at (500, 500): the left one runs clockwise, the
+// right one counter-clockwise, as a figure-eight does.
+CShape FigureEight() {
+    CShape shape;
+    shape.Start({0, 0});
+    shape.InsertSegmentAfterEnd({1000, 1000});
+    shape.InsertSegmentAfterEnd({1000, 0});
+    shape.InsertSegmentAfterEnd({0, 1000});
+    shape.Close();
+    return shape;
+}
+
+// A closed outline drawn out along a line and back.
+CShape OutAndBack(CPoint a, CPoint b) {
+    CShape shape;
+    shape.Start(a);
+    shape.InsertSegmentAfterEnd(b);
+    shape.Close();
+    return shape;
+}
+
+}  // namespace
+
+TEST(ShapeCoversTest, AnOutlineWithoutAreaIsJudgedByItsEdges) {
+    const CShape board = Square(0, 0, 10000, 10000);
+    struct Case {
+        const char* name;
+        CShape other;
+        int edgesCount, strict;
+    };
+    const Case cases[] = {
+        {"far away", OutAndBack({20000, 0}, {21000, 0}), 0, 0},
+        {"inside", OutAndBack({1000, 1000}, {2000, 3000}), 2, 2},
+        {"sticking out", OutAndBack({5000, 5000}, {15000, 5000}), 1, 1},
+        {"along an edge", OutAndBack({0, 0}, {5000, 0}), 2, 0},
+        {"a point inside", OutAndBack({5000, 5000}, {5000, 5000}), 2, 2},
+        {"a point far away", OutAndBack({50000, 5000}, {50000, 5000}), 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(board.Covers(c.other, true), c.edgesCount) << c.name;
+        EXPECT_EQ(board.Covers(c.other, false), c.strict) << c.name;
+    }
+}
+
+TEST(ShapeGrowTest, AClosedOutlineWithoutAreaGrowsAsItsStroke) {
+    CShape line = OutAndBack({0, 0}, {1000, 0});
+    ASSERT_TRUE(line.Grow(50, CShape::GrowRound));
+    EXPECT_TRUE(line.IsClosed());
+    ExpectBoxNear(line.Box(), -50, -50, 1050, 50);
+    EXPECT_TRUE(line.Contains({500, 40}, false, false));
+    // Shrinking leaves nothing of it.
+    CShape shrunk = OutAndBack({0, 0}, {1000, 0});
+    EXPECT_FALSE(shrunk.Grow(-50, CShape::GrowRound));
+}
+
+// Contains counts both lobes of a figure-eight; the area operations must too.
+TEST(ShapeRegionTest, AFigureEightKeepsBothLobes) {
+    const CShape eight = FigureEight();
+    const CPoint lobes[] = {{100, 500}, {900, 500}};
+    for (const CPoint& p : lobes) ASSERT_TRUE(eight.Contains(p, false, false)) << p.x;
+
+    CShape grown = FigureEight();
+    ASSERT_TRUE(grown.Grow(10, CShape::GrowMitre));
+    ExpectBoxNear(grown.Box(), -10, -12, 1010, 1012);
+    for (const CPoint& p : lobes) EXPECT_TRUE(grown.Contains(p, false, false)) << p.x;
+
+    EXPECT_EQ(eight.Covers(Square(50, 400, 150, 600), true), 2);
+    EXPECT_EQ(eight.Covers(Square(850, 400, 950, 600), true), 2);
+    EXPECT_EQ(eight.Covers(Square(400, 100, 600, 200), true), 0);
+
+    CShape holed = Square(-100, -100, 1100, 1100);
+    holed.AddCutout(FigureEight());
+    EXPECT_EQ(holed.Covers(Square(50, 400, 150, 600), true), 0);
+    EXPECT_EQ(holed.Covers(Square(850, 400, 950, 600), true), 0);
+}

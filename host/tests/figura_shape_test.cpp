@@ -3,7 +3,9 @@
 #include <cmath>
 #include <numbers>
 #include <limits>
+#include <vector>
 
+#include "figura/arc_chords.h"
 #include "figura/geometry.h"
 #include "figura/shape.h"
 #include "testing/shapes.h"
@@ -277,4 +279,33 @@ TEST(ShapePolygonTest, ArcsBecomeChordsWithinTolerance) {
     // 180 degrees at radius 1000 within 25 takes 8 chords.
     EXPECT_EQ(points.size(), 3u + 8u + 1u);
     for (std::size_t i = 3; i < 10; ++i) EXPECT_NEAR(PointLargeDistance(points[i], {0, 1000}), 1000, 0.8);
+}
+
+// Past half a turn the sine of half the sweep goes negative, at a whole turn
+// it is 0: no circle fits, so the segment stands for the line between its ends.
+TEST(ShapeSweepTest, ATurnOrMoreBetweenDistinctEndsIsMeasuredAsItsChord) {
+    const CPoint start(1000, 0);
+    const CPoint end(0, 1000);
+    for (int sweep : {360000, -360000, 450000, 720000 + 90000, 2000000000, std::numeric_limits<int>::min()}) {
+        for (bool direction : {true, false}) {
+            const CSegment segment(start, end, CAngle(sweep), direction);
+            EXPECT_NEAR(segment.Length(), std::hypot(1000, 1000), 1e-9) << sweep;
+            EXPECT_EQ(segment.Radius(), 0.0) << sweep;
+            EXPECT_EQ(segment.Box(), CBox(start, end)) << sweep;
+            EXPECT_EQ(ArcChordPoints(segment, 25), (std::vector<CPoint>{start, end})) << sweep;
+            CShape shape = Arc(start, end, sweep, direction);
+            EXPECT_EQ(shape.Polygon(0.5), (std::vector<CPoint>{start, end})) << sweep;
+            CPoint nearest;
+            EXPECT_NEAR(shape.NearPoint({0, 0}, nearest), std::hypot(500, 500), 1e-9) << sweep;
+            EXPECT_EQ(nearest, CPoint(500, 500)) << sweep;
+            shape.InsertPoint(0, {500, 500});
+            ASSERT_EQ(shape.GetCount(), 2) << sweep;
+            EXPECT_EQ(shape.GetSegment(0), CSegment(start, {500, 500}, CAngle(), direction)) << sweep;
+            EXPECT_EQ(shape.GetSegment(1), CSegment({500, 500}, end, CAngle(), direction)) << sweep;
+        }
+    }
+    // Just short of a turn the circle is still found.
+    const CSegment nearlyRound({1000, 0}, {1000, -1}, CAngle(359999), true);
+    EXPECT_NEAR(nearlyRound.Radius(), 57295.8, 0.1);
+    EXPECT_NEAR(nearlyRound.Length(), 359999.0, 0.01);  // radius 180000 / pi: a unit of length per thousandth
 }

@@ -194,3 +194,48 @@ TEST(ComplexShapeBreakCutoutsTest, FragmentsWithoutHolesCoverTheSameArea) {
         EXPECT_EQ(holders, holed.Contains(probe, false, false) ? 1 : 0) << probe.x << "," << probe.y;
     }
 }
+
+namespace {
+
+// Two triangles meeting at (500, 500), one clockwise, one counter-clockwise.
+CShape FigureEight() {
+    CShape shape;
+    shape.Start({0, 0});
+    shape.InsertSegmentAfterEnd({1000, 1000});
+    shape.InsertSegmentAfterEnd({1000, 0});
+    shape.InsertSegmentAfterEnd({0, 1000});
+    shape.Close();
+    return shape;
+}
+
+}  // namespace
+
+TEST(ComplexShapeMergeTest, AFigureEightAddsOrTakesAwayBothLobes) {
+    CComplexShape solid;
+    solid.AddShape(FigureEight());
+    ASSERT_TRUE(solid.Merge(true));
+    EXPECT_EQ(solid.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(TotalArea(solid), 500000);
+
+    CComplexShape removed;
+    removed.AddShape(Square(-100, -100, 1100, 1100), kSolid);
+    removed.AddShape(FigureEight(), kRemoved);
+    ASSERT_TRUE(removed.Merge(true));
+    EXPECT_DOUBLE_EQ(TotalArea(removed), 1200.0 * 1200.0 - 500000);
+
+    CShape holed = Square(-100, -100, 1100, 1100);
+    holed.AddCutout(FigureEight());
+    CComplexShape broken;
+    broken.AddShape(holed);
+    broken.AddShape(FigureEight());
+    broken.BreakCutouts();
+    ASSERT_GE(broken.GetCount(), 2);
+    // Without cutouts the figure-eight stays as it was.
+    EXPECT_EQ(broken.GetShape(broken.GetCount() - 1), FigureEight());
+    double area = 0;
+    for (int i = 0; i + 1 < broken.GetCount(); ++i) {
+        EXPECT_EQ(broken.GetShape(i).GetCutoutCount(), 0);
+        area += Area(broken.GetShape(i));
+    }
+    EXPECT_DOUBLE_EQ(area, 1200.0 * 1200.0 - 500000);
+}

@@ -12,4 +12,14 @@ CShape Rectangle(int x1, int y1, int x2, int y2) {
     return shape;
 }
 
+CShape FigureEight() {
+    CShape shape;
+    shape.Start(CPoint(0, 0));
+    shape.InsertSegmentAfterEnd(CPoint(1000, 1000));
+    shape.InsertSegmentAfterEnd(CPoint(1000, 0));
+    shape.InsertSegmentAfterEnd(CPoint(0, 1000));
+    shape.Close();
+    return shape;
+}
+
 }  // namespace host::testing

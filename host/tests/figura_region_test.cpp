@@ -118,17 +118,7 @@ TEST(ShapeCoversTest, AllPartOrNoneOfTheOtherOutline) {
 
 namespace {
 
-// Two triangles meeting at (500, 500): the left one runs clockwise, the
-// right one counter-clockwise, as a figure-eight does.
-CShape FigureEight() {
-    CShape shape;
-    shape.Start({0, 0});
-    shape.InsertSegmentAfterEnd({1000, 1000});
-    shape.InsertSegmentAfterEnd({1000, 0});
-    shape.InsertSegmentAfterEnd({0, 1000});
-    shape.Close();
-    return shape;
-}
+using host::testing::FigureEight;
 
 // A closed outline drawn out along a line and back.
 CShape OutAndBack(CPoint a, CPoint b) {

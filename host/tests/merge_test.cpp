@@ -197,16 +197,7 @@ TEST(ComplexShapeBreakCutoutsTest, FragmentsWithoutHolesCoverTheSameArea) {
 
 namespace {
 
-// Two triangles meeting at (500, 500), one clockwise, one counter-clockwise.
-CShape FigureEight() {
-    CShape shape;
-    shape.Start({0, 0});
-    shape.InsertSegmentAfterEnd({1000, 1000});
-    shape.InsertSegmentAfterEnd({1000, 0});
-    shape.InsertSegmentAfterEnd({0, 1000});
-    shape.Close();
-    return shape;
-}
+using host::testing::FigureEight;
 
 }  // namespace
 

@@ -55,8 +55,6 @@ CString TokenForLayer(const CVLMDesign& design, const CLayer* layer) {
     if (!layer) return CString(pcb ? kAllLayersToken : kDocumentationToken);
     if (layer->GetSide() == SideAll) return CString(kAllLayersToken);
     if (layer->GetUsage() == UsageDocumentation) return CString(kDocumentationToken);
-    if (layer->GetUsage() == UsageCopper)
-        layer = design.GetDesign()->FindLayer(3, layer->GetSide(), UsageElectrical, nullptr);
     return NumberName(design.GetLayerNumber(layer));
 }
 

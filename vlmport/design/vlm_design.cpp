@@ -107,6 +107,10 @@ int CVLMDesign::CountLayers(int usage) const { return static_cast<int>(LayerNumb
 
 int CVLMDesign::GetLayerNumber(const CLayer* layer) const {
     if (!layer || layer->GetSide() == SideAll) return 0;
+    // A copper layer of a side stands for that side's electrical layer and
+    // takes its number.
+    if (layer->GetUsage() == UsageCopper) layer = m_pDesign->FindLayer(3, layer->GetSide(), UsageElectrical, nullptr);
+    if (!layer) return 0;
     const std::vector<CLayer*> numbering = LayerNumbering(layer->GetUsage());
     const auto found = std::find(numbering.begin(), numbering.end(), layer);
     return found == numbering.end() ? 0 : static_cast<int>(found - numbering.begin()) + 1;

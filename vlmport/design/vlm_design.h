@@ -35,8 +35,9 @@ public:
     CLayer* FirstLayer(int usage, int& pos) const;
     CLayer* NextLayer(int usage, int& pos) const;
     int CountLayers(int usage) const;
-    // 0 for a layer on side 3, else its place in its usage's numbering
-    // (0 when it has none).
+    // 0 for a layer on side 3, else its place in its usage's numbering; a
+    // usage-1 layer takes the number of its side's electrical layer (0 when
+    // there is none).
     int GetLayerNumber(const CLayer* layer) const;
     // The layer a node item stands on: a via the all-layers layer, other
     // items their own.

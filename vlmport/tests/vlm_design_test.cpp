@@ -140,6 +140,25 @@ TEST_F(VLMDesignTest, LayersAreNumberedTopInnerInLayerOrderBottom) {
     EXPECT_EQ(walked, m_wrapper.LayerNumbering(UsageElectrical));
 }
 
+TEST_F(VLMDesignTest, CopperLayersOfASideTakeTheNumberOfItsElectricalLayer) {
+    CLayer* top = Electrical("Top", SideTop);
+    Electrical("2", SideInner);
+    Electrical("Bottom", SideBottom);
+    m_design.SetDefaultLayerOrder();
+    CLayer* topCopper = m_design.AddLayer("Top pads", nullptr, UsageCopper, SideTop);
+    CLayer* bottomCopper = m_design.AddLayer("Bottom pads", nullptr, UsageCopper, SideBottom);
+    const struct {
+        const CLayer* layer;
+        int number;
+    } cases[] = {{topCopper, 1}, {bottomCopper, 3}, {top, 1}};
+    for (const auto& c : cases) EXPECT_EQ(m_wrapper.GetLayerNumber(c.layer), c.number) << c.layer->GetName();
+
+    // Without an electrical layer on its side there is nothing to number it by.
+    CPcbDesign bare;
+    CVLMDesign wrapper(&bare);
+    EXPECT_EQ(wrapper.GetLayerNumber(bare.AddLayer("Pads", nullptr, UsageCopper, SideTop)), 0);
+}
+
 TEST_F(VLMDesignTest, NumberingWithoutATopLayerStartsWithTheFirstInner) {
     CLayer* inner = Electrical("2", SideInner);
     CLayer* bottom = Electrical("Bottom", SideBottom);

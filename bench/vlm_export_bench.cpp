@@ -11,7 +11,9 @@
 
 #include "afx/string.h"
 #include "design/design.h"
+#include "import/import_entry_points.h"
 #include "runtime/plugin.h"
+#include "synthetic_transfer_board.h"
 #include "testing/design_builder.h"
 #include "testing/temp_dir.h"
 
@@ -103,5 +105,42 @@ void BM_ExportTransferFile(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportTransferFile)->RangeMultiplier(4)->Range(16, 1024)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The import benchmark's board (about 12 MB and 50 MB of transfer text),
+// read once and then written: the same design both ways.
+void BM_ExportSyntheticBoard(benchmark::State& state) {
+    std::string error;
+    auto plugin = host::PluginLibrary::Load("vlmport", &error);
+    auto* exportFn = plugin ? plugin->Function<ExportFunction>("Export") : nullptr;
+    if (!exportFn) {
+        state.SkipWithError(("vlmport Export not loaded: " + error).c_str());
+        return;
+    }
+    const bench::BoardShape shape{static_cast<int>(state.range(0)), 20, static_cast<int>(state.range(1))};
+    host::testing::TempDir folder;
+    const CString source = folder.File("source.qtx");
+    if (!bench::WriteSyntheticBoard(bench::SyntheticBoard(shape), source)) {
+        state.SkipWithError("cannot write the board");
+        return;
+    }
+    CPcbDesign design;
+    if (Import(source, &design) != 2) {
+        state.SkipWithError("the board did not import");
+        return;
+    }
+    const CString path = folder.File("board.qtx");
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        if (exportFn(path, &design) != 2) {
+            state.SkipWithError("export failed");
+            return;
+        }
+        bytes += static_cast<std::int64_t>(std::filesystem::file_size(path.GetString()));
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6 / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_ExportSyntheticBoard)->Args({1700, 3000})->Args({7000, 3000})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

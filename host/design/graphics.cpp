@@ -1,6 +1,8 @@
 #include "design/graphics.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "design/design.h"
 
@@ -38,10 +40,16 @@ CBox host::EstimateTextExtents(const CString& text, const CTextStyle* style, con
     CPoint corners[] = {CPoint(0, 0), CPoint(static_cast<std::int32_t>(width), 0),
                         CPoint(0, static_cast<std::int32_t>(height)),
                         CPoint(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height))};
+    // Large text far out would run past the coordinate range: its corners stop at the edge.
+    auto clamped = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
     CBox box;
     for (CPoint corner : corners) {
         if (mirror) corner.x = -corner.x;
-        box.Include(host::RotatePoint(corner + position, rotation, position));
+        const CPoint at(clamped(std::int64_t{corner.x} + position.x), clamped(std::int64_t{corner.y} + position.y));
+        box.Include(host::RotatePoint(at, rotation, position));
     }
     return box;
 }

@@ -1,6 +1,9 @@
 #include "design/transform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace host {
 
@@ -31,7 +34,13 @@ CPoint RotatePoint(const CPoint& p, CAngle angle, const CPoint& centre) {
 CPoint Placement::Apply(const CPoint& p) const {
     CPoint local = p - origin;
     if (mirror) local.x = -local.x;
-    return RotatePoint(local, rotation, CPoint()) + position;
+    // A part placed far out keeps its far pads at the edge of the coordinate range.
+    const CPoint turned = RotatePoint(local, rotation, CPoint());
+    auto clamped = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                                  std::numeric_limits<std::int32_t>::max()));
+    };
+    return CPoint(clamped(std::int64_t{turned.x} + position.x), clamped(std::int64_t{turned.y} + position.y));
 }
 
 CAngle Placement::ApplyPadAngle(CAngle angle) const {

@@ -27,6 +27,9 @@ CString WriteTransfer(const std::filesystem::path& path, std::string_view text, 
 
 // The bundled example board.
 std::filesystem::path ExampleBoard();
+// The body (after the header) of a small schematic: two gates of one part,
+// a wire between them, and two free pads of one style.
+const char* SmallSchematicBody();
 std::string ReadFile(const std::filesystem::path& path);
 
 // The text of the run reports shown so far.

@@ -1,0 +1,65 @@
+#include "gencad_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace gencadtest {
+
+std::string Write(CDesign& design, const std::function<void(sarnex::GencadSettings&)>& adjust) {
+    sarnex::CExportGencad writer;
+    if (adjust) adjust(writer.Settings());
+    writer.KeepInMemory();
+    EXPECT_EQ(writer.Run("/tmp/board.cad", &design), ConduixCompleted);
+    return writer.GetText();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Section(const std::string& text, const std::string& name) {
+    std::vector<std::string> out;
+    bool inside = false;
+    for (const std::string& line : Lines(text)) {
+        if (line == "$" + name) {
+            inside = true;
+        } else if (line == "$END" + name) {
+            break;
+        } else if (inside && !line.empty()) {
+            out.push_back(line);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> LinesOf(const std::string& text, const std::string& section, const std::string& keyword) {
+    std::vector<std::string> out;
+    for (const std::string& line : Section(text, section))
+        if (line.rfind(keyword + " ", 0) == 0 || line == keyword) out.push_back(line);
+    return out;
+}
+
+void ExpectGolden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(GENCAD_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("GENCAD_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "no golden file " << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str()) << "differs from " << path;
+}
+
+}  // namespace gencadtest

@@ -57,7 +57,9 @@ void CExportGencad::Process() {
     static constexpr Section kSections[] = {
         &CExportGencad::WriteHeader,     &CExportGencad::WriteBoard,      &CExportGencad::WritePads,
         &CExportGencad::WritePadStacks,  &CExportGencad::WriteArtworks,   &CExportGencad::WriteShapes,
-        &CExportGencad::WriteDevices,
+        &CExportGencad::WriteDevices,    &CExportGencad::WriteComponents, &CExportGencad::WriteSignals,
+        &CExportGencad::WriteTracks,     &CExportGencad::WriteLayers,     &CExportGencad::WriteRoutes,
+        &CExportGencad::WriteMech,       &CExportGencad::WriteTestPins,   &CExportGencad::WritePowerPins,
     };
     for (Section section : kSections) {
         (this->*section)();
@@ -86,6 +88,7 @@ void CExportGencad::Prepare() {
 
     CollectLayers();
     CollectPadStacks();
+    PlanCopper();
 }
 
 void CExportGencad::Finish() {

@@ -50,6 +50,12 @@ struct CopperOutline {
     CString name;
 };
 
+// The outlines of one copper item, named in the order $ROUTES writes them.
+struct CopperPlan {
+    const CFreeCopper* copper = nullptr;
+    std::vector<CopperOutline> outlines;
+};
+
 class CExportGencad : public CSectionExport {
 public:
     explicit CExportGencad(CWnd* parent = nullptr);
@@ -91,6 +97,7 @@ private:
     bool LayerTakesItem(const CLayer* single, ItemKind kind, const CLayer* itemLayer) const;
     int AddPadShape(const CPadStyleValues& values);
     void PlanCopper();
+    void PlanCopperItem(const CFreeCopper* copper, int& counter);
     void Finish();
 
     // Sections, in file order.
@@ -171,7 +178,8 @@ private:
     std::map<const CComponent*, std::string> m_OutputNames;
     std::set<std::string> m_UsedNames;
 
-    std::map<const CFreeCopper*, std::vector<CopperOutline>> m_CopperOutlines;
+    std::vector<CopperPlan> m_CopperPlans;
+    std::unordered_map<const CFreeCopper*, std::size_t> m_CopperPlanIndex;
     int m_CutoutCounter = 0;
     int m_ViaCounter = 0;
     int m_TestPinCounter = 0;

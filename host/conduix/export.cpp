@@ -1,6 +1,7 @@
 #include "conduix/export.h"
 
 #include "afx/file.h"
+#include "conduix/export_record.h"
 #include "conduix/run_report.h"
 
 IMPLEMENT_RUNTIME_CLASS(CExport, CProgressDialog)
@@ -16,6 +17,7 @@ ConduixResult CExport::Export(const CString& path, CDesign* design) {
     m_bError = false;
     m_bStop = false;
     ExportDialog();
+    host::NoteExportRun(m_Result);
     return m_Result;
 }
 

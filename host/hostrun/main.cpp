@@ -25,6 +25,8 @@ const char kUsage[] =
     "                                import, then print the whole design\n"
     "    --into BASE                 import BASE first and FILE into that design\n"
     "  export --plugin NAME IN OUT   import IN, then export it with NAME to OUT\n"
+    "                                (a plug-in whose export takes only the design, such\n"
+    "                                as sarnex, proposes OUT with its own extension)\n"
     "    import and export: exit 0 Completed, 1 Aborted, 2 None, 3 no plug-in accepts the file\n"
     "  command --plugin NAME ENTRY FILE\n"
     "                                import FILE, call NAME's design command ENTRY\n"

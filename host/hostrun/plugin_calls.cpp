@@ -5,6 +5,7 @@
 
 #include "afx/document.h"
 #include "afx/string.h"
+#include "conduix/export_record.h"
 #include "design/design.h"
 
 namespace hostrun {
@@ -37,6 +38,25 @@ std::unique_ptr<host::PluginLibrary> LoadPlugin(const std::string& name, bool co
     auto plugin = host::PluginLibrary::Load(name, &error);
     if (!plugin && complain) std::fprintf(stderr, "hostrun: cannot load plug-in %s: %s\n", name.c_str(), error.c_str());
     return plugin;
+}
+
+// Export entries that take only the open design: their options dialog
+// proposes the document's path with the format's extension, so the
+// document is given the output path first; the result is the export run's.
+const char* const kDesignOnlyExports[] = {"ExportGenCAD"};
+
+std::optional<int> ExportDesignOnly(host::PluginLibrary& plugin, const std::string& pluginName,
+                                    const std::string& path, CDesign* design) {
+    for (const char* entry : kDesignOnlyExports) {
+        auto* exportFn = plugin.Function<DesignCommandFn>(entry);
+        if (!exportFn) continue;
+        if (design) design->SetPathName(path.c_str());
+        host::TakeExportRun();
+        bool returned = Guarded(pluginName, entry, [&] { exportFn(design); return true; }, false);
+        std::optional<int> run = host::TakeExportRun();
+        return returned && run ? *run : int(ConduixNone);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -135,6 +155,7 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
     }
     auto* exportFn = plugin->Function<ExportFn>("Export");
     if (!exportFn) {
+        if (std::optional<int> result = ExportDesignOnly(*plugin, pluginName, path, design)) return result;
         std::fprintf(stderr, "hostrun: plug-in %s has no Export\n", pluginName.c_str());
         return std::nullopt;
     }

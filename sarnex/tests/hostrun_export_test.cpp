@@ -1,0 +1,63 @@
+// The plug-in as the host program drives it: hostrun imports a transfer
+// file and hands the design to ExportGenCAD, the dialog answered from a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+struct ExportRun {
+    host::testing::ProgramRun program;
+    std::string file;
+};
+
+ExportRun ExportWith(const host::testing::TempDir& temp, const std::string& answers, const std::string& out) {
+    const std::string answersPath = (temp.Path() / "answers.txt").string();
+    std::ofstream(answersPath) << answers;
+    ExportRun run;
+    run.program = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_EXAMPLE_BOARD,
+                                             (temp.Path() / out).string(), "--answers", answersPath, "--settings",
+                                             (temp.Path() / "settings.ini").string()});
+    std::ifstream in(temp.Path() / "board.cad", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    run.file = text.str();
+    return run;
+}
+
+TEST(HostrunExportTest, WritesTheFileWithTheAnsweredDialog) {
+    host::testing::TempDir temp;
+    const ExportRun run = ExportWith(temp, "dialog 12700\n  check 2026 1\n  text 1631 1\n  press 1\n", "board.cad");
+    EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_EQ(run.program.out, "Completed\n");
+    EXPECT_EQ(run.file.rfind("$HEADER\r\nGENCAD 1.4\r\nUNITS MM\r\n", 0), 0u) << run.file.substr(0, 200);
+    EXPECT_NE(run.file.find("\r\n$ENDPOWERPINS\r\n"), std::string::npos);
+    std::ifstream settings(temp.Path() / "settings.ini");
+    std::stringstream stored;
+    stored << settings.rdbuf();
+    EXPECT_NE(stored.str().find("IncludeCopper=1"), std::string::npos) << stored.str();
+}
+
+TEST(HostrunExportTest, CancelledDialogIsNone) {
+    host::testing::TempDir temp;
+    const ExportRun run = ExportWith(temp, "dialog 12700\n  press 2\n", "board.cad");
+    EXPECT_EQ(run.program.exitCode, 2) << run.program.err;
+    EXPECT_EQ(run.program.out, "None\n");
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.cad"));
+}
+
+// The output name given takes the format's extension, as the dialog proposes it.
+TEST(HostrunExportTest, OutputTakesTheCadExtension) {
+    host::testing::TempDir temp;
+    const ExportRun run = ExportWith(temp, "", "board.txt");
+    EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_FALSE(run.file.empty());
+    EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.txt"));
+}
+
+}  // namespace

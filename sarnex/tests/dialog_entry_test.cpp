@@ -38,6 +38,7 @@ protected:
         std::ifstream in(m_temp.Path() / "board.cad", std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
+        if (text.str().rfind("$HEADER", 0) == 0) gencadtest::ExpectSound(text.str());
         return text.str();
     }
     bool OutputExists() const { return std::filesystem::exists(m_temp.Path() / "board.cad"); }

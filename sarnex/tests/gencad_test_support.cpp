@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "gencad_check.h"
+
 namespace gencadtest {
 
 std::string Write(CDesign& design, const std::function<void(sarnex::GencadSettings&)>& adjust) {
@@ -13,7 +15,12 @@ std::string Write(CDesign& design, const std::function<void(sarnex::GencadSettin
     if (adjust) adjust(writer.Settings());
     writer.KeepInMemory();
     EXPECT_EQ(writer.Run("/tmp/board.cad", &design), ConduixCompleted);
+    ExpectSound(writer.GetText());
     return writer.GetText();
+}
+
+void ExpectSound(const std::string& text) {
+    for (const std::string& problem : CheckGencad(text)) ADD_FAILURE() << problem;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

@@ -9,8 +9,12 @@
 namespace gencadtest {
 
 // The file written for the design with the settings as `adjust` leaves
-// them (defaults otherwise); the run must complete.
+// them (defaults otherwise); the run must complete and the file pass the
+// structural check.
 std::string Write(CDesign& design, const std::function<void(sarnex::GencadSettings&)>& adjust = {});
+
+// Runs the structural check (gencad_check.h) and reports each problem as a failure.
+void ExpectSound(const std::string& text);
 
 // The lines of the text (without line ends).
 std::vector<std::string> Lines(const std::string& text);

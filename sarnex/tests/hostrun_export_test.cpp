@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "gencad_test_support.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -27,6 +28,7 @@ ExportRun ExportWith(const host::testing::TempDir& temp, const std::string& answ
     std::stringstream text;
     text << in.rdbuf();
     run.file = text.str();
+    if (!run.file.empty()) gencadtest::ExpectSound(run.file);
     return run;
 }
 

@@ -10,6 +10,7 @@
 #include "conduix/form_export.h"
 #include "design/design.h"
 #include "figura/shape.h"
+#include "testing/golden.h"
 
 namespace dsntest {
 
@@ -121,16 +122,7 @@ std::string ExportToText(CFormExport& exporter, CDesign* design, const char* pat
 }
 
 void ExpectGolden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(DSN_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("DSN_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "differs from " << path;
+    host::testing::ExpectGolden(DSN_GOLDEN_DIR, name, text, "DSN_UPDATE_GOLDEN");
 }
 
 

@@ -12,36 +12,50 @@
 
 namespace sarnex {
 
+namespace {
+
+// The settings in the order they are read and written; each is a number or a text.
+struct SettingEntry {
+    const char* name;
+    int GencadSettings::*number;
+    CString GencadSettings::*text;
+};
+
+constexpr SettingEntry kSettings[] = {
+    {"FiducialAttributeName", nullptr, &GencadSettings::FiducialAttributeName},
+    {"IdentifyFiducials", &GencadSettings::IdentifyFiducials, nullptr},
+    {"IncludeCompAttributes", &GencadSettings::IncludeCompAttributes, nullptr},
+    {"IncludeCopper", &GencadSettings::IncludeCopper, nullptr},
+    {"IncludeDocSymbols", &GencadSettings::IncludeDocSymbols, nullptr},
+    {"AlwaysOverwrite", &GencadSettings::AlwaysOverwrite, nullptr},
+    {"SubstPartName", &GencadSettings::SubstPartName, nullptr},
+    {"SubstPartNameAttributeName", nullptr, &GencadSettings::SubstPartNameAttributeName},
+    {"UnitsType", &GencadSettings::UnitsType, nullptr},
+    {"UnitsPrecision", &GencadSettings::UnitsPrecision, nullptr},
+    {"UseDesignOrigin", &GencadSettings::UseDesignOrigin, nullptr},
+    {"UseDesignUnits", &GencadSettings::UseDesignUnits, nullptr},
+};
+
+}  // namespace
+
 void GencadSettings::Read() {
     CAppRegistry registry(kSettingsSection);
-    registry.GetValue("FiducialAttributeName", FiducialAttributeName);
-    registry.GetValue("IdentifyFiducials", IdentifyFiducials);
-    registry.GetValue("IncludeCompAttributes", IncludeCompAttributes);
-    registry.GetValue("IncludeCopper", IncludeCopper);
-    registry.GetValue("IncludeDocSymbols", IncludeDocSymbols);
-    registry.GetValue("AlwaysOverwrite", AlwaysOverwrite);
-    registry.GetValue("SubstPartName", SubstPartName);
-    registry.GetValue("SubstPartNameAttributeName", SubstPartNameAttributeName);
-    registry.GetValue("UnitsType", UnitsType);
-    registry.GetValue("UnitsPrecision", UnitsPrecision);
-    registry.GetValue("UseDesignOrigin", UseDesignOrigin);
-    registry.GetValue("UseDesignUnits", UseDesignUnits);
+    for (const SettingEntry& entry : kSettings) {
+        if (entry.number)
+            registry.GetValue(entry.name, this->*entry.number);
+        else
+            registry.GetValue(entry.name, this->*entry.text);
+    }
 }
 
 void GencadSettings::Write() const {
     CAppRegistry registry(kSettingsSection);
-    registry.SetValue("FiducialAttributeName", FiducialAttributeName.GetString());
-    registry.SetValue("IdentifyFiducials", IdentifyFiducials);
-    registry.SetValue("IncludeCompAttributes", IncludeCompAttributes);
-    registry.SetValue("IncludeCopper", IncludeCopper);
-    registry.SetValue("IncludeDocSymbols", IncludeDocSymbols);
-    registry.SetValue("AlwaysOverwrite", AlwaysOverwrite);
-    registry.SetValue("SubstPartName", SubstPartName);
-    registry.SetValue("SubstPartNameAttributeName", SubstPartNameAttributeName.GetString());
-    registry.SetValue("UnitsType", UnitsType);
-    registry.SetValue("UnitsPrecision", UnitsPrecision);
-    registry.SetValue("UseDesignOrigin", UseDesignOrigin);
-    registry.SetValue("UseDesignUnits", UseDesignUnits);
+    for (const SettingEntry& entry : kSettings) {
+        if (entry.number)
+            registry.SetValue(entry.name, this->*entry.number);
+        else
+            registry.SetValue(entry.name, (this->*entry.text).GetString());
+    }
 }
 
 CExportGencadDialog::CExportGencadDialog(CWnd* parent) : CDialog(IDD, parent) {}

@@ -2,6 +2,7 @@
 // CExportGencad: writes the open PCB design as a GenCAD 1.4 file. The run
 // collects layers and padstacks once, then writes the sections in file
 // order, one member function per section.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -92,6 +93,8 @@ private:
     // Preparation.
     void Prepare();
     void CollectLayers();
+    // Calls visit for each pad of each component instance's first symbol instance, in design order.
+    void ForEachInstancePad(const std::function<void(CPadInstance*)>& visit) const;
     void CollectPadStacks();
     void CollectPadStack(ItemKind kind, CPadStyle* style, CLayer* layer);
     bool LayerTakesItem(const CLayer* single, ItemKind kind, const CLayer* itemLayer) const;

@@ -2,13 +2,31 @@
 // pads, free pads and vias, with an element for each layer the pad reaches
 // (its exception or its shape, grown by the layer type's expansion).
 #include <cstdint>
+#include <functional>
 
 #include "export_gencad.h"
 #include "gencad_names.h"
 
 namespace sarnex {
 
-void CExportGencad::CollectPadStacks() {
+namespace {
+
+// The style's own shape values, as a pad shape keeps them.
+CPadStyleValues StyleShape(const CPadStyle& style) {
+    const int shape = style.GetShape();
+    CPadStyleValues values;
+    values.shape = shape;
+    values.third = CPadStyle::HasThirdDimension(shape) ? style.GetThird() : 0;
+    values.length = CPadStyle::HasSecondDimension(shape) ? style.GetLength() : 0;
+    values.size = style.GetSize();
+    values.plated = style.GetPlated();
+    values.drill = style.GetDrill();
+    return values;
+}
+
+}  // namespace
+
+void CExportGencad::ForEachInstancePad(const std::function<void(CPadInstance*)>& visit) const {
     POSITION pos = nullptr;
     for (CComponentInstance* instance = m_pDesign->FirstComponentInstance(pos); instance;
          instance = m_pDesign->NextComponentInstance(pos)) {
@@ -16,14 +34,20 @@ void CExportGencad::CollectPadStacks() {
         CSymbolInstance* symbolInstance = instance->FirstSymbolInstance(symbolPos);
         if (!symbolInstance) continue;
         POSITION padPos = nullptr;
-        for (CPadInstance* pad = symbolInstance->FirstPad(padPos); pad; pad = symbolInstance->NextPad(padPos)) {
-            CLayer* layer = PadLayer(pad);
-            CPadStyle* style = pad->GetStyle();
-            CollectPadStack(ItemKind::PadInstance, style, layer);
-            if (style && style->GetName().IsEmpty() && pad->GetSourcePad())
-                CollectPadStack(ItemKind::PadInstance, pad->GetSourcePad()->GetStyle(), layer);
-        }
+        for (CPadInstance* pad = symbolInstance->FirstPad(padPos); pad; pad = symbolInstance->NextPad(padPos))
+            visit(pad);
     }
+}
+
+void CExportGencad::CollectPadStacks() {
+    ForEachInstancePad([this](CPadInstance* pad) {
+        CLayer* layer = PadLayer(pad);
+        CPadStyle* style = pad->GetStyle();
+        CollectPadStack(ItemKind::PadInstance, style, layer);
+        if (style && style->GetName().IsEmpty() && pad->GetSourcePad())
+            CollectPadStack(ItemKind::PadInstance, pad->GetSourcePad()->GetStyle(), layer);
+    });
+    POSITION pos = nullptr;
     for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos))
         CollectPadStack(ItemKind::FreePad, pad->GetStyle(), pad->GetLayer());
     for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
@@ -81,13 +105,7 @@ void CExportGencad::CollectPadStack(ItemKind kind, CPadStyle* style, CLayer* lay
             values.length = exception->second;
             values.size = exception->size;
         } else {
-            const int shape = style->GetShape();
-            values.shape = shape;
-            values.third = CPadStyle::HasThirdDimension(shape) ? style->GetThird() : 0;
-            values.length = CPadStyle::HasSecondDimension(shape) ? style->GetLength() : 0;
-            values.size = style->GetSize();
-            values.plated = style->GetPlated();
-            values.drill = style->GetDrill();
+            values = StyleShape(*style);
             const CLayerType* type = single->GetType();
             if (type && type->GetExpansion() != 0) {
                 const std::int64_t half = (static_cast<std::int64_t>(values.size) + 1) / 2;
@@ -95,7 +113,7 @@ void CExportGencad::CollectPadStack(ItemKind kind, CPadStyle* style, CLayer* lay
                 if (type->GetExpansionMode() == 2) grow = grow * half / 100;
                 if (half + grow < 1) continue;
                 values.size = static_cast<int>(values.size + grow);
-                if (CPadStyle::HasSecondDimension(shape)) values.length = static_cast<int>(values.length + grow);
+                if (CPadStyle::HasSecondDimension(values.shape)) values.length = static_cast<int>(values.length + grow);
             }
         }
         stack->elements.push_back(CPadStackElement{single, AddPadShape(values)});
@@ -104,15 +122,7 @@ void CExportGencad::CollectPadStack(ItemKind kind, CPadStyle* style, CLayer* lay
     if (!electrical) {
         // The style's own shape on the top layer; it joins the pad-shape
         // list so that $PADS defines the name the element refers to.
-        const int shape = style->GetShape();
-        CPadStyleValues values;
-        values.shape = shape;
-        values.third = CPadStyle::HasThirdDimension(shape) ? style->GetThird() : 0;
-        values.length = CPadStyle::HasSecondDimension(shape) ? style->GetLength() : 0;
-        values.size = style->GetSize();
-        values.plated = style->GetPlated();
-        values.drill = style->GetDrill();
-        stack->elements.push_back(CPadStackElement{m_pTopLayer, AddPadShape(values)});
+        stack->elements.push_back(CPadStackElement{m_pTopLayer, AddPadShape(StyleShape(*style))});
     }
     m_PadStackIndex.emplace(key, stack.get());
     m_PadStacks.push_back(std::move(stack));

@@ -185,15 +185,9 @@ void CExportGencad::WriteTestPins() {
         for (CNode* node = net->FirstNode(nodePos); node; node = net->NextNode(nodePos))
             if (node->GetItem()) WriteTestPin(node->GetItem());
     }
-    for (CComponentInstance* instance = m_pDesign->FirstComponentInstance(pos); instance;
-         instance = m_pDesign->NextComponentInstance(pos)) {
-        POSITION symbolPos = nullptr;
-        CSymbolInstance* symbolInstance = instance->FirstSymbolInstance(symbolPos);
-        if (!symbolInstance) continue;
-        POSITION padPos = nullptr;
-        for (CPadInstance* pad = symbolInstance->FirstPad(padPos); pad; pad = symbolInstance->NextPad(padPos))
-            if (pad->GetTestland() && !pad->GetNet()) WriteTestPin(pad);
-    }
+    ForEachInstancePad([this](CPadInstance* pad) {
+        if (pad->GetTestland() && !pad->GetNet()) WriteTestPin(pad);
+    });
     for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos))
         if (pad->GetTestland() && !pad->GetNet()) WriteTestPin(pad);
     EndSection("$TESTPINS");

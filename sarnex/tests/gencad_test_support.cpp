@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "gencad_check.h"
+#include "testing/golden.h"
 
 namespace gencadtest {
 
@@ -57,16 +58,7 @@ std::vector<std::string> LinesOf(const std::string& text, const std::string& sec
 }
 
 void ExpectGolden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(GENCAD_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("GENCAD_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden file " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "differs from " << path;
+    host::testing::ExpectGolden(GENCAD_GOLDEN_DIR, name, text, "GENCAD_UPDATE_GOLDEN");
 }
 
 }  // namespace gencadtest

@@ -203,6 +203,27 @@ TEST_F(GencadDialogTest, CancelWritesNothingAndBrowseSetsThePath) {
     EXPECT_FALSE(OutputExists());
 }
 
+TEST_F(GencadDialogTest, HelpButtonSendsTheHelpCommand) {
+    host::Script::AnswerDialog(Dialog::IDD,
+                               {host::DialogStep{{}, Dialog::IDC_HELP_BUTTON}, host::DialogStep{{}, IDCANCEL}});
+    sarnex::CExportGencad writer;
+    EXPECT_EQ(Export(writer), ConduixNone);
+    const auto posted = host::Journal::OfKind(host::JournalKind::PostedMessage);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].number, WM_COMMAND);
+    EXPECT_EQ(posted[0].answer, 57670);
+    EXPECT_EQ(CHelpContext::Current(), 0u);
+}
+
+// A file that cannot be made leaves nothing done, not a half-written success.
+TEST_F(GencadDialogTest, UnwritablePathIsNone) {
+    const std::string path = (m_temp.Path() / "no such folder" / "board.cad").string();
+    Answer({{host::ControlValue::Kind::Text, Dialog::IDC_OUTPUT_PATH, path}});
+    sarnex::CExportGencad writer;
+    EXPECT_EQ(Export(writer), ConduixNone);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(GencadDialogTest, SchematicIsRefusedWithAMessage) {
     DesignBuilder schematic = DesignBuilder::Schematic();
     sarnex::CExportGencad writer;

@@ -47,6 +47,8 @@ TEST(ComponentsSectionTest, AttributesOnlyWhenAskedAndInstanceWins) {
     d.FindSymbol("R0805")->AddAttribute("Value", "symbol");
     d.FindComponent("RES", "")->AddAttribute("Value", "part");
     d.FindComponentInstance("R1")->AddAttribute("Value", "4k7 \"A\"");
+    // A nameless attribute is passed over; it does not end the list.
+    d.FindComponentInstance("R1")->AddAttribute("", "lost?");
     EXPECT_TRUE(LinesOf(Write(d), "COMPONENTS", "ATTRIBUTE").empty());
 
     const std::string text = Write(d, [](sarnex::GencadSettings& s) { s.IncludeCompAttributes = 1; });
@@ -117,6 +119,22 @@ TEST(RoutesSectionTest, ViasCountedAcrossNets) {
     EXPECT_EQ(LinesOf(text, "ROUTES", "VIA"), (Lines{"VIA PS_Round60_1_ALL 0.100 0.000 ALL -2 VIA1",
                                                      "VIA PS_Round60_2_ALL 0.200 0.000 \"Blind 1\" -2 VIA2"}));
     EXPECT_EQ(Section(text, "LAYERS"), (Lines{"LAYERSET \"Blind 1\"", "LAYER TOP", "LAYER INNER2"}));
+}
+
+// A track whose segments and track have no style is written with width 0,
+// and $TRACKS defines that width too.
+TEST(TracksSectionTest, WidthsUsedByRoutesAreDefined) {
+    DesignBuilder b = TwoResistors();
+    CNet* net = b.Net("N1", {{"R1", 1}, {"R1", 2}});
+    CTrack bare;
+    bare.Start(CPoint(100000, 50000));
+    bare.InsertSegmentAfterEnd(CPoint(120000, 50000));
+    bare.SetLayer(b.Layer("Top"));
+    POSITION pos = nullptr;
+    net->FirstConnection(pos)->SetTrack(bare);
+    const std::string text = Write(b.Design());
+    EXPECT_EQ(LinesOf(text, "ROUTES", "TRACK"), (Lines{"TRACK TS0000"}));
+    EXPECT_EQ(Section(text, "TRACKS"), (Lines{"TRACK TS0000 0.000"}));
 }
 
 TEST(LayersSectionTest, SpanWithoutExportableLayerKeepsItsLayerSet) {

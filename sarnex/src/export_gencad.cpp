@@ -109,22 +109,13 @@ void CExportGencad::CollectLayers() {
 
     POSITION pos = nullptr;
     for (CLayer* layer = m_pDesign->FirstLayer(pos); layer; layer = m_pDesign->NextLayer(pos)) {
-        if (layer->GetUsage() == UsageElectrical) ++m_ElectricalLayers;
-        if (!layer->IsSingleLayer()) continue;
-        // The names of inner layers need the table's places: add first, then test.
+        const int usage = layer->GetUsage();
+        if (usage == UsageElectrical) ++m_ElectricalLayers;
+        // A single layer has a GenCAD name exactly when it is electrical or documentation.
+        if (!layer->IsSingleLayer() || (usage != UsageElectrical && usage != UsageDocumentation)) continue;
         m_LayerTable.push_back(layer);
         m_LayerPosition[layer] = static_cast<int>(m_LayerTable.size());
     }
-    // Only layers with a GenCAD name stay; their places are those among the named ones.
-    std::vector<CLayer*> named;
-    std::unordered_map<const CLayer*, int> places;
-    for (CLayer* layer : m_LayerTable) {
-        if (GencadLayerName(layer).IsEmpty()) continue;
-        named.push_back(layer);
-        places[layer] = static_cast<int>(named.size());
-    }
-    m_LayerTable = std::move(named);
-    m_LayerPosition = std::move(places);
 
     int spanPlace = 0;
     for (CLayerSpan* span = m_pDesign->FirstLayerSpan(pos); span; span = m_pDesign->NextLayerSpan(pos))

@@ -24,21 +24,19 @@ void CExportGencad::ExportDialog() {
         m_Result = ConduixNone;
         return;
     }
-    m_Dialog.SetDesign(m_pDesign);
-    if (m_Dialog.DoModal() != IDOK) return;
-    m_PathName = m_Dialog.m_OutputPath;
+    if (!m_bWithoutDialog) {
+        m_Dialog.SetDesign(m_pDesign);
+        if (m_Dialog.DoModal() != IDOK) return;
+        m_PathName = m_Dialog.m_OutputPath;
+    }
     DoModal();
 }
 
 ConduixResult CExportGencad::Run(const CString& path, CDesign* design) {
-    m_Result = ConduixNone;
-    m_pDesign = design;
-    m_PathName = path;
-    m_bError = false;
-    m_bStop = false;
-    if (!design || !design->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return m_Result;
-    DoModal();
-    return m_Result;
+    m_bWithoutDialog = true;
+    const ConduixResult result = Export(path, design);
+    m_bWithoutDialog = false;
+    return result;
 }
 
 bool CExportGencad::Open(const CString& path) {

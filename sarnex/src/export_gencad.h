@@ -148,6 +148,7 @@ private:
 
     CExportWriter m_Writer;
     bool m_bMemory = false;
+    bool m_bWithoutDialog = false;
 
     CPoint m_Origin;
     CUnits m_Units;

@@ -9,6 +9,8 @@ namespace host {
 namespace {
 
 const MessageEntry kHostMessages[] = {
+    // Design defaults.
+    {2059, "Default"},
     // Transfer-file exchange.
     {8001, "Net %1 is not in the design."},
     {8002, "Read router results"},

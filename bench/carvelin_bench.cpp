@@ -1,0 +1,70 @@
+// Importing BoardMaker boards up to the format's largest counts (2,047
+// components, 8,191 tracks, 4,095 free pads and texts): time per item
+// should stay flat as the board grows.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bm_file_builder.h"
+#include "design/design.h"
+#include "import_bmaker.h"
+
+namespace {
+
+using carvelin::testing::BmFile;
+using carvelin::testing::DefSpec;
+
+// `parts` two-pad parts in rows, each pin 2 wired to the next part's pin 1
+// by a track of three runs; free pads and texts one per part.
+BmFile SyntheticBoard(int parts) {
+    BmFile file;
+    DefSpec res;
+    res.name = "RES100";
+    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
+    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
+    file.defs = {res};
+    const int columns = 45;
+    auto at = [&](int i) { return std::pair{100 + (i % columns) * 180, 100 + (i / columns) * 150}; };
+    for (int i = 0; i < parts; ++i) {
+        const auto [x, y] = at(i);
+        file.refs.push_back({.x = x, .y = y, .definition = 1, .name = "R" + std::to_string(i + 1)});
+        file.pads.push_back({.x = x + 90, .y = y + 60, .styleIndex = 3, .type = 1});
+        file.texts.push_back({.x = x, .y = y + 100, .attribute = 1, .text = "T" + std::to_string(i)});
+    }
+    for (int i = 0; i + 1 < parts; ++i) {
+        const auto [x1, y1] = at(i);
+        const auto [x2, y2] = at(i + 1);
+        if (y1 != y2) continue;
+        file.nets.push_back({.name = "N" + std::to_string(i), .nodes = {{i + 1, 2}, {i + 2, 1}}});
+        const int from = x1 + 48;
+        const int mid = (from + x2) / 2;
+        // Three runs: top, a change to the bottom layer, top again.
+        file.tracks.push_back({{from, y1, 2, 1}, {mid - 20, y1, 2, 1}, {mid, y1 + 20, 2, 8}, {mid + 20, y1, 2, 1}, {x2, y2, 2, 1}});
+        file.tracks.push_back({{from, y1 - 40, 1, 0}, {x2, y2 - 40, 1, 0}});  // silk line
+    }
+    return file;
+}
+
+void BM_ImportBoard(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    const std::string bytes = SyntheticBoard(parts).Build();
+    const std::string path = (std::filesystem::temp_directory_path() / "carvelin-bench.pcb").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    for (auto _ : state) {
+        CPcbDesign design;
+        carvelin::CImportBMaker worker;
+        worker.m_pDesign = &design;
+        worker.m_Path = CString(path);
+        worker.DoModal();
+        if (!worker.m_Result) state.SkipWithError("import failed");
+        benchmark::DoNotOptimize(design.CountNets());
+    }
+    state.SetComplexityN(parts);
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetItemsProcessed(state.iterations() * parts);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportBoard)->RangeMultiplier(2)->Range(256, 2047)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -54,6 +54,13 @@ void CExportSpecctra::WriteCopperPadStyleNames(CSymbol* symbol) {
         if (!style) continue;
         auto found = byTerminal.find(pad->GetNumber());
         if (found == byTerminal.end()) {
+            if (style->GetName().IsEmpty()) {
+                // Written under the name an earlier symbol gave it, or named
+                // here after the pad like the copper padstacks beside it.
+                if (FindName(m_PadStyleNameWorkspace, style)) continue;
+                CString name = FormatString(dsnbridge::kDeviantName, symbol->GetName().GetString(), pad->GetNumber());
+                StoreName(m_PadStyleNameWorkspace, style, SpecctraDeviantPadStyleName(name, m_pDesign));
+            }
             WritePadStyleVariants(style);
             continue;
         }

@@ -204,6 +204,59 @@ TEST_F(DsnLibraryTest, FreePadsOfAnUnnamedStyleTakeFreePadStyleNames) {
         EXPECT_EQ(image->Find("pin")->tokens[0], "FreePadStyle2___TOP");
 }
 
+// A symbol pad whose design style has no name still needs a padstack under
+// the name its pin gives, for every router type: a pin naming no padstack
+// makes the router refuse the file.
+TEST_F(DsnLibraryTest, SymbolPadsOfAnUnnamedStyleNameAPadstackThatIsWritten) {
+    CPadStyle* surface = Style("", PadSquare, 400);
+    CPadStyle* drilled = Style("", PadRound, 600, 0, 300);
+    CSymbol* plain = m_design.AddSymbol("S");
+    plain->AddPad(surface, CPoint(0, 0), m_topPads);
+    plain->AddPad(drilled, CPoint(2000, 0), m_allLayers);
+    plain->AddPad(drilled, CPoint(4000, 0), m_allLayers);
+    // A symbol with copper tied to its first pad takes the other path.
+    CSymbol* tied = m_design.AddSymbol("C");
+    tied->AddPad(Style("T", PadRound, 400), CPoint(0, 0), m_topPads)->SetNumber(1);
+    tied->AddPad(Style("", PadRound, 700), CPoint(3000, 0), m_topPads)->SetNumber(2);
+    tied->AddPad(drilled, CPoint(6000, 0), m_allLayers)->SetNumber(3);
+    CFreeCopper* copper = tied->AddCopper();
+    copper->SetShape(dsntest::Rectangle(0, -100, 1000, 100));
+    copper->SetLayer(m_top);
+    copper->SetFilled(true);
+    copper->SetTerminalNumber(1);
+    for (const char* name : {"S", "C"}) {
+        m_design.AddComponent(name, "")->SetPcbSymbol(name);
+        ASSERT_NE(m_design.AddComponentInstance((std::string("U") + name).c_str(), name, "", "", true, false, false),
+                  nullptr);
+    }
+    struct Expected {
+        const char* image;
+        std::vector<std::string> pins;
+    };
+    const Expected expected[] = {
+        {"S", {"S 1___TOP", "S 2", "S 2"}},
+        {"C", {"C 1___TOP", "C 2___TOP", "S 2"}},
+    };
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeQuillpath, RouterTypeAutoRouter}) {
+        SCOPED_TRACE(type);
+        const FormNode library = Library(type);
+        const std::vector<std::string> padstacks = Names(library, "padstack");
+        for (const Expected& e : expected) {
+            const FormNode* image = nullptr;
+            for (const FormNode* form : library.FindAll("image"))
+                if (form->tokens.at(0) == e.image) image = form;
+            ASSERT_NE(image, nullptr) << e.image;
+            std::vector<std::string> pins;
+            for (const FormNode* pin : image->FindAll("pin")) {
+                pins.push_back(pin->tokens.at(0));
+                EXPECT_EQ(std::count(padstacks.begin(), padstacks.end(), pin->tokens[0]), 1)
+                    << pin->tokens[0] << "\n" << m_text;
+            }
+            EXPECT_EQ(pins, e.pins);
+        }
+    }
+}
+
 TEST_F(DsnLibraryTest, FreePadOnAnInnerLayerHasItsInnerPadstack) {
     CPadStyle* style = Style("IP", PadRound, 400);
     m_design.AddPad(style, CPoint(), m_inner);

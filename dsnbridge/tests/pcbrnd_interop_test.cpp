@@ -103,6 +103,24 @@ TEST(DsnPcbRndReferencesTest, OddReferencesLoadWithEveryPin) {
     }
 }
 
+// Pads of a style without a name: their pins name padstacks that are written.
+TEST(DsnPcbRndReferencesTest, PadsOfAnUnnamedStyleLoad) {
+    host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb();
+    b.m_pPadStyle = b.Design().AddPadStyle("", PadRound, 15240, 0, 0, 0, 8890, 0, true, 0, 0, 0, false);
+    b.RowSymbol("S", 2, 100000);
+    b.m_pPadStyle = b.Design().AddPadStyle("", PadSquare, 15240, 0, 0, 0, 0, 0, false, 0, 0, 0, false);
+    b.RowSymbol("T", 2, 100000, b.Design().FindLayer(3, SideTop, UsageCopper, nullptr));
+    b.Part("P", "S");
+    b.Part("Q", "T");
+    b.Place("U1", "P", CPoint());
+    b.Place("U2", "Q", CPoint(500000, 0));
+    b.Net("N", {{"U1", 1}, {"U2", 2}});
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeQuillpath, RouterTypeAutoRouter}) {
+        SCOPED_TRACE(type);
+        ExpectPcbRndCounts(b.Design(), type, 2, 1, 2);
+    }
+}
+
 // The parts board places six parts, three free pads and a protected via
 // (ten components); its nets list 3 + 3 + 3 + 2 pins. The structure board
 // has nets but no parts.

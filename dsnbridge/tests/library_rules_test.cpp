@@ -10,6 +10,7 @@
 #include "design/design.h"
 #include "dsn_test_support.h"
 #include "dsnbridge/export_specctra.h"
+#include "runtime/journal.h"
 
 using dsntest::FormNode;
 
@@ -253,6 +254,80 @@ TEST_F(DsnLibraryTest, SymbolPadsOfAnUnnamedStyleNameAPadstackThatIsWritten) {
                     << pin->tokens[0] << "\n" << m_text;
             }
             EXPECT_EQ(pins, e.pins);
+        }
+    }
+}
+
+// Copper tied to a surface pad, for the routers that merge it into the
+// pad's outline: an open hairline still joins the pad, and where nothing can
+// be merged the pad keeps its own shape and the user is told.
+struct TiedCopperCase {
+    const char* name;
+    int padShape;
+    int padSize;
+    int padSecond;
+    CShape copper;
+    int width;
+    std::vector<std::string> topShapes;
+    bool warned;
+};
+
+TEST_F(DsnLibraryTest, TiedCopperJoinsThePadOrThePadKeepsItsShape) {
+    CShape hairline;
+    hairline.Start(CPoint(0, 0));
+    hairline.InsertSegmentAfterEnd(CPoint(5000, 0), CAngle(), false);
+    const TiedCopperCase cases[] = {
+        // Grown by one unit to an area: a polygon out to 0.5 mm and one unit.
+        {"OpenHairline", PadSquare, 400, 0, hairline, 0, {"poly"}, false},
+        {"OpenWidthOne", PadSquare, 400, 0, hairline, 1, {"poly"}, false},
+        // Nothing with an area to merge (a pad of no width, copper of no
+        // height): the pad's own shape stays.
+        {"NoArea", PadRectangle, 0, 400, dsntest::Rectangle(1000, 0, 3000, 0), 0, {"rect Top"}, true},
+    };
+    for (const TiedCopperCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPcbDesign design;
+        design.SetUnits(UnitsMillimetre);
+        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+        design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+        CSymbol* symbol = design.AddSymbol("TAB");
+        CPadStyleValues square;
+        square.shape = c.padShape;
+        square.size = c.padSize;
+        square.length = c.padSecond;
+        symbol->AddPad(design.AddPadStyle("SQ", square), CPoint(0, 0), design.FindLayer("Top Pads"));
+        CFreeCopper* copper = symbol->AddCopper();
+        copper->SetShape(c.copper);
+        copper->SetLayer(top);
+        copper->SetStyle(design.AddLineStyle("W", c.width));
+        copper->SetTerminalNumber(1);
+        design.AddComponent("TAB", "")->SetPcbSymbol("TAB");
+        ASSERT_NE(design.AddComponentInstance("U1", "TAB", "", "", true, false, false), nullptr);
+        for (ESpecctraRouterType type : {RouterTypeQuillpath, RouterTypeAutoRouter}) {
+            host::Journal::Clear();
+            {
+                // The report is shown when the exporter goes.
+                CExportSpecctra exporter(false);
+                exporter.SetRouterType(type);
+                m_text = dsntest::ExportToText(exporter, &design);
+            }
+            FormNode root;
+            std::string error;
+            ASSERT_TRUE(dsntest::ParseForms(m_text, root, error)) << error << "\n" << m_text;
+            ASSERT_NE(root.Find("library"), nullptr);
+            const FormNode library = *root.Find("library");
+            std::vector<std::string> top;
+            for (const std::string& shape : Shapes(Padstack(library, "TAB 1___TOP")))
+                if (shape.find(" Top ") != std::string::npos) top.push_back(shape);
+            ASSERT_EQ(top.size(), c.topShapes.size()) << m_text;
+            for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i].rfind(c.topShapes[i], 0), 0u) << top[i];
+            if (top[0].rfind("poly", 0) == 0) {
+                EXPECT_NE(top[0].find(" 0.500100 "), std::string::npos) << top[0];
+            }
+            bool warned = false;
+            for (const host::JournalEntry& entry : host::Journal::Entries())
+                warned |= entry.text.find("Copper tied to pad TAB 1 could not be merged") != std::string::npos;
+            EXPECT_EQ(warned, c.warned);
         }
     }
 }

@@ -60,6 +60,7 @@ const MessageEntry kHostMessages[] = {
     {8621, "Locate the router program"},
     {8622, "The router could not be started."},
     {8623, "No router program chosen; nothing was started."},
+    {8660, "Copper tied to pad %1 could not be merged with the pad on layer %2; the padstack was written without it."},
     // Design database refusals.
     {20901, "Component %1 (%2) is not in the library."},
     {20902, "Symbol %1 of %2 is not in the design."},

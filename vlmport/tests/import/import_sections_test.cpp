@@ -152,6 +152,35 @@ TEST_F(ImportSectionsTest, DrilledPadsStackedOnASurfaceLayerBecomeOne) {
     }
 }
 
+// A rotation has a quarter turn taken off it (pads) and is added to others
+// later: the largest one the file may hold still gives the angle it says
+// (within one turn), and a larger one ends the import as a damaged file,
+// not in an overflow.
+TEST_F(ImportSectionsTest, RotationsStayWithinWhatTheirSumsAllow) {
+    struct Case {
+        const char* rotation;
+        int result;
+        int padAngle;
+    };
+    const Case cases[] = {
+        {"-536870", ConduixCompleted, (536870000 - 90000) % 360000},
+        {"536870", ConduixCompleted, 360000 + (-536870000 - 90000) % 360000},
+        {"2147483", ConduixNone, 0},
+        {"-2147483", ConduixNone, 0},
+        {"536871", ConduixNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        const std::string body = std::string("__design\n__references 0\n__freepads 1\n5000 5000 6 1000 1000 500 3 ") +
+                                 c.rotation + "\n__nets 0\n__end\n";
+        CPcbDesign design;
+        ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), c.result);
+        if (c.result != ConduixCompleted) continue;
+        POSITION pos = nullptr;
+        EXPECT_EQ(design.FirstPad(pos)->GetRotation().ThouDegrees(), c.padAngle);
+    }
+}
+
 TEST_F(ImportSectionsTest, OutlinesAndCopperBecomeBoardsAreasAndFilledNetCopper) {
     const std::string square = "0 0 100 0 5 %s 0 0 0\n100 0 100 100 5 %s 0\n100 100 0 0 5 %s 0\n";
     auto block = [&](const char* name, const char* layer) {

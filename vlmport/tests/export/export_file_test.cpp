@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "afx/file.h"
@@ -277,6 +278,24 @@ TEST_F(ExportFileTest, ALongTextIsWrittenWhole) {
     text.SetLayer(b.Layer("Top Silk"));
     d.AddText(text);
     EXPECT_TRUE(HasLine(ExportText(d), "1000 2000 0 2540 254 0 0 " + longText));
+}
+
+// A line as wide as a length may be: its arcs are cut into chords without
+// overflow, and the run leaves the target alone beside it.
+TEST_F(ExportFileTest, WidestLineExportsItsArcs) {
+    DesignBuilder b = SmallPcb();
+    CShape arc;
+    arc.Start(CPoint(0, 0));
+    arc.InsertSegmentAfterEnd(CPoint(200000, 0), CAngle(180000), true);
+    CFreeCopper* copper = b.Design().AddCopper();
+    copper->SetShape(arc);
+    copper->SetLayer(b.Layer("Top"));
+    copper->SetStyle(b.Design().AddLineStyle("Widest", std::numeric_limits<int>::max()));
+    ExportText(b.Design());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path().str()).parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"out.qtx"});
 }
 
 TEST_F(ExportFileTest, FailedOrCancelledRunsLeaveTheTargetAsItWas) {

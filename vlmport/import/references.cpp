@@ -68,7 +68,9 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
     if (instance && pcb) {
         instance->SetValue(m_DuplicateWorkspace, 1);
-        int n = 0;
+        // The copies' names are made only here, so counting them per name
+        // gives the first free one without probing from 0 each time.
+        int& n = m_NextDuplicateNumber[name.str()];
         while (m_pDesign->FindComponentInstance(DuplicateName(name, n))) ++n;
         instance = m_pDesign->AddComponentInstance(DuplicateName(name, n), partName, package, "", false, false, false);
         if (instance) instance->SetPlaced(true);
@@ -127,10 +129,14 @@ void CImportVLM::RenameDuplicates() {
     }
     for (CComponentInstance* instance : marked) {
         const CString name = instance->GetName();
+        // Every name up to the one the last copy took is in use and stays
+        // so: the search for the next free one goes on from there.
+        CString searchFrom = name;
         for (int n = 0;; ++n) {
             CComponentInstance* copy = m_pDesign->FindComponentInstance(DuplicateName(name, n));
             if (!copy) break;
-            const CString newName = m_pDesign->NextFreeComponentName(name);
+            const CString newName = m_pDesign->NextFreeComponentName(searchFrom);
+            searchFrom = newName;
             Warning(kMsgRenamedDuplicate, name, newName);
             copy->SetName(newName);
         }

@@ -116,6 +116,41 @@ TEST_F(ImportSectionsTest, ReferenceUsedTwiceIsRenamedWithAWarning) {
     EXPECT_NE(report.find("duplicated component R1"), std::string::npos) << report;
 }
 
+// Many copies of a few names: every copy gets the next name of its stem
+// that is free, passing over the names in use, in the file's order; a file
+// with thousands of copies of one name ends as quickly as any other.
+TEST_F(ImportSectionsTest, ManyReferencesOfOneNameTakeTheNextFreeNames) {
+    struct Copy {
+        const char* name;
+        int count;
+    };
+    const Copy copies[] = {{"R1", 6000}, {"R4", 1}, {"R4", 3}, {"C2", 2}};
+    std::string references;
+    int total = 0;
+    for (const Copy& copy : copies)
+        for (int i = 0; i < copy.count; ++i) references += Reference(copy.name, 1000 * ++total);
+    const std::string body = std::string(kResistor) + "__design\n__references " + std::to_string(total) + "\n" +
+                             references + "__nets 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    ASSERT_EQ(design.CountComponentInstances(), total);
+    // R1's copies take R2, R3, R5 ... (R4 is the file's own), R6001 is the
+    // last; R4's copies go on from there; C2's copy takes C3.
+    struct Expected {
+        const char* name;
+        int x;
+    };
+    const Expected expected[] = {{"R1", 1000},     {"R2", 2000},     {"R3", 3000},     {"R5", 4000},
+                                 {"R6001", 6000000}, {"R4", 6001000}, {"R6002", 6002000}, {"R6004", 6004000},
+                                 {"C2", 6005000},  {"C3", 6006000}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        CComponentInstance* instance = design.FindComponentInstance(e.name);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->GetSymbolInstance(0)->GetPosition().x, e.x);
+    }
+}
+
 TEST_F(ImportSectionsTest, InnerLayersEndInTheOrderOfTheirNumbers) {
     const std::string body =
         "__design\n__text 4\n0 0 5 10 1 0 0 a\n0 0 4 10 1 0 0 b\n0 0 2 10 1 0 0 c\n0 0 3 10 1 0 0 d\n"

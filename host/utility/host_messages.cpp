@@ -37,6 +37,7 @@ const MessageEntry kHostMessages[] = {
     {8027, "Transfer file"},
     {8028, "Documentation"},
     {8029, "The file holds component names used more than once; they were renamed."},
+    {8030, "Reference %1 of part %2 has no symbol to place."},
     // Specctra interface.
     {8601, "No connection could be added for a wire of net %1."},
     {8602, "Specctra session import"},

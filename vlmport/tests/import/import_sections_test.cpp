@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 
 #include "design/design.h"
 #include "import/import_entry_points.h"
 #include "import_support.h"
+#include "runtime/journal.h"
 
 namespace vlmport::testing {
 namespace {
@@ -149,6 +151,45 @@ TEST_F(ImportSectionsTest, ManyReferencesOfOneNameTakeTheNextFreeNames) {
         ASSERT_NE(instance, nullptr);
         EXPECT_EQ(instance->GetSymbolInstance(0)->GetPosition().x, e.x);
     }
+}
+
+// What follows a reference's leading letters and digits is a gate suffix
+// only when it selects a symbol instance of the part; otherwise it belongs
+// to the name (R-1, R_1, R#0551 are names a user may give).
+TEST_F(ImportSectionsTest, SuffixThatSelectsNoGateStaysInTheName) {
+    struct Case {
+        const char* reference;
+        const char* instance;
+    };
+    const Case cases[] = {{"R-1", "R-1"}, {"R_1", "R_1"}, {"R#0551", "R#0551"}, {"R7a", "R7"}, {"R8b", "R8b"}};
+    std::string references;
+    int x = 0;
+    for (const Case& c : cases) references += Reference(c.reference, x += 1000);
+    const std::string body = std::string(kResistor) + "__design\n__references " +
+                             std::to_string(std::size(cases)) + "\n" + references + "__nets 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    EXPECT_EQ(design.CountComponentInstances(), static_cast<int>(std::size(cases)));
+    x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        CComponentInstance* instance = design.FindComponentInstance(c.instance);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->GetSymbolInstance(0)->GetPosition().x, x += 1000);
+    }
+}
+
+// A reference whose part is missing ends the import with the host's reason,
+// which names the part, not with an unrelated system error.
+TEST_F(ImportSectionsTest, ReferenceOfAMissingPartSaysWhichPart) {
+    const std::string body = std::string(kResistor) + "__design\n__references 1\n" +
+                             "__reference R-1\nNOPART-X\n1000 0 0 0 0 0\n0 0 0 1\n__nets 0\n__end\n";
+    host::Journal::Clear();
+    CPcbDesign design;
+    EXPECT_NE(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    std::string errors;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+    EXPECT_NE(errors.find("NOPART"), std::string::npos) << errors;
 }
 
 TEST_F(ImportSectionsTest, InnerLayersEndInTheOrderOfTheirNumbers) {

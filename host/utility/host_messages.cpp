@@ -38,6 +38,9 @@ const MessageEntry kHostMessages[] = {
     {8028, "Documentation"},
     {8029, "The file holds component names used more than once; they were renamed."},
     {8030, "Reference %1 of part %2 has no symbol to place."},
+    {8031, "%1 is damaged at line %2."},
+    {8032, "%1 ends early, after line %2."},
+    {8033, "%1 cannot be written: %2"},
     // Specctra interface.
     {8601, "No connection could be added for a wire of net %1."},
     {8602, "Specctra session import"},

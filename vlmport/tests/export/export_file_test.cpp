@@ -298,6 +298,19 @@ TEST_F(ExportFileTest, WidestLineExportsItsArcs) {
     EXPECT_EQ(files, std::vector<std::string>{"out.qtx"});
 }
 
+// An export into a folder that does not exist writes nothing and says
+// which file could not be written and why.
+TEST_F(ExportFileTest, TargetInAMissingFolderIsReported) {
+    DesignBuilder b = SmallPcb();
+    host::Journal::Clear();
+    const CString target = m_temp.File("no-such-folder/out.qtx");
+    EXPECT_EQ(ExportTo(b.Design(), target), ConduixNone);
+    std::string errors;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+    EXPECT_NE(errors.find(target.str() + " cannot be written: No such file or directory"), std::string::npos)
+        << errors;
+}
+
 TEST_F(ExportFileTest, FailedOrCancelledRunsLeaveTheTargetAsItWas) {
     DesignBuilder b = SmallPcb();
     {

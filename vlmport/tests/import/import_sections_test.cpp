@@ -3,6 +3,7 @@
 // that must end the run cleanly however damaged they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -305,6 +306,32 @@ TEST_F(ImportSectionsTest, DamagedFilesEndTheRunCleanly) {
         CPcbDesign design;
         EXPECT_EQ(ImportText(design, body), ConduixNone);
         EXPECT_TRUE(design.m_bReferencesLoaded);
+    }
+}
+
+// A file that ends early or holds a field out of range ends the run with
+// an error that names the file and the line, not with "None" alone.
+TEST_F(ImportSectionsTest, DamagedOrTruncatedFileSaysWhereItFailed) {
+    const std::string header = NativeHeader("pcb");
+    const int headerLines = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no end", "__definition X\n0 0\n", "ends early, after line " + std::to_string(headerLines + 2) + "."},
+        {"length beyond any design", "__design\n__text 1\n99999999999 0 0 10 1 0 0 x\n__references 0\n",
+         "is damaged at line " + std::to_string(headerLines + 3) + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Journal::Clear();
+        CPcbDesign design;
+        EXPECT_EQ(ImportText(design, header + c.body), ConduixNone);
+        std::string errors;
+        for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+        EXPECT_NE(errors.find("test.qtx " + c.says), std::string::npos) << errors;
     }
 }
 

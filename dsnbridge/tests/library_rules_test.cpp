@@ -28,10 +28,12 @@ protected:
         m_allLayers = m_design.FindLayer("All Layers");
     }
 
-    FormNode Library(ESpecctraRouterType type = RouterTypeSpecctra) {
+    // The library form of the design (the fixture's unless given); the
+    // run's report is shown when the exporter goes, before this returns.
+    FormNode Library(ESpecctraRouterType type = RouterTypeSpecctra, CDesign* design = nullptr) {
         CExportSpecctra exporter(false);
         exporter.SetRouterType(type);
-        m_text = dsntest::ExportToText(exporter, &m_design);
+        m_text = dsntest::ExportToText(exporter, design ? design : &m_design);
         FormNode root;
         std::string error;
         EXPECT_TRUE(dsntest::ParseForms(m_text, root, error)) << error << "\n" << m_text;
@@ -305,17 +307,7 @@ TEST_F(DsnLibraryTest, TiedCopperJoinsThePadOrThePadKeepsItsShape) {
         ASSERT_NE(design.AddComponentInstance("U1", "TAB", "", "", true, false, false), nullptr);
         for (ESpecctraRouterType type : {RouterTypeQuillpath, RouterTypeAutoRouter}) {
             host::Journal::Clear();
-            {
-                // The report is shown when the exporter goes.
-                CExportSpecctra exporter(false);
-                exporter.SetRouterType(type);
-                m_text = dsntest::ExportToText(exporter, &design);
-            }
-            FormNode root;
-            std::string error;
-            ASSERT_TRUE(dsntest::ParseForms(m_text, root, error)) << error << "\n" << m_text;
-            ASSERT_NE(root.Find("library"), nullptr);
-            const FormNode library = *root.Find("library");
+            const FormNode library = Library(type, &design);
             std::vector<std::string> top;
             for (const std::string& shape : Shapes(Padstack(library, "TAB 1___TOP")))
                 if (shape.find(" Top ") != std::string::npos) top.push_back(shape);

@@ -25,11 +25,6 @@ void ForEachProtectedVia(const CDesign* design, const std::function<void(CVia*)>
     }
 }
 
-CString ComponentReference(const CComponentInstance* instance) {
-    const CString& name = instance->GetName();
-    return NeedsQuotes(name) ? EscapeName(name, 1) : name;
-}
-
 }  // namespace dsnbridge
 
 namespace dsnbridge {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "afx/string.h"
+#include "names.h"
 
 class CComponentInstance;
 class CDesign;
@@ -29,10 +30,6 @@ bool IsRoutableFreePad(const CFreePad* pad);
 // Calls fn for every locked via that stands alone at its node (no
 // connection), net by net in design order: the protected vias.
 void ForEachProtectedVia(const CDesign* design, const std::function<void(CVia*)>& fn);
-
-// A component's reference as the placement and pin lists write it: escaped,
-// never quoted, so that "%s-%d" pin references stay one bare token.
-CString ComponentReference(const CComponentInstance* instance);
 
 }  // namespace dsnbridge
 

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int kFullTurn = 360000;
+// Warning: pad copper left out of a padstack.
+constexpr UINT kPadCopperNotMerged = 8660;
 
 bool IsPadCopper(const CFreeCopper* copper) {
     const CLayer* layer = copper->GetLayer();
@@ -54,6 +56,13 @@ void CExportSpecctra::WriteCopperPadStyleNames(CSymbol* symbol) {
         if (!style) continue;
         auto found = byTerminal.find(pad->GetNumber());
         if (found == byTerminal.end()) {
+            if (style->GetName().IsEmpty()) {
+                // Written under the name an earlier symbol gave it, or named
+                // here after the pad like the copper padstacks beside it.
+                if (FindName(m_PadStyleNameWorkspace, style)) continue;
+                CString name = FormatString(dsnbridge::kDeviantName, symbol->GetName().GetString(), pad->GetNumber());
+                StoreName(m_PadStyleNameWorkspace, style, SpecctraDeviantPadStyleName(name, m_pDesign));
+            }
             WritePadStyleVariants(style);
             continue;
         }
@@ -100,22 +109,40 @@ void CExportSpecctra::WriteFRCopperPadStyle(const std::vector<CFreeCopper*>& ite
     POSITION pos = nullptr;
     for (CLayer* layer = m_pDesign->FirstLayer(pos); layer; layer = m_pDesign->NextLayer(pos)) {
         if (!dsnbridge::IsPadstackLayer(layer)) continue;
+        const bool padLayer = side == SideAll || side == layer->GetSide();
         CComplexShape merged;
+        bool lost = false;
         for (CFreeCopper* copper : items) {
             if (CopperPadLayer(copper, side) != layer) continue;
             CShape outline = OutlineAtPad(copper, pad);
-            const int growth = copper->GetWidth() / 2;
-            if (growth > 0 && !outline.Grow(growth, CShape::GrowRound)) continue;
-            if (outline.IsClosed()) merged.AddShape(outline);
-        }
-        if (side == SideAll || side == layer->GetSide()) {
-            if (merged.GetCount() == 0) {
-                WriteLayerPadShape(style, layer);
+            // An open hairline (width 0 or 1) has no area to merge until it
+            // is grown by the least there is.
+            int growth = copper->GetWidth() / 2;
+            if (growth == 0 && !outline.IsClosed()) growth = 1;
+            if ((growth > 0 && !outline.Grow(growth, CShape::GrowRound)) || !outline.IsClosed()) {
+                lost = true;
                 continue;
             }
-            if (std::unique_ptr<CShape> own = PadOutline(style, layer)) merged.AddShape(*own);
+            merged.AddShape(outline);
         }
-        if (merged.GetCount() == 0 || !merged.Merge(true)) continue;
+        if (padLayer) {
+            if (std::unique_ptr<CShape> own = PadOutline(style, layer); own && merged.GetCount() != 0)
+                merged.AddShape(*own);
+        }
+        if (merged.GetCount() != 0 && !merged.Merge(true)) {
+            lost = true;
+            merged.Clear();
+        }
+        // The router would see the pad without that copper: the user is told.
+        if (lost) {
+            const CString* name = FindName(m_PadStyleNameWorkspace, pad);
+            Warning(kPadCopperNotMerged, name ? name->GetString() : "", layer->GetName().GetString());
+        }
+        if (merged.GetCount() == 0) {
+            // Nothing merged: the pad keeps its own shape on its layers.
+            if (padLayer) WriteLayerPadShape(style, layer);
+            continue;
+        }
         int shapePos = 0;
         for (const CShape* outline = merged.FirstShape(shapePos); outline; outline = merged.NextShape(shapePos)) {
             OpenForm("shape", true);

@@ -147,7 +147,10 @@ void CExportSpecctra::WriteDeviantPadStyleNames(CSymbol* symbol) {
     POSITION pos = nullptr;
     for (CFreePad* pad = symbol->FirstPad(pos); pad; pad = symbol->NextPad(pos)) {
         CPadStyle* style = pad->GetStyle();
-        if (!IsPrivateTo(style, pad)) continue;
+        // A design style without a name has no padstack of its own either:
+        // the first symbol that uses it names it as it names private styles.
+        const bool unnamed = style && style->GetName().IsEmpty() && !FindName(m_PadStyleNameWorkspace, style);
+        if (!IsPrivateTo(style, pad) && !unnamed) continue;
         WritePrivatePadStyle(style, earlier, symbol->GetName(), number);
         earlier.push_back(style);
     }

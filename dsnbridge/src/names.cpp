@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "design/design.h"
 #include "utility/string_ascii.h"
@@ -137,6 +138,31 @@ CString SpecctraPadStackName(const CPadStyle* style, int side) {
 
 CString SpecctraSuffixedPadStackName(const CPadStyle* style, const CString& suffix) {
     return QuoteName(style->GetName() + suffix, false);
+}
+
+CString ComponentReference(const CString& name) {
+    const CString escaped = NeedsQuotes(name) ? EscapeName(name, 1) : name;
+    // Only the double-quote rule applies: the escaped name never needs wrapping.
+    return QuoteName(escaped, true);
+}
+
+ComponentReferenceList ComponentReferences(const CDesign* design) {
+    ComponentReferenceList references;
+    std::unordered_set<std::string> taken;
+    POSITION pos = nullptr;
+    for (CComponentInstance* c = design->FirstComponentInstance(pos); c; c = design->NextComponentInstance(pos))
+        taken.insert(c->GetName().str());
+    for (CComponentInstance* c = design->FirstComponentInstance(pos); c; c = design->NextComponentInstance(pos)) {
+        CString reference = ComponentReference(c->GetName());
+        if (reference != c->GetName()) {
+            const CString stem = reference;
+            for (int number = 2; taken.count(reference.str()) != 0; ++number)
+                reference = stem + FormatString("#%d", number);
+            taken.insert(reference.str());
+        }
+        references.emplace_back(c, reference);
+    }
+    return references;
 }
 
 CString SpecctraDesignName(const CString& name) {

@@ -4,8 +4,13 @@
 // name is either wrapped in double quotes or has those characters replaced
 // by an octal escape. The names invented for items that carry none in the
 // host keep fixed forms that the session reader rebuilds.
+#include <utility>
+#include <vector>
+
 #include "afx/string.h"
 
+class CComponentInstance;
+class CDesign;
 class CLayer;
 class CNet;
 class CNetClass;
@@ -57,6 +62,19 @@ CString SpecctraJoinedName(const CString& a, const CString& b);
 CString SpecctraSidedName(const CString& name, int side);
 CString SpecctraPadStackName(const CPadStyle* style, int side);
 CString SpecctraSuffixedPadStackName(const CPadStyle* style, const CString& suffix);
+
+// A component's reference through the name rules, as placement and pin
+// lists write it: escaped, never quoted, so that "%s-%d" pin references
+// stay one bare token; a double quote becomes "__" as in every other name.
+CString ComponentReference(const CString& name);
+
+// The reference of every component instance of the design, in design order.
+// A reference that the rules changed and that equals a name the file
+// already holds (another instance's name or reference) gets "#2", "#3" and
+// so on appended until it is distinct: the router must see as many
+// components, and pins, as the design has. Writer and reader both use it.
+using ComponentReferenceList = std::vector<std::pair<CComponentInstance*, CString>>;
+ComponentReferenceList ComponentReferences(const CDesign* design);
 
 // The name of the pcb form: made plain ASCII and escaped when it needs it,
 // so that it always stays one bare token whatever the quote-all flag.

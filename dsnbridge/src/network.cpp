@@ -71,9 +71,9 @@ void CExportSpecctra::WriteNetPins(CNet* net) {
             CSymbolInstance* instance = pad->GetSymbolInstance();
             if (!instance || !instance->IsPlaced() || !instance->GetComponentInstance()) continue;
             if (pad->IsInternallyConnected() && !ListInternallyConnectedPin(pad, net)) continue;
-            Write(FormatString("%s-%d", dsnbridge::ComponentReference(instance->GetComponentInstance()).GetString(),
-                               pad->GetTerminalNumber()),
-                  false);
+            const CString* reference = FindName(m_ItemNameWorkspace, instance->GetComponentInstance());
+            if (!reference) continue;
+            Write(FormatString("%s-%d", reference->GetString(), pad->GetTerminalNumber()), false);
         } else if (auto* freePad = dynamic_cast<CFreePad*>(item)) {
             if (const CString* name = FindName(m_ItemNameWorkspace, freePad))
                 Write(FormatString("%s-1", name->GetString()), false);

@@ -7,6 +7,9 @@
 #include "names.h"
 
 void CExportSpecctra::WritePlacementForm() {
+    // The pin lists find each component's reference where the placement left it.
+    for (const auto& [component, reference] : dsnbridge::ComponentReferences(m_pDesign))
+        StoreName(m_ItemNameWorkspace, component, reference);
     OpenForm("placement", true);
     WriteComponentPlacements();
     WriteFreePadPlacements();
@@ -24,7 +27,7 @@ void CExportSpecctra::WriteComponentPlacements() {
         if (!instance || !instance->GetSymbol() || !instance->IsPlaced()) continue;
         OpenForm("component", true);
         WriteSymbolName(instance);
-        OpenForm("place", dsnbridge::ComponentReference(component), false);
+        OpenForm("place", *FindName(m_ItemNameWorkspace, component), false);
         WritePoint(instance->GetPosition(), origin);
         WriteSide(instance->IsMirrored());
         WriteRotation(instance->GetRotation());

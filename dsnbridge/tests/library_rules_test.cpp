@@ -10,6 +10,7 @@
 #include "design/design.h"
 #include "dsn_test_support.h"
 #include "dsnbridge/export_specctra.h"
+#include "runtime/journal.h"
 
 using dsntest::FormNode;
 
@@ -27,10 +28,12 @@ protected:
         m_allLayers = m_design.FindLayer("All Layers");
     }
 
-    FormNode Library(ESpecctraRouterType type = RouterTypeSpecctra) {
+    // The library form of the design (the fixture's unless given); the
+    // run's report is shown when the exporter goes, before this returns.
+    FormNode Library(ESpecctraRouterType type = RouterTypeSpecctra, CDesign* design = nullptr) {
         CExportSpecctra exporter(false);
         exporter.SetRouterType(type);
-        m_text = dsntest::ExportToText(exporter, &m_design);
+        m_text = dsntest::ExportToText(exporter, design ? design : &m_design);
         FormNode root;
         std::string error;
         EXPECT_TRUE(dsntest::ParseForms(m_text, root, error)) << error << "\n" << m_text;
@@ -202,6 +205,123 @@ TEST_F(DsnLibraryTest, FreePadsOfAnUnnamedStyleTakeFreePadStyleNames) {
                                                    "FreePadStyle2", "FreePadStyle2___TOP", "FreePadStyle2___BOTTOM"}));
     for (const FormNode* image : library.FindAll("image"))
         EXPECT_EQ(image->Find("pin")->tokens[0], "FreePadStyle2___TOP");
+}
+
+// A symbol pad whose design style has no name still needs a padstack under
+// the name its pin gives, for every router type: a pin naming no padstack
+// makes the router refuse the file.
+TEST_F(DsnLibraryTest, SymbolPadsOfAnUnnamedStyleNameAPadstackThatIsWritten) {
+    CPadStyle* surface = Style("", PadSquare, 400);
+    CPadStyle* drilled = Style("", PadRound, 600, 0, 300);
+    CSymbol* plain = m_design.AddSymbol("S");
+    plain->AddPad(surface, CPoint(0, 0), m_topPads);
+    plain->AddPad(drilled, CPoint(2000, 0), m_allLayers);
+    plain->AddPad(drilled, CPoint(4000, 0), m_allLayers);
+    // A symbol with copper tied to its first pad takes the other path.
+    CSymbol* tied = m_design.AddSymbol("C");
+    tied->AddPad(Style("T", PadRound, 400), CPoint(0, 0), m_topPads)->SetNumber(1);
+    tied->AddPad(Style("", PadRound, 700), CPoint(3000, 0), m_topPads)->SetNumber(2);
+    tied->AddPad(drilled, CPoint(6000, 0), m_allLayers)->SetNumber(3);
+    CFreeCopper* copper = tied->AddCopper();
+    copper->SetShape(dsntest::Rectangle(0, -100, 1000, 100));
+    copper->SetLayer(m_top);
+    copper->SetFilled(true);
+    copper->SetTerminalNumber(1);
+    for (const char* name : {"S", "C"}) {
+        m_design.AddComponent(name, "")->SetPcbSymbol(name);
+        ASSERT_NE(m_design.AddComponentInstance((std::string("U") + name).c_str(), name, "", "", true, false, false),
+                  nullptr);
+    }
+    struct Expected {
+        const char* image;
+        std::vector<std::string> pins;
+    };
+    const Expected expected[] = {
+        {"S", {"S 1___TOP", "S 2", "S 2"}},
+        {"C", {"C 1___TOP", "C 2___TOP", "S 2"}},
+    };
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeQuillpath, RouterTypeAutoRouter}) {
+        SCOPED_TRACE(type);
+        const FormNode library = Library(type);
+        const std::vector<std::string> padstacks = Names(library, "padstack");
+        for (const Expected& e : expected) {
+            const FormNode* image = nullptr;
+            for (const FormNode* form : library.FindAll("image"))
+                if (form->tokens.at(0) == e.image) image = form;
+            ASSERT_NE(image, nullptr) << e.image;
+            std::vector<std::string> pins;
+            for (const FormNode* pin : image->FindAll("pin")) {
+                pins.push_back(pin->tokens.at(0));
+                EXPECT_EQ(std::count(padstacks.begin(), padstacks.end(), pin->tokens[0]), 1)
+                    << pin->tokens[0] << "\n" << m_text;
+            }
+            EXPECT_EQ(pins, e.pins);
+        }
+    }
+}
+
+// Copper tied to a surface pad, for the routers that merge it into the
+// pad's outline: an open hairline still joins the pad, and where nothing can
+// be merged the pad keeps its own shape and the user is told.
+struct TiedCopperCase {
+    const char* name;
+    int padShape;
+    int padSize;
+    int padSecond;
+    CShape copper;
+    int width;
+    std::vector<std::string> topShapes;
+    bool warned;
+};
+
+TEST_F(DsnLibraryTest, TiedCopperJoinsThePadOrThePadKeepsItsShape) {
+    CShape hairline;
+    hairline.Start(CPoint(0, 0));
+    hairline.InsertSegmentAfterEnd(CPoint(5000, 0), CAngle(), false);
+    const TiedCopperCase cases[] = {
+        // Grown by one unit to an area: a polygon out to 0.5 mm and one unit.
+        {"OpenHairline", PadSquare, 400, 0, hairline, 0, {"poly"}, false},
+        {"OpenWidthOne", PadSquare, 400, 0, hairline, 1, {"poly"}, false},
+        // Nothing with an area to merge (a pad of no width, copper of no
+        // height): the pad's own shape stays.
+        {"NoArea", PadRectangle, 0, 400, dsntest::Rectangle(1000, 0, 3000, 0), 0, {"rect Top"}, true},
+    };
+    for (const TiedCopperCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPcbDesign design;
+        design.SetUnits(UnitsMillimetre);
+        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+        design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+        CSymbol* symbol = design.AddSymbol("TAB");
+        CPadStyleValues square;
+        square.shape = c.padShape;
+        square.size = c.padSize;
+        square.length = c.padSecond;
+        symbol->AddPad(design.AddPadStyle("SQ", square), CPoint(0, 0), design.FindLayer("Top Pads"));
+        CFreeCopper* copper = symbol->AddCopper();
+        copper->SetShape(c.copper);
+        copper->SetLayer(top);
+        copper->SetStyle(design.AddLineStyle("W", c.width));
+        copper->SetTerminalNumber(1);
+        design.AddComponent("TAB", "")->SetPcbSymbol("TAB");
+        ASSERT_NE(design.AddComponentInstance("U1", "TAB", "", "", true, false, false), nullptr);
+        for (ESpecctraRouterType type : {RouterTypeQuillpath, RouterTypeAutoRouter}) {
+            host::Journal::Clear();
+            const FormNode library = Library(type, &design);
+            std::vector<std::string> top;
+            for (const std::string& shape : Shapes(Padstack(library, "TAB 1___TOP")))
+                if (shape.find(" Top ") != std::string::npos) top.push_back(shape);
+            ASSERT_EQ(top.size(), c.topShapes.size()) << m_text;
+            for (std::size_t i = 0; i < top.size(); ++i) EXPECT_EQ(top[i].rfind(c.topShapes[i], 0), 0u) << top[i];
+            if (top[0].rfind("poly", 0) == 0) {
+                EXPECT_NE(top[0].find(" 0.500100 "), std::string::npos) << top[0];
+            }
+            bool warned = false;
+            for (const host::JournalEntry& entry : host::Journal::Entries())
+                warned |= entry.text.find("Copper tied to pad TAB 1 could not be merged") != std::string::npos;
+            EXPECT_EQ(warned, c.warned);
+        }
+    }
 }
 
 TEST_F(DsnLibraryTest, FreePadOnAnInnerLayerHasItsInnerPadstack) {

@@ -96,6 +96,52 @@ TEST(DsnPlacementTest, OnePinComponentsCarryTheirTurnInThePinOnly) {
     }
 }
 
+// Whatever a user calls a part, its reference stays one bare token that
+// keeps the file a balanced tree of forms, and references that the name
+// rules would make equal stay apart, so that the router sees every pin.
+TEST(DsnPlacementTest, ReferencesStayDistinctBareTokensWhateverTheirNames) {
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"R\"1", "R__1"},          // a quote inside a name
+        {"\"R2", "__R2"},          // a leading quote would open a quoted token
+        {"R-1", "R#0551#2"},       // escapes to the next part's own name
+        {"R#0551", "R#0551"},      // a plain name is never changed
+        {"R 3", "R#0403"},         // an escape nothing else holds
+        {"R(3)", "R#0503#051"},
+        {"R 4", "R#0404#3"},       // "#2" appended would be a name too
+        {"R#0404", "R#0404"},
+        {"R#0404#2", "R#0404#2"},
+    };
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeAutoRouter}) {
+        DesignBuilder b = DesignBuilder::Pcb();
+        b.RowSymbol("S", 1, 0);
+        b.Part("P", "S");
+        CNet* net = b.Design().AddNet("N");
+        std::vector<std::string> placed, listed;
+        int x = 0;
+        for (const Case& c : cases) {
+            CComponentInstance* component = b.Place(c.name, "P", CPoint(x += 100000, 0));
+            ASSERT_NE(component, nullptr) << c.name;
+            net->AddNode(component->GetSymbolInstance(0)->FindPad(1));
+            placed.push_back(c.written);
+            listed.push_back(std::string(c.written) + "-1");
+        }
+        CExportSpecctra exporter(false);
+        exporter.SetRouterType(type);
+        const std::string text = dsntest::ExportToText(exporter, &b.Design());
+        FormNode root;
+        std::string error;
+        ASSERT_TRUE(dsntest::ParseForms(text, root, error)) << error << "\n" << text;
+        EXPECT_EQ(PlacedNames(root), placed);
+        EXPECT_EQ(Pins(root, "N"), listed);
+        // Bare, also when every other name is quoted.
+        for (const Case& c : cases) EXPECT_NE(text.find(std::string("(place ") + c.written + " "), std::string::npos);
+    }
+}
+
 TEST(DsnPlacementTest, UnplacedInstancesAreLeftOutOfPlacementAndPins) {
     DesignBuilder b = DesignBuilder::Pcb();
     b.RowSymbol("S", 2, 25400);

@@ -181,6 +181,21 @@ TEST_F(DsnStructureTest, WithoutBoardTheRectangleIsTheGrownExtentsWithinTheOuter
     EXPECT_EQ(rect->tokens, (std::vector<std::string>{"pcb", "-0.500000", "-1.282700", "10.000000", "6.282700"}));
 }
 
+// The outer box is the design's working area, so a new design with no
+// board gets its grown extents, not an empty rectangle, for both router
+// types that write the rectangle.
+TEST_F(DsnStructureTest, WithoutBoardANewDesignGetsItsGrownExtents) {
+    AddArea(dsntest::Rectangle(1000000, 1000000, 1100000, 1050000), m_top, AreaPlain, KeepOutWires);
+    m_design.SetUnits(UnitsMillimetre);
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeQuillpath}) {
+        const FormNode& structure = Structure(Run(type));
+        const FormNode* rect = structure.Find("boundary")->Find("rect");
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->tokens,
+                  (std::vector<std::string>{"pcb", "98.717300", "98.717300", "111.282700", "106.282700"}));
+    }
+}
+
 TEST_F(DsnStructureTest, PowerPlaneLayerListsTheNetsOfItsTemplates) {
     CLayer* plane = m_design.AddLayer("Plane", nullptr, UsageElectrical, SideInner);
     plane->SetPowerPlane(true);

@@ -11,7 +11,6 @@ struct DesignContent {
     int designSource = 0;
     CString sourceFile;
     CPoint origin;
-    CBox outerBox;
     CBox areaBox;
     int units = UnitsThou;
     int precision = 2;

@@ -69,8 +69,9 @@ const CString& CDesign::GetSourceFile() const { return Content().sourceFile; }
 void CDesign::SetSourceFile(const char* path) { Content().sourceFile = path; }
 const CPoint& CDesign::GetOrigin() const { return Content().origin; }
 void CDesign::SetOrigin(const CPoint& p) { Content().origin = p; }
-const CBox& CDesign::GetOuterBox() const { return Content().outerBox; }
-void CDesign::SetOuterBox(const CBox& box) { Content().outerBox = box; }
+// The host keeps one box for both: the design's outer box is its working area.
+const CBox& CDesign::GetOuterBox() const { return Content().areaBox; }
+void CDesign::SetOuterBox(const CBox& box) { Content().areaBox = box; }
 const CBox& CDesign::GetAreaBox() const { return Content().areaBox; }
 void CDesign::SetAreaBox(const CBox& box) { Content().areaBox = box; }
 CDesignColours* CDesign::GetDesignColours() { return &Content().colours; }

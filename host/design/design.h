@@ -59,7 +59,7 @@ public:
     bool m_bReferencesLoaded = true;
     const CPoint& GetOrigin() const;
     void SetOrigin(const CPoint& p);
-    // The box that bounds the drawing.
+    // The box that bounds the drawing: the working area, the same box as GetAreaBox.
     const CBox& GetOuterBox() const;
     void SetOuterBox(const CBox& box);
     // The working (sheet) area.

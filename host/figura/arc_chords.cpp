@@ -1,11 +1,13 @@
 #include "figura/arc_chords.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "figura/geometry.h"
 
 int ChordTolerance(int lineWidth) {
-    const int tolerance = (lineWidth + 1) >> 1;
+    // Rounded up in 64 bits: the widest line a design may hold would overflow.
+    const int tolerance = static_cast<int>((std::int64_t{lineWidth} + 1) >> 1);
     return tolerance == 0 ? kDefaultChordTolerance : tolerance;
 }
 

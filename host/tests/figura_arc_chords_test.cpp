@@ -11,7 +11,8 @@ namespace {
 double Distance(const CPoint& a, const CPoint& b) { return PointLargeDistance(a, b); }
 
 TEST(ArcChordsTest, ChordToleranceIsHalfTheWidthOrTheDefault) {
-    const int cases[][2] = {{0, 25}, {1, 1}, {2, 1}, {3, 2}, {254, 127}};
+    // The widest line there is still halves without overflow.
+    const int cases[][2] = {{0, 25}, {1, 1}, {2, 1}, {3, 2}, {254, 127}, {2147483647, 1073741824}};
     for (const auto& c : cases) EXPECT_EQ(ChordTolerance(c[0]), c[1]) << "width " << c[0];
 }
 

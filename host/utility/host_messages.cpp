@@ -39,6 +39,10 @@ const MessageEntry kHostMessages[] = {
     {8027, "Transfer file"},
     {8028, "Documentation"},
     {8029, "The file holds component names used more than once; they were renamed."},
+    {8030, "Reference %1 of part %2 has no symbol to place."},
+    {8031, "%1 is damaged at line %2."},
+    {8032, "%1 ends early, after line %2."},
+    {8033, "%1 cannot be written: %2"},
     // Specctra interface.
     {8601, "No connection could be added for a wire of net %1."},
     {8602, "Specctra session import"},
@@ -62,6 +66,7 @@ const MessageEntry kHostMessages[] = {
     {8621, "Locate the router program"},
     {8622, "The router could not be started."},
     {8623, "No router program chosen; nothing was started."},
+    {8660, "Copper tied to pad %1 could not be merged with the pad on layer %2; the padstack was written without it."},
     // Design database refusals.
     {20901, "Component %1 (%2) is not in the library."},
     {20902, "Symbol %1 of %2 is not in the design."},

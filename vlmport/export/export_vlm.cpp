@@ -1,7 +1,9 @@
 #include "export/export_vlm.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include <sys/stat.h>
@@ -9,12 +11,14 @@
 
 #include "afx/file.h"
 #include "design/design.h"
+#include "utility/app_error.h"
 
 namespace vlmport {
 
 namespace {
 
 constexpr UINT kMsgExportTitle = 8011;
+constexpr UINT kMsgCannotWrite = 8033;
 
 // Thrown by the progress step when the user has asked to stop.
 struct RunCancelled {};
@@ -24,6 +28,11 @@ CString Numbered(const char* prefix, int number) { return CString(prefix) + CStr
 bool HasComponentNamed(const CDesign& design, const CString& name) {
     POSITION pos = nullptr;
     return design.FirstComponent(pos, name) != nullptr;
+}
+
+// A run that writes nothing says which file and why, not just "None".
+void ReportWriteError(const CString& path, const CString& reason) {
+    CAppError::ReportError(kMsgCannotWrite, path, reason);
 }
 
 }  // namespace
@@ -70,7 +79,10 @@ ConduixResult CExportVLM::Export(const CString& path, CDesign* design) {
 
 void CExportVLM::OnProcess() {
     try {
-        if (!OpenFile()) return;
+        if (!OpenFile()) {
+            ReportWriteError(m_TargetPath, std::strerror(errno));
+            return;
+        }
         SetWindowTextA(kMsgExportTitle);
         NameFreePads();
         CountDefinitions();
@@ -84,7 +96,8 @@ void CExportVLM::OnProcess() {
         WriteEnd();
         CloseFile();
         m_Result = ConduixCompleted;
-    } catch (const CFileException&) {
+    } catch (const CFileException& e) {
+        ReportWriteError(m_TargetPath, e.GetErrorMessage());
         m_Result = ConduixNone;
         m_File.Close(true);
     } catch (const RunCancelled&) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "design/design.h"
 #include "field_rules.h"
 #include "import_vlm.h"
+#include "inner_layer_order.h"
 #include "utility/app_error.h"
 
 namespace vlmport {
@@ -98,21 +100,33 @@ void CImportVLM::BottomLayer() {
 }
 
 void CImportVLM::OrderInnerLayers() {
-    for (bool moved = true; moved;) {
-        moved = false;
-        const std::vector<CLayer*> layers = LayersInOrder(*m_pDesign);
-        for (std::size_t p = 0; p < layers.size() && !moved; ++p) {
-            if (!IsInner(layers[p])) continue;
-            const int number = NumberOfName(layers[p]);
-            for (std::size_t q = p + 1; q < layers.size(); ++q) {
-                if (!IsInner(layers[q]) || NumberOfName(layers[q]) >= number) continue;
-                // Moving one and then the other exchanges their places.
-                m_pDesign->SetLayerInOrder(layers[p], static_cast<int>(q) - 1);
-                m_pDesign->SetLayerInOrder(layers[q], static_cast<int>(p));
-                moved = true;
-                break;
-            }
-        }
+    const std::vector<CLayer*> layers = LayersInOrder(*m_pDesign);
+    std::vector<int> places;
+    std::vector<CLayer*> inner;
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        if (!IsInner(layers[i])) continue;
+        places.push_back(static_cast<int>(i));
+        inner.push_back(layers[i]);
+        numbers.push_back(NumberOfName(layers[i]));
+    }
+    const std::vector<std::size_t> order = vlmport::InnerLayerWalkOrder(numbers);
+    // Each place gets its layer by one exchange, as the walk's exchanges
+    // do, so that no other layer of the order moves.
+    std::vector<CLayer*> current = inner;
+    std::unordered_map<const CLayer*, std::size_t> placeOf;
+    for (std::size_t i = 0; i < current.size(); ++i) placeOf[current[i]] = i;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        CLayer* wanted = inner[order[i]];
+        if (current[i] == wanted) continue;
+        const std::size_t j = placeOf[wanted];
+        CLayer* displaced = current[i];
+        // Moving one and then the other exchanges their places.
+        m_pDesign->SetLayerInOrder(displaced, places[j] - 1);
+        m_pDesign->SetLayerInOrder(wanted, places[i]);
+        std::swap(current[i], current[j]);
+        placeOf[displaced] = j;
+        placeOf[wanted] = i;
     }
 }
 

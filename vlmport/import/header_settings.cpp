@@ -99,7 +99,11 @@ void CImportVLM::ReadLayers() {
             const CString netName = NextToken();
             CNet* net = m_VLMDesign.FindNetByFileName(netName);
             if (!net) net = m_VLMDesign.AddNet(netName);
-            if (layer) layer->SetNet(net);
+            // A plane of that net: without the plane bias it would be written back as "U".
+            if (layer) {
+                layer->SetNet(net);
+                layer->SetBias(BiasPlane);
+            }
         } else if (layer) {
             layer->SetBias(BiasOfLetter(letter.view()));
         }

@@ -8,6 +8,7 @@
 #include "import_vlm.h"
 #include "layoutkit/nets.h"
 #include "scope_exit.h"
+#include "utility/app_error.h"
 
 namespace vlmport {
 
@@ -21,6 +22,8 @@ constexpr UINT kMsgReportTitle = 8025;
 constexpr UINT kMsgReportHeading = 8026;
 constexpr UINT kMsgDesignSource = 8027;
 constexpr int kRouterUndoLevel = 8002;
+constexpr UINT kMsgFileDamagedAt = 8031;
+constexpr UINT kMsgFileEndsEarly = 8032;
 
 }  // namespace
 
@@ -47,8 +50,12 @@ void CImportVLM::OnProcess() {
             BodyDispatcher();
         }
         CloseFile(m_bConverted && m_Result != ConduixNone);
-    } catch (const CFileException&) {
-        // The file ended inside a record or before "__end".
+    } catch (const CFileException& e) {
+        // The file ended inside a record or before "__end", or a field was
+        // out of range: the user is told where.
+        const CString line = FormatString("%d", m_File.GetLineNumber());
+        CAppError::ReportError(e.m_cause == CFileException::endOfFile ? kMsgFileEndsEarly : kMsgFileDamagedAt,
+                               m_File.GetPath(), line);
         m_Result = ConduixNone;
         CloseFile(false);
     }

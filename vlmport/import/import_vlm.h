@@ -6,6 +6,7 @@
 // design, or a router's results into the open PCB design.
 #include <cstdint>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -185,6 +186,8 @@ private:
     // Component instances whose name a later reference used again, and the
     // one-pad components made for a schematic's free pads.
     int m_DuplicateWorkspace = -1;
+    // Per instance name met more than once, the number its next copy takes.
+    std::map<std::string, int, std::less<>> m_NextDuplicateNumber;
     int m_TiedotWorkspace = -1;
     int m_TiedotCounter = 1;
     CVLMFile m_File;

@@ -1,5 +1,7 @@
 // References: component instances with their gates, duplicates and their
 // renaming, attributes, and the DOS option that mirrors footprints.
+#include <algorithm>
+
 #include "design/design.h"
 #include "design/transform.h"
 #include "import_vlm.h"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr UINT kMsgRenamedDuplicate = 8023;
 constexpr UINT kMsgTranslatorDuplicates = 8029;
+constexpr UINT kMsgNoSymbolInstance = 8030;
 constexpr int kCentredAlignment = 2;
 constexpr const char* kDuplicatePrefix = "DUP";
 
@@ -21,6 +24,21 @@ CString DuplicateName(const CString& name, int n) {
     CString result;
     result.Format("%s!%d!", name.GetString(), n);
     return result;
+}
+
+// Whether the gate suffix selects a symbol instance of the instance of
+// that name, or of a new instance of the part (one per gate, or one).
+bool SelectsSymbolInstance(const CDesign& design, const CString& name, const CString& suffix, const CString& part,
+                           const CString& package) {
+    if (const CComponentInstance* existing = design.FindComponentInstance(name))
+        return CVLMDesign::GetSymbolInstance(existing, suffix) != nullptr;
+    const CComponent* component = design.FindComponent(part, package);
+    POSITION pos = nullptr;
+    if (!component && package.IsEmpty()) component = design.FirstComponent(pos, part);
+    // Without the part the instance cannot be added at all; that is reported there.
+    if (!component) return true;
+    const int gate = suffix[0] - 'a';
+    return gate >= 0 && gate < std::max(1, component->CountGates());
 }
 
 }  // namespace
@@ -54,9 +72,10 @@ void CImportVLM::References() {
 void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
     NextToken();
+    const CString reference = NextToken();
     CString name;
     CString suffix;
-    SplitInstanceName(NextToken(), name, suffix);
+    SplitInstanceName(reference, name, suffix);
     NextLine();
     if (name.GetLength() > 3 && name.Left(3) == kDuplicatePrefix) duplicateNoted = true;
     CString partName;
@@ -65,10 +84,18 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
 
     const bool pcb = m_pDesign->IsPcb();
+    // A suffix that selects no symbol instance of the part (R-1, R_1, R#0551)
+    // is part of the name the user gave, not a gate.
+    if (!suffix.IsEmpty() && !SelectsSymbolInstance(*m_pDesign, name, suffix, partName, package)) {
+        name = reference;
+        suffix.Empty();
+    }
     CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
     if (instance && pcb) {
         instance->SetValue(m_DuplicateWorkspace, 1);
-        int n = 0;
+        // The copies' names are made only here, so counting them per name
+        // gives the first free one without probing from 0 each time.
+        int& n = m_NextDuplicateNumber[name.str()];
         while (m_pDesign->FindComponentInstance(DuplicateName(name, n))) ++n;
         instance = m_pDesign->AddComponentInstance(DuplicateName(name, n), partName, package, "", false, false, false);
         if (instance) instance->SetPlaced(true);
@@ -94,7 +121,11 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     if (instance) instance->SetNameDisplayed((nameBits & 1) != 0, (nameBits & 2) != 0, (nameBits & 4) != 0, false);
 
     if (!symbolInstance) {
-        CAppError::ReportLastError();
+        // A refused instance left the host's reason; otherwise say which reference failed.
+        if (instance)
+            CAppError::ReportError(kMsgNoSymbolInstance, reference, partName);
+        else
+            CAppError::ReportLastError();
         m_Result = ConduixAborted;
         return;
     }
@@ -127,10 +158,14 @@ void CImportVLM::RenameDuplicates() {
     }
     for (CComponentInstance* instance : marked) {
         const CString name = instance->GetName();
+        // Every name up to the one the last copy took is in use and stays
+        // so: the search for the next free one goes on from there.
+        CString searchFrom = name;
         for (int n = 0;; ++n) {
             CComponentInstance* copy = m_pDesign->FindComponentInstance(DuplicateName(name, n));
             if (!copy) break;
-            const CString newName = m_pDesign->NextFreeComponentName(name);
+            const CString newName = m_pDesign->NextFreeComponentName(searchFrom);
+            searchFrom = newName;
             Warning(kMsgRenamedDuplicate, name, newName);
             copy->SetName(newName);
         }

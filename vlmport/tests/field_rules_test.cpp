@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "afx/file.h"
@@ -69,6 +72,15 @@ TEST(FieldRulesTest, RotationsInvertTheSign) {
     EXPECT_EQ(RotationFromFile(0).ThouDegrees(), 0);
     EXPECT_THROW(RotationFromFile(2147484), CFileException);
     EXPECT_THROW(RotationFromFile(-2147484), CFileException);
+    // Rotations are bounded so that four of them, or three and the pad's
+    // quarter turn, still add up within an int.
+    EXPECT_THROW(RotationFromFile(2147483), CFileException);
+    EXPECT_THROW(RotationFromFile(-536871), CFileException);
+    for (int value : {536870, -536870}) {
+        const std::int64_t thou = RotationFromFile(value).ThouDegrees();
+        EXPECT_LE(std::abs(4 * thou), std::int64_t{std::numeric_limits<int>::max()}) << value;
+        EXPECT_LE(std::abs(3 * thou) + 90000, std::int64_t{std::numeric_limits<int>::max()}) << value;
+    }
 
     EXPECT_EQ(RotationToFile(CAngle(90000)), -90);
     EXPECT_EQ(RotationToFile(CAngle(90999)), -90);  // the fraction is dropped toward zero

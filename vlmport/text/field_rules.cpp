@@ -14,7 +14,11 @@ namespace {
 
 constexpr double kMetresPerThou = 0.0000254;
 constexpr double kDesignUnitsPerThou = 254.0;
-constexpr int kMaxRotationDegrees = std::numeric_limits<int>::max() / 1000;
+// A rotation read is later added to others (a pad's to its part's, a value
+// text's to its instance's) and has the pad's quarter turn taken off it: the
+// bound keeps any sum of four such terms (a quarter turn is one) in an int.
+constexpr int kAngleSumTerms = 4;
+constexpr int kMaxRotationDegrees = std::numeric_limits<int>::max() / 1000 / kAngleSumTerms;
 constexpr int kFullTurnDegrees = 360;
 
 [[noreturn]] void ThrowOutOfRange() { CFileException::Throw(CFileException::invalidFile); }

@@ -17,6 +17,7 @@ bool CVLMFile::OpenRead(const CString& path) {
     m_window.assign(kWindowSize, '\0');
     m_windowOffset = 0;
     m_begin = m_scanned = m_end = 0;
+    m_lineNumber = 0;
     m_atEnd = false;
     m_scrambler.Reset();
     if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
@@ -67,12 +68,14 @@ bool CVLMFile::NextLine(std::string_view& line) {
             const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - m_window.data());
             const std::size_t end = (lf > m_begin && m_window[lf - 1] == '\r') ? lf - 1 : lf;
             line = TakeLine(end, lf + 1);
+            ++m_lineNumber;
             return true;
         }
         m_scanned = m_end;
         if (m_atEnd) {
             if (m_begin == m_end) return false;
             line = TakeLine(m_end, m_end);
+            ++m_lineNumber;
             return true;
         }
         FillWindow();

@@ -49,6 +49,8 @@ public:
     bool IsScrambled() const { return m_scrambled; }
     const CString& GetPath() const { return m_path; }
     std::int64_t GetLength() const { return m_file.GetLength(); }
+    // The number of the line read last (from 1), 0 before the first.
+    int GetLineNumber() const { return m_lineNumber; }
     // Bytes of the file taken by the lines read so far (the marker included).
     std::int64_t GetPosition() const { return m_windowOffset + static_cast<std::int64_t>(m_begin); }
 
@@ -74,6 +76,7 @@ private:
     std::size_t m_scanned = 0;        // bytes from m_begin on known to hold no LF
     std::size_t m_end = 0;            // end of the data in the window
     bool m_atEnd = false;
+    int m_lineNumber = 0;
 };
 
 }  // namespace vlmport

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "afx/file.h"
@@ -277,6 +278,37 @@ TEST_F(ExportFileTest, ALongTextIsWrittenWhole) {
     text.SetLayer(b.Layer("Top Silk"));
     d.AddText(text);
     EXPECT_TRUE(HasLine(ExportText(d), "1000 2000 0 2540 254 0 0 " + longText));
+}
+
+// A line as wide as a length may be: its arcs are cut into chords without
+// overflow, and the run leaves the target alone beside it.
+TEST_F(ExportFileTest, WidestLineExportsItsArcs) {
+    DesignBuilder b = SmallPcb();
+    CShape arc;
+    arc.Start(CPoint(0, 0));
+    arc.InsertSegmentAfterEnd(CPoint(200000, 0), CAngle(180000), true);
+    CFreeCopper* copper = b.Design().AddCopper();
+    copper->SetShape(arc);
+    copper->SetLayer(b.Layer("Top"));
+    copper->SetStyle(b.Design().AddLineStyle("Widest", std::numeric_limits<int>::max()));
+    ExportText(b.Design());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(Path().str()).parent_path()))
+        files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"out.qtx"});
+}
+
+// An export into a folder that does not exist writes nothing and says
+// which file could not be written and why.
+TEST_F(ExportFileTest, TargetInAMissingFolderIsReported) {
+    DesignBuilder b = SmallPcb();
+    host::Journal::Clear();
+    const CString target = m_temp.File("no-such-folder/out.qtx");
+    EXPECT_EQ(ExportTo(b.Design(), target), ConduixNone);
+    std::string errors;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+    EXPECT_NE(errors.find(target.str() + " cannot be written: No such file or directory"), std::string::npos)
+        << errors;
 }
 
 TEST_F(ExportFileTest, FailedOrCancelledRunsLeaveTheTargetAsItWas) {

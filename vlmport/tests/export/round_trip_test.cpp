@@ -139,6 +139,28 @@ TEST_F(RoundTripTest, PcbWithArcsViasAndClassesReadsBackToTheSameFile) {
     EXPECT_EQ(imported->FindNet("gnd")->GetNetClass()->GetNominalWidth(), 2540);
 }
 
+// An inner layer that is a plane of a net stays that plane: the reader
+// takes "P" with its net as the plane bias, so the writer writes "P" again.
+TEST_F(RoundTripTest, PlaneLayerStaysAPlaneOfItsNet) {
+    DesignBuilder b = SmallPcb();
+    CLayer* plane = b.Layer("Inner1");
+    ASSERT_NE(plane, nullptr);
+    plane->SetBias(BiasPlane);
+    plane->SetNet(b.Design().AddNet("GND"));
+    std::string first, second;
+    std::unique_ptr<CDesign> imported = RoundTrip(b.Design(), first, second);
+    EXPECT_NE(first.find("\n2 P GND "), std::string::npos) << first;
+    EXPECT_NE(second.find("\n2 P GND "), std::string::npos) << second;
+    const CLayer* read = nullptr;
+    POSITION pos = nullptr;
+    for (const CLayer* layer = imported->FirstLayer(pos); layer; layer = imported->NextLayer(pos))
+        if (layer->GetNet()) read = layer;
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetBias(), BiasPlane);
+    EXPECT_TRUE(read->GetPowerPlane());
+    EXPECT_EQ(read->GetNet()->GetName(), "GND");
+}
+
 TEST_F(RoundTripTest, SchematicWithGatesReadsBackToTheSameFile) {
     DesignBuilder b = SmallSchematic();
     std::string first, second;

@@ -3,11 +3,14 @@
 // that must end the run cleanly however damaged they are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "design/design.h"
 #include "import/import_entry_points.h"
 #include "import_support.h"
+#include "runtime/journal.h"
 
 namespace vlmport::testing {
 namespace {
@@ -116,6 +119,80 @@ TEST_F(ImportSectionsTest, ReferenceUsedTwiceIsRenamedWithAWarning) {
     EXPECT_NE(report.find("duplicated component R1"), std::string::npos) << report;
 }
 
+// Many copies of a few names: every copy gets the next name of its stem
+// that is free, passing over the names in use, in the file's order; a file
+// with thousands of copies of one name ends as quickly as any other.
+TEST_F(ImportSectionsTest, ManyReferencesOfOneNameTakeTheNextFreeNames) {
+    struct Copy {
+        const char* name;
+        int count;
+    };
+    const Copy copies[] = {{"R1", 6000}, {"R4", 1}, {"R4", 3}, {"C2", 2}};
+    std::string references;
+    int total = 0;
+    for (const Copy& copy : copies)
+        for (int i = 0; i < copy.count; ++i) references += Reference(copy.name, 1000 * ++total);
+    const std::string body = std::string(kResistor) + "__design\n__references " + std::to_string(total) + "\n" +
+                             references + "__nets 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    ASSERT_EQ(design.CountComponentInstances(), total);
+    // R1's copies take R2, R3, R5 ... (R4 is the file's own), R6001 is the
+    // last; R4's copies go on from there; C2's copy takes C3.
+    struct Expected {
+        const char* name;
+        int x;
+    };
+    const Expected expected[] = {{"R1", 1000},     {"R2", 2000},     {"R3", 3000},     {"R5", 4000},
+                                 {"R6001", 6000000}, {"R4", 6001000}, {"R6002", 6002000}, {"R6004", 6004000},
+                                 {"C2", 6005000},  {"C3", 6006000}};
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.name);
+        CComponentInstance* instance = design.FindComponentInstance(e.name);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->GetSymbolInstance(0)->GetPosition().x, e.x);
+    }
+}
+
+// What follows a reference's leading letters and digits is a gate suffix
+// only when it selects a symbol instance of the part; otherwise it belongs
+// to the name (R-1, R_1, R#0551 are names a user may give).
+TEST_F(ImportSectionsTest, SuffixThatSelectsNoGateStaysInTheName) {
+    struct Case {
+        const char* reference;
+        const char* instance;
+    };
+    const Case cases[] = {{"R-1", "R-1"}, {"R_1", "R_1"}, {"R#0551", "R#0551"}, {"R7a", "R7"}, {"R8b", "R8b"}};
+    std::string references;
+    int x = 0;
+    for (const Case& c : cases) references += Reference(c.reference, x += 1000);
+    const std::string body = std::string(kResistor) + "__design\n__references " +
+                             std::to_string(std::size(cases)) + "\n" + references + "__nets 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    EXPECT_EQ(design.CountComponentInstances(), static_cast<int>(std::size(cases)));
+    x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        CComponentInstance* instance = design.FindComponentInstance(c.instance);
+        ASSERT_NE(instance, nullptr);
+        EXPECT_EQ(instance->GetSymbolInstance(0)->GetPosition().x, x += 1000);
+    }
+}
+
+// A reference whose part is missing ends the import with the host's reason,
+// which names the part, not with an unrelated system error.
+TEST_F(ImportSectionsTest, ReferenceOfAMissingPartSaysWhichPart) {
+    const std::string body = std::string(kResistor) + "__design\n__references 1\n" +
+                             "__reference R-1\nNOPART-X\n1000 0 0 0 0 0\n0 0 0 1\n__nets 0\n__end\n";
+    host::Journal::Clear();
+    CPcbDesign design;
+    EXPECT_NE(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    std::string errors;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+    EXPECT_NE(errors.find("NOPART"), std::string::npos) << errors;
+}
+
 TEST_F(ImportSectionsTest, InnerLayersEndInTheOrderOfTheirNumbers) {
     const std::string body =
         "__design\n__text 4\n0 0 5 10 1 0 0 a\n0 0 4 10 1 0 0 b\n0 0 2 10 1 0 0 c\n0 0 3 10 1 0 0 d\n"
@@ -149,6 +226,35 @@ TEST_F(ImportSectionsTest, DrilledPadsStackedOnASurfaceLayerBecomeOne) {
             POSITION pos = nullptr;
             EXPECT_EQ(design.FirstPad(pos)->GetLayer()->GetSide(), SideAll);
         }
+    }
+}
+
+// A rotation has a quarter turn taken off it (pads) and is added to others
+// later: the largest one the file may hold still gives the angle it says
+// (within one turn), and a larger one ends the import as a damaged file,
+// not in an overflow.
+TEST_F(ImportSectionsTest, RotationsStayWithinWhatTheirSumsAllow) {
+    struct Case {
+        const char* rotation;
+        int result;
+        int padAngle;
+    };
+    const Case cases[] = {
+        {"-536870", ConduixCompleted, (536870000 - 90000) % 360000},
+        {"536870", ConduixCompleted, 360000 + (-536870000 - 90000) % 360000},
+        {"2147483", ConduixNone, 0},
+        {"-2147483", ConduixNone, 0},
+        {"536871", ConduixNone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rotation);
+        const std::string body = std::string("__design\n__references 0\n__freepads 1\n5000 5000 6 1000 1000 500 3 ") +
+                                 c.rotation + "\n__nets 0\n__end\n";
+        CPcbDesign design;
+        ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), c.result);
+        if (c.result != ConduixCompleted) continue;
+        POSITION pos = nullptr;
+        EXPECT_EQ(design.FirstPad(pos)->GetRotation().ThouDegrees(), c.padAngle);
     }
 }
 
@@ -200,6 +306,32 @@ TEST_F(ImportSectionsTest, DamagedFilesEndTheRunCleanly) {
         CPcbDesign design;
         EXPECT_EQ(ImportText(design, body), ConduixNone);
         EXPECT_TRUE(design.m_bReferencesLoaded);
+    }
+}
+
+// A file that ends early or holds a field out of range ends the run with
+// an error that names the file and the line, not with "None" alone.
+TEST_F(ImportSectionsTest, DamagedOrTruncatedFileSaysWhereItFailed) {
+    const std::string header = NativeHeader("pcb");
+    const int headerLines = static_cast<int>(std::count(header.begin(), header.end(), '\n'));
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"no end", "__definition X\n0 0\n", "ends early, after line " + std::to_string(headerLines + 2) + "."},
+        {"length beyond any design", "__design\n__text 1\n99999999999 0 0 10 1 0 0 x\n__references 0\n",
+         "is damaged at line " + std::to_string(headerLines + 3) + "."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Journal::Clear();
+        CPcbDesign design;
+        EXPECT_EQ(ImportText(design, header + c.body), ConduixNone);
+        std::string errors;
+        for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+        EXPECT_NE(errors.find("test.qtx " + c.says), std::string::npos) << errors;
     }
 }
 

@@ -30,10 +30,9 @@ CString WriteTransfer(const std::filesystem::path& path, std::string_view text, 
     return name;
 }
 
-std::filesystem::path ExampleBoard() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "examples" /
-           "board.qtx";
-}
+// From the build's record of the source folder: __FILE__ may be relative
+// to the folder the compiler ran in, which is not the one the tests run in.
+std::filesystem::path ExampleBoard() { return std::filesystem::path(VLMPORT_EXAMPLES_DIR) / "board.qtx"; }
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

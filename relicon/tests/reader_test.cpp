@@ -7,29 +7,10 @@
 
 #include "dos_file_builder.h"
 #include "dos_records.h"
+#include "relicon_test_support.h"
 
 namespace relicon::testing {
 namespace {
-
-// A footprint with a text, a round and a finger pad and one line; one text,
-// one mirrored and turned reference, one free pad; a copper track of three
-// nodes and a silk track of two.
-DosDesignSpec SmallBoard() {
-    DosDesignSpec spec;
-    DosDefinition dip;
-    dip.name = "DIP2";
-    dip.texts = {{.x = -10, .y = 20, .widthCode = 1, .quarterTurns = 1, .heightCode = 0, .string = "IC"}};
-    dip.pads = {{.x = 0, .y = 0, .padCode = 0, .singleLayer = false, .size = 10, .drill = 5},
-                {.x = 100, .y = 0, .padCode = 5, .singleLayer = true, .size = 10, .drill = 5}};
-    dip.tracks = {{{0, 50, 3}, {100, 50, 3}}};
-    spec.defs = {dip};
-    spec.texts = {{.x = 1000, .y = 2000, .layer = 3, .widthCode = 2, .quarterTurns = 0, .heightCode = 1, .string = "HELLO"}};
-    spec.refs = {{.x = 3000, .y = 4000, .mirrored = true, .partIndex = 1, .quarterTurns = 1, .flipped = false, .name = "U7"}};
-    spec.pads = {{.x = 500, .y = 600, .layer = 2, .padCode = 2, .sizeCode = 3, .singleLayer = true}};
-    spec.tracks = {{.nodes = {{10, 20, 0, 1}, {30, 20, 0, 1}, {30, 40, 2, 1}}}, {.nodes = {{1, 2, 1, 9}, {3, 4, 1, 9}}}};
-    return spec;
-}
-
 
 TDosDesign Read(const DosDesignSpec& spec) {
     TDosDesign design;

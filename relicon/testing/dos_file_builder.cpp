@@ -90,13 +90,12 @@ DosFile BuildDosFile(const DosDesignSpec& spec) {
             Put(out, kTrackNodeFields, {Word(node.x, 0), Word(node.y, 0), (node.widthCode & 7) | (node.layer & 0x0F) << 4});
 
     file.sectionStart[TextStrings] = out.size();
-    for (const DosText& text : spec.texts)
-        PutBytes(out, text.string, static_cast<std::size_t>(text.length ? *text.length : static_cast<int>(text.string.size())));
+    for (const DosText& text : spec.texts) PutBytes(out, text.string, text.string.size());
 
     file.sectionStart[ReferenceNames] = out.size();
     for (const DosReference& ref : spec.refs) {
-        const std::size_t length = static_cast<std::size_t>(ref.nameLength ? *ref.nameLength : static_cast<int>(ref.name.size()));
-        PutBytes(out, ref.name, std::max<std::size_t>(length, 1));
+        const bool empty = ref.nameLength ? *ref.nameLength == 0 : ref.name.empty();
+        PutBytes(out, ref.name, empty ? std::max<std::size_t>(ref.name.size(), 1) : ref.name.size());
     }
     if (enciphered) {
         const TBodyKey key = BodyKey(spec.bodyWord);

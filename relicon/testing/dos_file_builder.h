@@ -51,7 +51,7 @@ struct DosText {
     int widthCode = 0, quarterTurns = 0, heightCode = 0;
     bool mirrored = false;
     std::string string{};
-    std::optional<int> length{};  // stored length when it should differ from the string's
+    std::optional<int> length{};  // stored length when it should differ; the string is stored as it is
 };
 
 struct DosReference {
@@ -61,7 +61,7 @@ struct DosReference {
     int quarterTurns = 0;
     bool flipped = false;
     std::string name{};
-    std::optional<int> nameLength{};
+    std::optional<int> nameLength{};  // likewise; a stored length of 0 takes one byte
 };
 
 struct DosNode {

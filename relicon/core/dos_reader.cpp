@@ -41,10 +41,10 @@ constexpr std::size_t kEncipheredHeaderSize = 24;
 constexpr std::size_t kHeaderCipherFrom = 4;
 constexpr std::size_t kHeaderCipherTo = 18;  // bytes 4 to 17
 
-constexpr std::size_t kFreePadSize = 5;
+// Free pads and track nodes share one layout: x word, y word, flag byte.
+constexpr std::size_t kWordsAndFlagsSize = 5;
 constexpr std::size_t kTextSize = 6;
 constexpr std::size_t kReferenceSize = 8;
-constexpr std::size_t kTrackNodeSize = 5;
 constexpr std::size_t kDefinitionHeadSize = 22;
 constexpr std::size_t kDefinitionNameSize = 12;
 constexpr std::size_t kDefinitionTrackHeadSize = 2;
@@ -78,6 +78,15 @@ private:
         return m_cryptor.ReadDeciphered(m_input, buffer, count, false);
     }
 
+    template <class Record>
+    void ReadWordsAndFlags(std::vector<Record>& records) {
+        for (Record& record : records) {
+            std::uint8_t bytes[kWordsAndFlagsSize];
+            ReadBody(bytes, sizeof bytes);
+            record = {Word(bytes), Word(bytes + 2), bytes[4]};
+        }
+    }
+
     int TrackNodeCounts() {
         const std::size_t count = m_design.header.trackCount;
         if (!m_input.Has(count)) return kErrorTrackNodeCountsShort;
@@ -90,13 +99,9 @@ private:
 
     int FreePads() {
         const std::size_t count = m_design.header.padCount;
-        if (!m_input.Has(std::uint64_t{count} * kFreePadSize)) return kErrorFreePadsShort;
+        if (!m_input.Has(std::uint64_t{count} * kWordsAndFlagsSize)) return kErrorFreePadsShort;
         m_design.pads.resize(count);
-        for (TPad& pad : m_design.pads) {
-            std::uint8_t record[kFreePadSize];
-            ReadBody(record, sizeof record);
-            pad = {Word(record), Word(record + 2), record[4]};
-        }
+        ReadWordsAndFlags(m_design.pads);
         return kReadOk;
     }
 
@@ -139,13 +144,9 @@ private:
     int TrackNodes() {
         for (TTrack& track : m_design.tracks) {
             if (track.nodeCount == 0) continue;
-            if (!m_input.Has(std::uint64_t{track.nodeCount} * kTrackNodeSize)) return kErrorTrackNodesShort;
+            if (!m_input.Has(std::uint64_t{track.nodeCount} * kWordsAndFlagsSize)) return kErrorTrackNodesShort;
             track.nodes.resize(track.nodeCount);
-            for (TTrackNode& node : track.nodes) {
-                std::uint8_t record[kTrackNodeSize];
-                ReadBody(record, sizeof record);
-                node = {Word(record), Word(record + 2), record[4]};
-            }
+            ReadWordsAndFlags(track.nodes);
         }
         return kReadOk;
     }

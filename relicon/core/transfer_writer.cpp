@@ -44,6 +44,12 @@ std::string TTransferWriter::LowerExtension(std::string_view path) {
     return extension;
 }
 
+void TTransferWriter::Head(std::string_view keyword, std::size_t count) {
+    Text(keyword);
+    Number(static_cast<long long>(count));
+    Text(kEnd);
+}
+
 void TTransferWriter::Number(long long value) {
     char buffer[24];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
@@ -109,9 +115,7 @@ void TTransferWriter::WriteDefinition(const TDef& def) {
         Text(text.string);
     }
 
-    Text("\r\n__pads ");
-    Number(static_cast<long long>(def.pads.size()));
-    Text(kEnd);
+    Head("\r\n__pads ", def.pads.size());
     for (const TDefPad& pad : def.pads) {
         const TPadCode code = PadCode(pad.code & 0x0F);
         const int size = pad.size & 0x7F;
@@ -131,9 +135,7 @@ void TTransferWriter::WriteDefinition(const TDef& def) {
         Text(kEnd);
     }
 
-    Text("__tracks ");
-    Number(static_cast<long long>(def.tracks.size()));
-    Text(kEnd);
+    Head("__tracks ", def.tracks.size());
     for (const TDefTrack& track : def.tracks) {
         if (track.nodes.empty()) continue;
         Text("__segments ");
@@ -157,9 +159,7 @@ void TTransferWriter::WriteDefinition(const TDef& def) {
 }
 
 void TTransferWriter::WritePinNameIndex() {
-    Text("\r\n__pinnameindex ");
-    Number(static_cast<long long>(m_design.defs.size()));
-    Text(kEnd);
+    Head("\r\n__pinnameindex ", m_design.defs.size());
     for (const TDef& def : m_design.defs) {
         Text("__pinnames ");
         Number(static_cast<long long>(def.pads.size()));
@@ -174,9 +174,7 @@ void TTransferWriter::WritePinNameIndex() {
 }
 
 void TTransferWriter::WriteParts() {
-    Text("\r\n__parts ");
-    Number(static_cast<long long>(m_design.defs.size()));
-    Text(kEnd);
+    Head("\r\n__parts ", m_design.defs.size());
     long long position = 0;
     for (const TDef& def : m_design.defs) {
         Text("__part ");
@@ -191,9 +189,7 @@ void TTransferWriter::WriteParts() {
 }
 
 void TTransferWriter::WriteDesignTexts() {
-    Text("__text ");
-    Number(static_cast<long long>(m_design.texts.size()));
-    Text(kEnd);
+    Head("__text ", m_design.texts.size());
     for (const TText& text : m_design.texts) {
         const int mirrored = (text.flags >> 5) & 1;
         const int turned = 90 * QuarterTurns(text.flags);
@@ -217,9 +213,7 @@ void TTransferWriter::WriteDesignTexts() {
 }
 
 void TTransferWriter::WriteReferences() {
-    Text("\r\n__references ");
-    Number(static_cast<long long>(m_design.refs.size()));
-    Text(kEnd);
+    Head("\r\n__references ", m_design.refs.size());
     long long k = 0;
     for (const TRef& ref : m_design.refs) {
         const unsigned x = Coordinate(ref.xWord);
@@ -259,9 +253,7 @@ void TTransferWriter::WriteReferences() {
 }
 
 void TTransferWriter::WriteFreePads() {
-    Text("\r\n__freepads ");
-    Number(static_cast<long long>(m_design.pads.size()));
-    Text(kEnd);
+    Head("\r\n__freepads ", m_design.pads.size());
     const TDefaults& defaults = m_design.defaults;
     for (const TPad& pad : m_design.pads) {
         const TPadCode code = PadCode(pad.flags & 0x0F);
@@ -291,9 +283,7 @@ void TTransferWriter::WriteFreePads() {
 
 // Every track is a net of its own, named by its position, without nodes.
 void TTransferWriter::WriteNets() {
-    Text("\r\n__nets ");
-    Number(static_cast<long long>(m_design.tracks.size()));
-    Text(kEnd);
+    Head("\r\n__nets ", m_design.tracks.size());
     for (std::size_t i = 1; i <= m_design.tracks.size(); ++i) {
         Text("__net net");
         Number(static_cast<long long>(i));
@@ -306,11 +296,9 @@ void TTransferWriter::WriteNets() {
 void TTransferWriter::WriteTracks() {
     const auto& tracks = m_design.tracks;
     if (!m_pcb) {
-        long long count = 0;
+        std::size_t count = 0;
         for (const TTrack& track : tracks) count += !track.nodes.empty();
-        Text("__tracks ");
-        Number(count);
-        Text(kEnd);
+        Head("__tracks ", count);
         for (std::size_t i = 0; i < tracks.size(); ++i) {
             if (tracks[i].nodes.empty()) continue;
             Text(kEnd);
@@ -318,23 +306,19 @@ void TTransferWriter::WriteTracks() {
         }
         return;
     }
-    long long copper = 0;
-    long long other = 0;
+    std::size_t copper = 0;
+    std::size_t other = 0;
     for (const TTrack& track : tracks) {
         if (track.nodes.empty()) continue;
         ++(IsCopperLayer(NodeLayer(track.nodes.front())) ? copper : other);
     }
     Text("\r\n__outlines 0\r\n");
-    Text("\r\n__coppertracks ");
-    Number(copper);
-    Text(kEnd);
+    Head("\r\n__coppertracks ", copper);
     for (std::size_t i = 0; i < tracks.size(); ++i)
         if (!tracks[i].nodes.empty() && IsCopperLayer(NodeLayer(tracks[i].nodes.front())))
             WriteSegmentBlock(tracks[i], i + 1);
     Text("\r\n__polygons 0\r\n");
-    Text("\r\n__silktracks ");
-    Number(other);
-    Text(kEnd);
+    Head("\r\n__silktracks ", other);
     for (std::size_t i = 0; i < tracks.size(); ++i)
         if (!tracks[i].nodes.empty() && !IsCopperLayer(NodeLayer(tracks[i].nodes.front())))
             WriteSegmentBlock(tracks[i], i + 1);

@@ -41,6 +41,8 @@ private:
 
     void Text(std::string_view text) { m_out += text; }
     void Number(long long value);
+    // A section's keyword, its count and the line end.
+    void Head(std::string_view keyword, std::size_t count);
 
     const TDosDesign& m_design;
     std::string_view m_inputPath;

@@ -3,7 +3,10 @@
 // importer itself where the placement is looked at.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "conduix/result.h"
@@ -99,6 +102,36 @@ TEST_F(EndToEndTest, PlacementsComeBackInDesignUnits) {
     EXPECT_EQ(u3->GetComponent()->GetPcbSymbol(), "SO3");
     for (const char* copper : {"net1", "net3", "net4"}) EXPECT_NE(design.FindNet(copper), nullptr) << copper;
     EXPECT_EQ(design.FindNet("net2"), nullptr);  // the silk track's net has no copper and no nodes
+}
+
+// The whole way: hostrun asks Vlmport, Vlmport starts "kortconv" (here a
+// stand-in that calls getVELM), and relicon reads the switches from the
+// settings file that hostrun was given, not from the one of the environment.
+TEST_F(EndToEndTest, HostrunImportsADosFileThroughTheTranslator) {
+    const auto programs = Dir() / "programs";
+    std::filesystem::create_directories(programs);
+    std::filesystem::create_symlink(std::filesystem::path(SUITE_TEST_BIN_DIR) / "fixtures" / "velm_caller",
+                                    programs / "kortconv");
+    const auto settings = Dir() / "given.ini";
+    {
+        std::ofstream file(settings);
+        file << "[HKEY_CURRENT_USER\\Software\\tamberlode\\vlmdesk\\IO-Tools\\Open]\nvelmSkipMirror=1\n";
+    }
+    const std::string input = WriteDos(Board(), "BOARD.PCB");
+    const auto dump = [&](std::vector<std::string> options) {
+        std::vector<std::string> argv = {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "dump", input};
+        argv.insert(argv.end(), options.begin(), options.end());
+        const host::testing::ProgramRun run = host::testing::RunProgram(
+            argv, {{"HOST_PROGRAM_DIR", programs.string()}, {"HOST_SETTINGS", (Dir() / "settings.ini").string()}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find("instance \"U3\" component \"SO3\""), std::string::npos) << run.out;
+        return run.out;
+    };
+    // U1 is stored mirrored and turned; the switch in the given file drops the mirroring.
+    const std::string placed = "symbolinstance \"U1\" symbol \"DIP2\" at (1587600,2116800) rot 90000 mirror ";
+    EXPECT_NE(dump({"--settings", settings.string()}).find(placed + "0"), std::string::npos);
+    EXPECT_NE(dump({}).find(placed + "1"), std::string::npos);
+    EXPECT_EQ(ErrorLog(), "");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 
 namespace {
 
-using relicon::testing::DosDesignSpec;
+using relicon::testing::DosPlan;
 
 constexpr int kPartsPerFile = 2000;
 constexpr int kTracksPerFile = 8000;
@@ -28,8 +28,8 @@ constexpr int kFootprints = 16;
 
 // One file's share: footprints of eight pads, parts on a grid, three-node
 // tracks mostly on the two copper layers, some silk, free pads and texts.
-DosDesignSpec FileShare(int parts, int tracks) {
-    DosDesignSpec spec;
+DosPlan FileShare(int parts, int tracks) {
+    DosPlan plan;
     for (int f = 0; f < kFootprints; ++f) {
         relicon::testing::DosDefinition def;
         def.name = "FP" + std::to_string(f);
@@ -37,19 +37,23 @@ DosDesignSpec FileShare(int parts, int tracks) {
             def.pads.push_back({.x = 25 * (p % 4), .y = 60 * (p / 4), .padCode = p % 12, .size = 10, .drill = 5});
         def.tracks = {{{-10, -10, 2}, {90, -10, 2}, {90, 70, 2}, {-10, 70, 2}, {-10, -10, 2}}};
         def.texts = {{.x = 0, .y = -30, .string = def.name}};
-        spec.defs.push_back(def);
+        plan.defs.push_back(def);
     }
     for (int r = 0; r < parts; ++r)
-        spec.refs.push_back({.x = 100 + 150 * (r % 50), .y = 100 + 150 * (r / 50), .partIndex = 1 + r % kFootprints,
-                             .quarterTurns = r % 4, .name = "U" + std::to_string(r + 1)});
+        plan.refs.push_back({.x = 100 + 150 * (r % 50),
+                             .y = 100 + 150 * (r / 50),
+                             .partIndex = 1 + r % kFootprints,
+                             .quarterTurns = r % 4,
+                             .name = "U" + std::to_string(r + 1)});
     for (int t = 0; t < tracks; ++t) {
         const int x = t % 8000, y = (t * 7) % 8000;
         const int layer = t % 5 == 0 ? 9 : 1 + t % 2;
-        spec.tracks.push_back({.nodes = {{x, y, 1, layer}, {x + 40, y, 1, layer}, {x + 40, y + 40, 1, layer}}});
+        plan.tracks.push_back({.nodes = {{x, y, 1, layer}, {x + 40, y, 1, layer}, {x + 40, y + 40, 1, layer}}});
     }
-    for (int p = 0; p < 200; ++p) spec.pads.push_back({.x = 40 * p, .y = 40 * p, .layer = 1, .padCode = 0, .sizeCode = 3});
-    for (int t = 0; t < 100; ++t) spec.texts.push_back({.x = 80 * t, .y = 100, .string = "TEXT " + std::to_string(t)});
-    return spec;
+    for (int p = 0; p < 200; ++p)
+        plan.pads.push_back({.x = 40 * p, .y = 40 * p, .layer = 1, .padCode = 0, .sizeCode = 3});
+    for (int t = 0; t < 100; ++t) plan.texts.push_back({.x = 80 * t, .y = 100, .string = "TEXT " + std::to_string(t)});
+    return plan;
 }
 
 struct Board {
@@ -59,12 +63,14 @@ struct Board {
 };
 
 Board WriteBoard(const host::testing::TempDir& dir, int parts, int tracks) {
-    const int files = std::max((parts + kPartsPerFile - 1) / kPartsPerFile, (tracks + kTracksPerFile - 1) / kTracksPerFile);
+    const int files =
+        std::max((parts + kPartsPerFile - 1) / kPartsPerFile, (tracks + kTracksPerFile - 1) / kTracksPerFile);
     Board board;
     for (int f = 0; f < files; ++f) {
         const std::string stem = (dir.Path() / ("board" + std::to_string(f))).string();
         const auto bytes = relicon::testing::BuildDosFile(
-            FileShare(parts / files + (f < parts % files), tracks / files + (f < tracks % files))).bytes;
+                               FileShare(parts / files + (f < parts % files), tracks / files + (f < tracks % files)))
+                               .bytes;
         relicon::testing::WriteFileBytes(stem + ".pcb", bytes);
         board.inputs.push_back(stem + ".pcb");
         board.outputs.push_back(stem + ".qtx");
@@ -94,14 +100,19 @@ void ImportTranslatedBoard(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& output : board.outputs) {
             CPcbDesign design;
-            if (Import(CString(output), &design) != ConduixCompleted) state.SkipWithError("the import did not complete");
+            if (Import(CString(output), &design) != ConduixCompleted)
+                state.SkipWithError("the import did not complete");
             benchmark::DoNotOptimize(design.CountNets());
         }
     }
     state.SetItemsProcessed(state.iterations() * (parts + tracks));
 }
 
-BENCHMARK(TranslateDosBoard)->Args({1250, 5000})->Args({2500, 10000})->Args({5000, 20000})->Unit(benchmark::kMillisecond);
+BENCHMARK(TranslateDosBoard)
+    ->Args({1250, 5000})
+    ->Args({2500, 10000})
+    ->Args({5000, 20000})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportTranslatedBoard)->Args({5000, 20000})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -20,14 +20,14 @@ struct TField {
     int bytes;
 };
 
-inline constexpr TField kHeaderFields[] = {
-    {"magic", 4},        {"track count", 2},      {"free pad count", 2}, {"text count", 2},
-    {"reference count", 2}, {"definition count", 1}, {"not used", 1},       {"not used", 2}};
+inline constexpr TField kHeaderFields[] = {{"magic", 4},      {"track count", 2},     {"free pad count", 2},
+                                           {"text count", 2}, {"reference count", 2}, {"definition count", 1},
+                                           {"not used", 1},   {"not used", 2}};
 inline constexpr TField kHeaderCipherFields[] = {
     {"body cipher word", 2}, {"header seed low", 1}, {"header seed high", 1}, {"not used", 2}, {"not used", 2}};
 inline constexpr TField kFreePadFields[] = {{"x word", 2}, {"y word", 2}, {"flags", 1}};
 inline constexpr TField kTextFields[] = {{"x word", 2}, {"y word", 2}, {"length", 1}, {"style", 1}};
-inline constexpr TField kReferenceFields[] = {{"x word", 2},    {"y word", 2},      {"part index", 1},
+inline constexpr TField kReferenceFields[] = {{"x word", 2},   {"y word", 2},      {"part index", 1},
                                               {"not used", 1}, {"name length", 1}, {"flags", 1}};
 inline constexpr TField kTrackNodeFields[] = {{"x word", 2}, {"y word", 2}, {"flags", 1}};
 inline constexpr TField kDefinitionHeadFields[] = {
@@ -100,7 +100,7 @@ struct DosDefinition {
     std::vector<DosDefPad> pads;
 };
 
-struct DosDesignSpec {
+struct DosPlan {
     std::array<std::uint8_t, 4> magic = {'K', 'v', '.', '3'};
     std::uint16_t headerSeed = 0x3A71;  // bytes 18 (low) and 19 (high)
     std::uint16_t bodyWord = 0x2D5C;
@@ -117,15 +117,25 @@ struct DosDesignSpec {
 };
 
 // Section numbers of the file, 1 (header) to 10 (default tables).
-enum DosSection { Header = 1, NodeCounts, FreePads, Texts, References, TrackNodes, TextStrings, ReferenceNames,
-                  Definitions, DefaultTables };
+enum DosSection {
+    Header = 1,
+    NodeCounts,
+    FreePads,
+    Texts,
+    References,
+    TrackNodes,
+    TextStrings,
+    ReferenceNames,
+    Definitions,
+    DefaultTables
+};
 
 struct DosFile {
     std::vector<std::uint8_t> bytes;
     std::array<std::size_t, 12> sectionStart{};  // by section number; [11] is the end
 };
 
-DosFile BuildDosFile(const DosDesignSpec& spec);
+DosFile BuildDosFile(const DosPlan& plan);
 
 // Whether the magic makes the body enciphered (every magic but "Kv.4" and 0x1A "LPR").
 bool IsEnciphered(const std::array<std::uint8_t, 4>& magic);

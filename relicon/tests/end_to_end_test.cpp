@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "conduix/result.h"
 #include "design/design.h"
@@ -41,22 +41,22 @@ protected:
 
 // Two footprints placed three times, three copper tracks on two layers and a
 // silk track, two free pads and two texts.
-DosDesignSpec Board() {
-    DosDesignSpec spec = SmallBoard();
+DosPlan Board() {
+    DosPlan plan = SmallBoard();
     DosDefinition so3;
     so3.name = "SO3";
     so3.pads = {{.x = 0, .y = 0, .padCode = 2, .singleLayer = true, .size = 8, .drill = 0},
                 {.x = 50, .y = 0, .padCode = 2, .singleLayer = true, .size = 8, .drill = 0},
                 {.x = 100, .y = 0, .padCode = 2, .singleLayer = true, .size = 8, .drill = 0}};
     so3.tracks = {{{-20, -20, 2}, {120, -20, 2}, {120, 20, 2}, {-20, 20, 2}, {-20, -20, 2}}};
-    spec.defs.push_back(so3);
-    spec.refs.push_back({.x = 5000, .y = 4000, .partIndex = 1, .name = "U8"});
-    spec.refs.push_back({.x = 6000, .y = 1000, .partIndex = 2, .quarterTurns = 2, .name = "U9"});
-    spec.tracks.push_back({.nodes = {{100, 100, 1, 2}, {200, 100, 1, 2}}});
-    spec.tracks.push_back({.nodes = {{300, 300, 3, 1}, {400, 300, 3, 1}, {400, 400, 3, 1}}});
-    spec.pads.push_back({.x = 700, .y = 700, .layer = 1, .padCode = 0, .sizeCode = 5});
-    spec.texts.push_back({.x = 10, .y = 10, .layer = 0, .string = "REV A"});
-    return spec;
+    plan.defs.push_back(so3);
+    plan.refs.push_back({.x = 5000, .y = 4000, .partIndex = 1, .name = "U8"});
+    plan.refs.push_back({.x = 6000, .y = 1000, .partIndex = 2, .quarterTurns = 2, .name = "U9"});
+    plan.tracks.push_back({.nodes = {{100, 100, 1, 2}, {200, 100, 1, 2}}});
+    plan.tracks.push_back({.nodes = {{300, 300, 3, 1}, {400, 300, 3, 1}, {400, 400, 3, 1}}});
+    plan.pads.push_back({.x = 700, .y = 700, .layer = 1, .padCode = 0, .sizeCode = 5});
+    plan.texts.push_back({.x = 10, .y = 10, .layer = 0, .string = "REV A"});
+    return plan;
 }
 
 TEST_F(EndToEndTest, BoardImportsWithItsPartsNetsAndTracks) {
@@ -64,9 +64,9 @@ TEST_F(EndToEndTest, BoardImportsWithItsPartsNetsAndTracks) {
     ASSERT_EQ(ErrorLog(), "");
     const auto stats = Stats(Dir() / "BOARD.qtx");
     const std::map<std::string, std::string> expected = {
-        {"kind", "pcb"},       {"components", "2"}, {"component_instances", "3"}, {"symbols", "2"},
-        {"nets", "3"},         {"tracks", "3"},     {"free_pads", "2"},           {"texts", "2"},
-        {"copper", "1"},  // the silk track
+        {"kind", "pcb"},    {"components", "2"}, {"component_instances", "3"},
+        {"symbols", "2"},   {"nets", "3"},       {"tracks", "3"},
+        {"free_pads", "2"}, {"texts", "2"},      {"copper", "1"},  // the silk track
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(stats.count(key) ? stats.at(key) : "-", value) << key;
 }

@@ -12,10 +12,11 @@ namespace relicon::testing {
 namespace {
 
 TEST(FuzzReplayTest, ChangedBytesNeverBreakTheTransferText) {
-    for (const auto& magic : {std::array<std::uint8_t, 4>{'K', 'v', '.', '2'}, std::array<std::uint8_t, 4>{0x1A, 'L', 'P', 'R'}}) {
-        DosDesignSpec spec = SmallBoard();
-        spec.magic = magic;
-        const std::vector<std::uint8_t> file = BuildDosFile(spec).bytes;
+    for (const auto& magic :
+         {std::array<std::uint8_t, 4>{'K', 'v', '.', '2'}, std::array<std::uint8_t, 4>{0x1A, 'L', 'P', 'R'}}) {
+        DosPlan plan = SmallBoard();
+        plan.magic = magic;
+        const std::vector<std::uint8_t> file = BuildDosFile(plan).bytes;
         EXPECT_TRUE(fuzz::ExerciseDosReader(file.data(), file.size()));
         for (std::size_t at = 4; at < file.size(); ++at) {
             for (std::uint8_t change : {std::uint8_t{0x01}, std::uint8_t{0x80}, std::uint8_t{0xFF}}) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <filesystem>
 #include <set>
 #include <string>
@@ -37,18 +36,18 @@ TEST_F(GetVelmTest, BoardPcbBecomesBoardQtxBesideIt) {
 
 // Pieces of 511 bytes change nothing in the stream: the key and counter run on.
 TEST_F(GetVelmTest, LongFileIsOneScrambledStream) {
-    DosDesignSpec spec = SmallBoard();
-    for (int i = 0; i < 40; ++i) spec.texts.push_back({.x = i, .y = i, .string = std::string(100, 'a' + i % 26)});
-    const std::string input = WriteDos(spec, "long.pcb");
+    DosPlan plan = SmallBoard();
+    for (int i = 0; i < 40; ++i) plan.texts.push_back({.x = i, .y = i, .string = std::string(100, 'a' + i % 26)});
+    const std::string input = WriteDos(plan, "long.pcb");
     getVELM(input.c_str());
     const std::string text = Unscramble(ReadBytes(Dir() / "long.qtx"));
     EXPECT_GT(text.size(), 4000u);
-    EXPECT_EQ(text, TransferTextOf(spec, input));
+    EXPECT_EQ(text, TransferTextOf(plan, input));
 }
 
 TEST_F(GetVelmTest, VersionZeroAfterVersionOneInOneProcessIsReadPlain) {
-    DosDesignSpec enciphered = SmallBoard();
-    DosDesignSpec plain = SmallBoard();
+    DosPlan enciphered = SmallBoard();
+    DosPlan plain = SmallBoard();
     plain.magic = {'K', 'v', '.', '4'};
     plain.texts[0].string = "PLAIN";
     const std::string first = WriteDos(enciphered, "one.pcb");
@@ -61,9 +60,9 @@ TEST_F(GetVelmTest, VersionZeroAfterVersionOneInOneProcessIsReadPlain) {
 
 TEST_F(GetVelmTest, ErrorGoesToTheLogAndLeavesNoTransferFile) {
     std::filesystem::create_directory(Dir() / "in");
-    DosDesignSpec spec = SmallBoard();
-    spec.magic = {'K', 'v', '.', '9'};
-    const std::string input = WriteDos(spec, "in/bad.pcb");
+    DosPlan plan = SmallBoard();
+    plan.magic = {'K', 'v', '.', '9'};
+    const std::string input = WriteDos(plan, "in/bad.pcb");
     // An old result beside the input must not pass for this run's.
     WriteFileBytes((Dir() / "in/bad.qtx").string(), std::vector<std::uint8_t>{'o', 'l', 'd'});
     getVELM(input.c_str());
@@ -115,7 +114,7 @@ std::string PositionLine(const std::string& text) {
 }
 
 struct SwitchCase {
-    const char* flip;    // null: not stored
+    const char* flip;  // null: not stored
     const char* mirror;
     const char* position;
 };
@@ -132,9 +131,9 @@ TEST_F(GetVelmTest, SkipSwitchesFromTheHostSettings) {
         {"yes", "", "3000 4000 0 90 1 1"},
         {"4294967296", "1.5", "3000 4000 0 90 1 1"},
     };
-    DosDesignSpec spec = SmallBoard();
-    spec.refs[0].flipped = true;
-    const std::string input = WriteDos(spec);
+    DosPlan plan = SmallBoard();
+    plan.refs[0].flipped = true;
+    const std::string input = WriteDos(plan);
     CAppRegistry open("Open");
     for (const SwitchCase& c : cases) {
         open.DeleteValue("velmSkipFlip");
@@ -152,10 +151,10 @@ TEST_F(GetVelmTest, SkipSwitchesFromTheHostSettings) {
 }
 
 TEST_F(GetVelmTest, SwitchesOfAnotherSectionDoNotCount) {
-    DosDesignSpec spec = SmallBoard();
-    spec.refs[0].flipped = true;
+    DosPlan plan = SmallBoard();
+    plan.refs[0].flipped = true;
     CAppRegistry("Other").SetValue("velmSkipFlip", 1L);
-    getVELM(WriteDos(spec).c_str());
+    getVELM(WriteDos(plan).c_str());
     EXPECT_EQ(PositionLine(Unscramble(ReadBytes(Dir() / "BOARD.qtx"))), "3000 4000 0 90 1 1");
 }
 
@@ -168,7 +167,8 @@ TEST(GetVelmExportTest, GetVelmIsFoundByItsTypedName) {
     ASSERT_NE(library, nullptr) << ::dlerror();
     EXPECT_NE(::dlsym(library, "_Z7getVELMPKc"), nullptr);
     EXPECT_EQ(::dlsym(library, "getVELM"), nullptr);
-    EXPECT_EQ(::dlsym(library, "_ZN4host16ReadSettingsFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"), nullptr);
+    EXPECT_EQ(::dlsym(library, "_ZN4host16ReadSettingsFileERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE"),
+              nullptr);
     EXPECT_EQ(::dlsym(library, "_ZN7relicon15TTransferWriter11WriteHeaderEv"), nullptr);
     ::dlclose(library);
 }

@@ -32,14 +32,12 @@ struct CutCase {
 // inside each. Texts that are not there are passed over, so the references
 // after them report the end.
 const CutCase kCuts[] = {
-    {Header, 0, 1010},          {Header, 3, 1010},          {Header, 4, 1050},
-    {Header, 23, 1050},         {NodeCounts, 0, 1060},      {NodeCounts, 1, 1060},
-    {FreePads, 0, 1075},        {FreePads, 4, 1075},        {Texts, 0, 1160},
-    {Texts, 5, 1160},           {References, 0, 1160},      {References, 7, 1160},
-    {TrackNodes, 0, 1130},      {TrackNodes, 24, 1130},     {TextStrings, 0, 1140},
-    {TextStrings, 4, 1140},     {ReferenceNames, 0, 1170},  {ReferenceNames, 1, 1170},
-    {Definitions, 0, 1180},     {Definitions, 21, 1180},    {Definitions, 30, 1180},
-    {DefaultTables, 0, 1180},   {DefaultTables, 39, 1180},
+    {Header, 0, 1010},         {Header, 3, 1010},         {Header, 4, 1050},         {Header, 23, 1050},
+    {NodeCounts, 0, 1060},     {NodeCounts, 1, 1060},     {FreePads, 0, 1075},       {FreePads, 4, 1075},
+    {Texts, 0, 1160},          {Texts, 5, 1160},          {References, 0, 1160},     {References, 7, 1160},
+    {TrackNodes, 0, 1130},     {TrackNodes, 24, 1130},    {TextStrings, 0, 1140},    {TextStrings, 4, 1140},
+    {ReferenceNames, 0, 1170}, {ReferenceNames, 1, 1170}, {Definitions, 0, 1180},    {Definitions, 21, 1180},
+    {Definitions, 30, 1180},   {DefaultTables, 0, 1180},  {DefaultTables, 39, 1180},
 };
 
 TEST(HostileTest, FileEndingInEachSectionGivesItsCode) {
@@ -54,10 +52,11 @@ TEST(HostileTest, FileEndingInEachSectionGivesItsCode) {
 // Every prefix of a file is an error, whichever byte it ends on; under the
 // sanitizers this also shows that no read goes past the end.
 TEST(HostileTest, EveryShorterFileIsAnError) {
-    for (const auto& magic : {std::array<std::uint8_t, 4>{'K', 'v', '.', '3'}, std::array<std::uint8_t, 4>{'K', 'v', '.', '4'}}) {
-        DosDesignSpec spec = SmallBoard();
-        spec.magic = magic;
-        const DosFile file = BuildDosFile(spec);
+    for (const auto& magic :
+         {std::array<std::uint8_t, 4>{'K', 'v', '.', '3'}, std::array<std::uint8_t, 4>{'K', 'v', '.', '4'}}) {
+        DosPlan plan = SmallBoard();
+        plan.magic = magic;
+        const DosFile file = BuildDosFile(plan);
         for (std::size_t length = 0; length < file.bytes.size(); ++length)
             EXPECT_NE(ReadCode(Cut(file, length)), kReadOk) << length;
         EXPECT_EQ(ReadCode(file.bytes), kReadOk);
@@ -75,28 +74,28 @@ TEST(HostileTest, UnknownMagics) {
 
 struct CountCase {
     const char* what;
-    void (*change)(DosDesignSpec&);
+    void (*change)(DosPlan&);
     int code;
 };
 
 // Counts that claim more than the file holds are caught before anything is
 // sized by them.
 const CountCase kCounts[] = {
-    {"8191 tracks", [](DosDesignSpec& s) { s.trackCount = 0x1FFF; }, 1060},
-    {"4095 free pads", [](DosDesignSpec& s) { s.padCount = 0x0FFF; }, 1075},
-    {"1023 texts", [](DosDesignSpec& s) { s.textCount = 0x03FF; }, 1160},
-    {"2047 references", [](DosDesignSpec& s) { s.refCount = 0x07FF; }, 1160},
-    {"127 definitions", [](DosDesignSpec& s) { s.defCount = 0x7F; }, 1180},
-    {"255 nodes stored as 3", [](DosDesignSpec& s) { s.tracks[0].countByte = 255; }, 1130},
-    {"text of 250 bytes", [](DosDesignSpec& s) { s.texts[0].length = 250; }, 1140},
-    {"name of 250 bytes", [](DosDesignSpec& s) { s.refs[0].nameLength = 250; }, 1170},
+    {"8191 tracks", [](DosPlan& s) { s.trackCount = 0x1FFF; }, 1060},
+    {"4095 free pads", [](DosPlan& s) { s.padCount = 0x0FFF; }, 1075},
+    {"1023 texts", [](DosPlan& s) { s.textCount = 0x03FF; }, 1160},
+    {"2047 references", [](DosPlan& s) { s.refCount = 0x07FF; }, 1160},
+    {"127 definitions", [](DosPlan& s) { s.defCount = 0x7F; }, 1180},
+    {"255 nodes stored as 3", [](DosPlan& s) { s.tracks[0].countByte = 255; }, 1130},
+    {"text of 250 bytes", [](DosPlan& s) { s.texts[0].length = 250; }, 1140},
+    {"name of 250 bytes", [](DosPlan& s) { s.refs[0].nameLength = 250; }, 1170},
 };
 
 TEST(HostileTest, CountsPastTheEnd) {
     for (const CountCase& c : kCounts) {
-        DosDesignSpec spec = SmallBoard();
-        c.change(spec);
-        EXPECT_EQ(ReadCode(BuildDosFile(spec).bytes), c.code) << c.what;
+        DosPlan plan = SmallBoard();
+        c.change(plan);
+        EXPECT_EQ(ReadCode(BuildDosFile(plan).bytes), c.code) << c.what;
     }
 }
 
@@ -108,11 +107,8 @@ TEST(HostileTest, DefinitionCountsPastTheEnd) {
         std::vector<std::uint8_t> bytes;
     };
     const Patch patches[] = {
-        {"8191 tracks", 14, {0xFF, 0x1F}},
-        {"1023 texts", 16, {0xFF, 0x03}},
-        {"4095 pads", 18, {0xFF, 0x0F}},
-        {"a track of 256 nodes", 22, {0xFF}},
-        {"a text of 255 bytes", 34, {0xFF}},
+        {"8191 tracks", 14, {0xFF, 0x1F}},    {"1023 texts", 16, {0xFF, 0x03}},    {"4095 pads", 18, {0xFF, 0x0F}},
+        {"a track of 256 nodes", 22, {0xFF}}, {"a text of 255 bytes", 34, {0xFF}},
     };
     const DosFile file = BuildDosFile(SmallBoard());
     // The footprint's one line has two nodes (count byte 1), its one text is "IC".
@@ -120,7 +116,8 @@ TEST(HostileTest, DefinitionCountsPastTheEnd) {
     ASSERT_EQ(file.bytes[file.sectionStart[Definitions] + 34], 2);
     for (const Patch& p : patches) {
         std::vector<std::uint8_t> bytes = file.bytes;
-        std::copy(p.bytes.begin(), p.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(file.sectionStart[Definitions] + p.offset));
+        std::copy(p.bytes.begin(), p.bytes.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(file.sectionStart[Definitions] + p.offset));
         EXPECT_EQ(ReadCode(bytes), 1180) << p.what;
     }
 }

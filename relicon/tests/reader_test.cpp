@@ -12,9 +12,9 @@
 namespace relicon::testing {
 namespace {
 
-TDosDesign Read(const DosDesignSpec& spec) {
+TDosDesign Read(const DosPlan& plan) {
     TDosDesign design;
-    EXPECT_EQ(ReadDosBytes(BuildDosFile(spec).bytes, design), kReadOk);
+    EXPECT_EQ(ReadDosBytes(BuildDosFile(plan).bytes, design), kReadOk);
     return design;
 }
 
@@ -26,14 +26,14 @@ struct MagicCase {
 
 TEST(ReaderTest, EveryMagicReadsTheSameDesign) {
     const MagicCase cases[] = {
-        {{'K', 'v', '.', '3'}, 1, 24}, {{'K', 'v', '.', '2'}, 3, 24}, {{'K', 'v', '.', '4'}, 0, 16},
+        {{'K', 'v', '.', '3'}, 1, 24}, {{'K', 'v', '.', '2'}, 3, 24},  {{'K', 'v', '.', '4'}, 0, 16},
         {{'K', 'V', 'R', 'T'}, 1, 24}, {{0x1A, 'L', 'P', 'R'}, 0, 16},
     };
     for (const MagicCase& c : cases) {
         SCOPED_TRACE(c.version);
-        DosDesignSpec spec = SmallBoard();
-        spec.magic = c.magic;
-        const DosFile file = BuildDosFile(spec);
+        DosPlan plan = SmallBoard();
+        plan.magic = c.magic;
+        const DosFile file = BuildDosFile(plan);
         ASSERT_EQ(file.sectionStart[NodeCounts], c.headerSize);
         // Node counts 3 and 2 stand in the plain only in version 0 files.
         const bool plainBody = file.bytes[c.headerSize] == 3 && file.bytes[c.headerSize + 1] == 2;
@@ -64,9 +64,9 @@ TEST(ReaderTest, EveryMagicReadsTheSameDesign) {
 
 TEST(ReaderTest, BodyCipherOfPeriodOneAndOfSixtyFour) {
     for (std::uint16_t word : {std::uint16_t{0xC0AB}, std::uint16_t{0x3F00}, std::uint16_t{0x0000}}) {
-        DosDesignSpec spec = SmallBoard();
-        spec.bodyWord = word;
-        const TDosDesign design = Read(spec);
+        DosPlan plan = SmallBoard();
+        plan.bodyWord = word;
+        const TDosDesign design = Read(plan);
         EXPECT_EQ(design.header.bodyWord, word);
         ASSERT_EQ(design.texts.size(), 1u);
         EXPECT_EQ(design.texts[0].string, "HELLO");
@@ -75,13 +75,13 @@ TEST(ReaderTest, BodyCipherOfPeriodOneAndOfSixtyFour) {
 }
 
 TEST(ReaderTest, HeaderCountsKeepOnlyTheirLowBits) {
-    DosDesignSpec spec = SmallBoard();
-    spec.trackCount = 0xE000 | 2;
-    spec.padCount = 0xF000 | 1;
-    spec.textCount = 0xFC00 | 1;
-    spec.refCount = 0xF800 | 1;
-    spec.defCount = 0x80 | 1;
-    const TDosDesign design = Read(spec);
+    DosPlan plan = SmallBoard();
+    plan.trackCount = 0xE000 | 2;
+    plan.padCount = 0xF000 | 1;
+    plan.textCount = 0xFC00 | 1;
+    plan.refCount = 0xF800 | 1;
+    plan.defCount = 0x80 | 1;
+    const TDosDesign design = Read(plan);
     EXPECT_EQ(design.tracks.size(), 2u);
     EXPECT_EQ(design.pads.size(), 1u);
     EXPECT_EQ(design.texts.size(), 1u);
@@ -101,9 +101,9 @@ std::vector<DosNode> Nodes(int count, int layer) {
 TEST(ReaderTest, TracksOfEveryNodeCountReadTheirNodes) {
     for (int count : {0, 1, 127, 128, 200, 255}) {
         SCOPED_TRACE(count);
-        DosDesignSpec spec = SmallBoard();
-        spec.tracks = {{.nodes = Nodes(count, 1)}, {.nodes = {{7, 8, 1, 2}, {9, 10, 1, 2}}}};
-        const TDosDesign design = Read(spec);
+        DosPlan plan = SmallBoard();
+        plan.tracks = {{.nodes = Nodes(count, 1)}, {.nodes = {{7, 8, 1, 2}, {9, 10, 1, 2}}}};
+        const TDosDesign design = Read(plan);
         ASSERT_EQ(design.tracks.size(), 2u);
         EXPECT_EQ(design.tracks[0].nodeCount, count);
         ASSERT_EQ(design.tracks[0].nodes.size(), static_cast<std::size_t>(count));
@@ -117,9 +117,9 @@ TEST(ReaderTest, TracksOfEveryNodeCountReadTheirNodes) {
 }
 
 TEST(ReaderTest, ReferenceNameOfLengthZeroStillTakesOneByte) {
-    DosDesignSpec spec = SmallBoard();
-    spec.refs = {{.x = 1, .name = ""}, {.x = 2, .name = "R2"}};
-    const TDosDesign design = Read(spec);
+    DosPlan plan = SmallBoard();
+    plan.refs = {{.x = 1, .name = ""}, {.x = 2, .name = "R2"}};
+    const TDosDesign design = Read(plan);
     ASSERT_EQ(design.refs.size(), 2u);
     EXPECT_EQ(design.refs[0].name, "");
     EXPECT_EQ(design.refs[1].name, "R2");
@@ -127,15 +127,15 @@ TEST(ReaderTest, ReferenceNameOfLengthZeroStillTakesOneByte) {
 }
 
 TEST(ReaderTest, DefinitionRecordsAndNames) {
-    DosDesignSpec spec = SmallBoard();
+    DosPlan plan = SmallBoard();
     DosDefinition single;
     single.name = "AB CD";
     single.tracks = {{{-5, -6, 9}}};  // count byte 0: one node
     DosDefinition longName;
     longName.name = "ABCDEFGHIJKL";
     longName.pads = {{.x = -32768, .y = 32767, .padCode = 9, .size = 0xFF, .drill = 0x81}};
-    spec.defs = {single, longName};
-    const TDosDesign design = Read(spec);
+    plan.defs = {single, longName};
+    const TDosDesign design = Read(plan);
     ASSERT_EQ(design.defs.size(), 2u);
     EXPECT_EQ(design.defs[0].name, "AB");
     ASSERT_EQ(design.defs[0].tracks.size(), 1u);
@@ -154,12 +154,12 @@ TEST(ReaderTest, DefinitionRecordsAndNames) {
 // A line break inside a name or text would start a record of its own in the
 // transfer text, and a zero would cut the line.
 TEST(ReaderTest, LineBreaksAndZerosInsideTextsBecomeBlanks) {
-    DosDesignSpec spec = SmallBoard();
-    spec.texts[0].string = std::string("A\r\nB\0C", 6);
-    spec.refs[0].name = "X\nY";
-    spec.defs[0].texts[0].string = "P\rQ";
-    spec.defs[0].name = std::string("N\nM", 3);
-    const TDosDesign design = Read(spec);
+    DosPlan plan = SmallBoard();
+    plan.texts[0].string = std::string("A\r\nB\0C", 6);
+    plan.refs[0].name = "X\nY";
+    plan.defs[0].texts[0].string = "P\rQ";
+    plan.defs[0].name = std::string("N\nM", 3);
+    const TDosDesign design = Read(plan);
     EXPECT_EQ(design.texts[0].string, "A  B C");
     EXPECT_EQ(design.refs[0].name, "X Y");
     EXPECT_EQ(design.defs[0].texts[0].string, "P Q");
@@ -167,9 +167,9 @@ TEST(ReaderTest, LineBreaksAndZerosInsideTextsBecomeBlanks) {
 }
 
 TEST(ReaderTest, TextOfLength255IsReadWhole) {
-    DosDesignSpec spec = SmallBoard();
-    spec.texts = {{.string = std::string(255, 'x')}, {.string = "after"}};
-    const TDosDesign design = Read(spec);
+    DosPlan plan = SmallBoard();
+    plan.texts = {{.string = std::string(255, 'x')}, {.string = "after"}};
+    const TDosDesign design = Read(plan);
     ASSERT_EQ(design.texts.size(), 2u);
     EXPECT_EQ(design.texts[0].string, std::string(255, 'x'));
     EXPECT_EQ(design.texts[1].string, "after");
@@ -184,9 +184,9 @@ TEST(ReaderTest, BytesAfterTheDefaultTablesAreLeftAlone) {
 }
 
 TEST(ReaderTest, EmptyDesignIsAFileOfHeaderAndTables) {
-    DosDesignSpec spec;
-    spec.magic = {'K', 'v', '.', '4'};
-    const DosFile file = BuildDosFile(spec);
+    DosPlan plan;
+    plan.magic = {'K', 'v', '.', '4'};
+    const DosFile file = BuildDosFile(plan);
     EXPECT_EQ(file.bytes.size(), 16u + 40u);
     TDosDesign design;
     EXPECT_EQ(ReadDosBytes(file.bytes, design), kReadOk);

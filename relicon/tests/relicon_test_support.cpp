@@ -25,9 +25,9 @@ ReliconTest::~ReliconTest() {
     ::unsetenv("HOST_SETTINGS");
 }
 
-std::string ReliconTest::WriteDos(const DosDesignSpec& spec, const char* name) {
+std::string ReliconTest::WriteDos(const DosPlan& plan, const char* name) {
     const std::string path = (Dir() / name).string();
-    WriteFileBytes(path, BuildDosFile(spec).bytes);
+    WriteFileBytes(path, BuildDosFile(plan).bytes);
     return path;
 }
 
@@ -36,25 +36,28 @@ std::string ReliconTest::ErrorLog() const {
     return std::filesystem::exists(path) ? ReadBytes(path) : std::string();
 }
 
-DosDesignSpec SmallBoard() {
-    DosDesignSpec spec;
+DosPlan SmallBoard() {
+    DosPlan plan;
     DosDefinition dip;
     dip.name = "DIP2";
     dip.texts = {{.x = -10, .y = 20, .widthCode = 1, .quarterTurns = 1, .heightCode = 0, .string = "IC"}};
     dip.pads = {{.x = 0, .y = 0, .padCode = 0, .singleLayer = false, .size = 10, .drill = 5},
                 {.x = 100, .y = 0, .padCode = 5, .singleLayer = true, .size = 10, .drill = 5}};
     dip.tracks = {{{0, 50, 3}, {100, 50, 3}}};
-    spec.defs = {dip};
-    spec.texts = {{.x = 1000, .y = 2000, .layer = 3, .widthCode = 2, .quarterTurns = 0, .heightCode = 1, .string = "HELLO"}};
-    spec.refs = {{.x = 3000, .y = 4000, .mirrored = true, .partIndex = 1, .quarterTurns = 1, .flipped = false, .name = "U7"}};
-    spec.pads = {{.x = 500, .y = 600, .layer = 2, .padCode = 2, .sizeCode = 3, .singleLayer = true}};
-    spec.tracks = {{.nodes = {{10, 20, 0, 1}, {30, 20, 0, 1}, {30, 40, 2, 1}}}, {.nodes = {{1, 2, 1, 9}, {3, 4, 1, 9}}}};
-    return spec;
+    plan.defs = {dip};
+    plan.texts = {
+        {.x = 1000, .y = 2000, .layer = 3, .widthCode = 2, .quarterTurns = 0, .heightCode = 1, .string = "HELLO"}};
+    plan.refs = {
+        {.x = 3000, .y = 4000, .mirrored = true, .partIndex = 1, .quarterTurns = 1, .flipped = false, .name = "U7"}};
+    plan.pads = {{.x = 500, .y = 600, .layer = 2, .padCode = 2, .sizeCode = 3, .singleLayer = true}};
+    plan.tracks = {{.nodes = {{10, 20, 0, 1}, {30, 20, 0, 1}, {30, 40, 2, 1}}},
+                   {.nodes = {{1, 2, 1, 9}, {3, 4, 1, 9}}}};
+    return plan;
 }
 
-std::string TransferTextOf(const DosDesignSpec& spec, std::string_view inputPath, TSkipOptions options) {
+std::string TransferTextOf(const DosPlan& plan, std::string_view inputPath, TSkipOptions options) {
     TDosDesign design;
-    const int error = ReadDosBytes(BuildDosFile(spec).bytes, design);
+    const int error = ReadDosBytes(BuildDosFile(plan).bytes, design);
     EXPECT_EQ(error, kReadOk);
     return TTransferWriter(design, inputPath, options).Write();
 }

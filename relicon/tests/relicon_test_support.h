@@ -19,7 +19,7 @@ protected:
 
     std::filesystem::path Dir() const { return m_temp.Path(); }
     // Writes the generated file into the scratch folder and returns its path.
-    std::string WriteDos(const DosDesignSpec& spec, const char* name = "BOARD.PCB");
+    std::string WriteDos(const DosPlan& plan, const char* name = "BOARD.PCB");
     // The log's text, or "" when there is none.
     std::string ErrorLog() const;
 
@@ -30,10 +30,10 @@ private:
 // A footprint with a text, a round and a finger pad and one line; one text,
 // one mirrored and turned reference, one free pad; a copper track of three
 // nodes and a silk track of two.
-DosDesignSpec SmallBoard();
+DosPlan SmallBoard();
 
 // The transfer text that the writer makes of a generated file.
-std::string TransferTextOf(const DosDesignSpec& spec, std::string_view inputPath = "/in/BOARD.PCB",
+std::string TransferTextOf(const DosPlan& plan, std::string_view inputPath = "/in/BOARD.PCB",
                            TSkipOptions options = {});
 
 std::string ReadBytes(const std::filesystem::path& path);

@@ -62,12 +62,12 @@ TEST(WriterTest, SchematicTracksAreOneSectionWithoutCopperOrSilk) {
 }
 
 TEST(WriterTest, EveryTrackIsANetNamedByItsPosition) {
-    DosDesignSpec spec = SmallBoard();
+    DosPlan plan = SmallBoard();
     // silk, copper, silk: the copper track keeps net2.
-    spec.tracks = {{.nodes = {{1, 1, 0, 9}, {2, 2, 0, 9}}},
+    plan.tracks = {{.nodes = {{1, 1, 0, 9}, {2, 2, 0, 9}}},
                    {.nodes = {{3, 3, 0, 8}, {4, 4, 0, 8}}},
                    {.nodes = {{5, 5, 0, 0}, {6, 6, 0, 0}}}};
-    const std::string text = TransferTextOf(spec);
+    const std::string text = TransferTextOf(plan);
     EXPECT_NE(text.find("__nets 3\r\n__net net1 0\r\n__net net2 0\r\n__net net3 0\r\n"), std::string::npos);
     EXPECT_EQ(LineAfter(text, "__coppertracks "), "1");
     EXPECT_EQ(LineAfter(text, "__coppertracks 1\r\n"), "__segments 1 net2");
@@ -79,16 +79,16 @@ TEST(WriterTest, EveryTrackIsANetNamedByItsPosition) {
 // A track without nodes has no first node to be told copper or silk by; it
 // keeps its net but gets no segment block.
 TEST(WriterTest, TrackWithoutNodesKeepsItsNetOnly) {
-    DosDesignSpec spec = SmallBoard();
-    spec.tracks.insert(spec.tracks.begin() + 1, DosTrack{});
+    DosPlan plan = SmallBoard();
+    plan.tracks.insert(plan.tracks.begin() + 1, DosTrack{});
     for (const char* input : {"/in/B.pcb", "/in/S.sch"}) {
-        const std::string text = TransferTextOf(spec, input);
+        const std::string text = TransferTextOf(plan, input);
         EXPECT_NE(text.find("__nets 3\r\n"), std::string::npos);
         EXPECT_EQ(text.find("__segments -1"), std::string::npos) << text;
         EXPECT_EQ(text.find(" net2\r\n"), std::string::npos);
         EXPECT_NE(text.find("__segments 1 net3\r\n"), std::string::npos);
     }
-    const std::string schematic = TransferTextOf(spec, "/in/S.sch");
+    const std::string schematic = TransferTextOf(plan, "/in/S.sch");
     EXPECT_EQ(LineAfter(schematic, "__net net3 0\r\n__tracks "), "2");
 }
 
@@ -104,29 +104,36 @@ TEST(WriterTest, ReferenceRotationAndFlagsWithTheSkipSwitches) {
         {0, false, false, {}, "3000 4000 0 0 0 0"},
         {1, false, false, {}, "3000 4000 0 270 0 0"},
         {2, false, true, {}, "3000 4000 0 180 1 0"},
-        {1, true, false, {}, "3000 4000 0 90 0 1"},   // flipped: turned as stored
+        {1, true, false, {}, "3000 4000 0 90 0 1"},  // flipped: turned as stored
         {3, true, true, {}, "3000 4000 0 270 1 1"},
         {1, true, true, {true, false}, "3000 4000 0 270 1 0"},  // skipped flip: one quarter turn is 270
         {1, true, true, {false, true}, "3000 4000 0 90 0 1"},
         {1, true, true, {true, true}, "3000 4000 0 270 0 0"},
     };
     for (const ReferenceCase& c : cases) {
-        DosDesignSpec spec = SmallBoard();
-        spec.refs = {{.x = 3000, .y = 4000, .mirrored = c.mirrored, .partIndex = 1, .quarterTurns = c.quarterTurns,
-                      .flipped = c.flipped, .name = "R"}};
-        EXPECT_EQ(LineAfter(TransferTextOf(spec, "/in/B.pcb", c.options), "__values 0\r\n"), c.position)
+        DosPlan plan = SmallBoard();
+        plan.refs = {{.x = 3000,
+                      .y = 4000,
+                      .mirrored = c.mirrored,
+                      .partIndex = 1,
+                      .quarterTurns = c.quarterTurns,
+                      .flipped = c.flipped,
+                      .name = "R"}};
+        EXPECT_EQ(LineAfter(TransferTextOf(plan, "/in/B.pcb", c.options), "__values 0\r\n"), c.position)
             << c.quarterTurns << c.flipped << c.mirrored << c.options.skipFlip << c.options.skipMirror;
     }
 }
 
 TEST(WriterTest, ReferencePartLinesByIndex) {
-    DosDesignSpec spec = SmallBoard();
+    DosPlan plan = SmallBoard();
     DosDefinition second;
     second.name = "SO8";
-    spec.defs.push_back(second);
-    spec.refs = {{.partIndex = 2, .name = "A"}, {.partIndex = 0, .name = "B"}, {.partIndex = 3, .name = "C"},
+    plan.defs.push_back(second);
+    plan.refs = {{.partIndex = 2, .name = "A"},
+                 {.partIndex = 0, .name = "B"},
+                 {.partIndex = 3, .name = "C"},
                  {.partIndex = 127, .name = "D"}};
-    const std::vector<std::string> lines = Lines(TransferTextOf(spec));
+    const std::vector<std::string> lines = Lines(TransferTextOf(plan));
     std::vector<std::string> partLines;
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
         if (lines[i].rfind("__reference U", 0) == 0) partLines.push_back(lines[i + 1]);
@@ -135,10 +142,10 @@ TEST(WriterTest, ReferencePartLinesByIndex) {
 
 // With no definitions there is no first part for index 0 to take.
 TEST(WriterTest, ReferenceOfADesignWithoutDefinitions) {
-    DosDesignSpec spec = SmallBoard();
-    spec.defs.clear();
-    spec.refs = {{.partIndex = 0, .name = "A"}};
-    const std::string text = TransferTextOf(spec);
+    DosPlan plan = SmallBoard();
+    plan.defs.clear();
+    plan.refs = {{.partIndex = 0, .name = "A"}};
+    const std::string text = TransferTextOf(plan);
     EXPECT_EQ(LineAfter(text, "__reference U1\r\n"), "epartnf");
     EXPECT_EQ(LineAfter(text, "__items "), "1");
     EXPECT_NE(text.find("\r\n__pinnameindex 0\r\n\r\n__parts 0\r\n\r\n__design\r\n"), std::string::npos);
@@ -159,25 +166,35 @@ TEST(WriterTest, DesignTextValues) {
         {1, 0, 2, 1, false, "1 2 1 48 3 180 0 T"},
     };
     for (const TextCase& c : cases) {
-        DosDesignSpec spec = SmallBoard();
-        spec.texts = {{.x = 1, .y = 2, .layer = c.layer, .widthCode = c.widthCode, .quarterTurns = c.quarterTurns,
-                       .heightCode = c.heightCode, .mirrored = c.mirrored, .string = "T"}};
-        EXPECT_EQ(LineAfter(TransferTextOf(spec), "\r\n__design\r\n__text 1\r\n"), c.line) << c.line;
+        DosPlan plan = SmallBoard();
+        plan.texts = {{.x = 1,
+                       .y = 2,
+                       .layer = c.layer,
+                       .widthCode = c.widthCode,
+                       .quarterTurns = c.quarterTurns,
+                       .heightCode = c.heightCode,
+                       .mirrored = c.mirrored,
+                       .string = "T"}};
+        EXPECT_EQ(LineAfter(TransferTextOf(plan), "\r\n__design\r\n__text 1\r\n"), c.line) << c.line;
     }
 }
 
 TEST(WriterTest, DefinitionTextValues) {
     const TextCase cases[] = {
-        {0, 0, 0, 0, false, "-1 2 0 24 3 0 0 T"},  // unrotated: 0, unlike a design text
+        {0, 0, 0, 0, false, "-1 2 0 24 3 0 0 T"},     // unrotated: 0, unlike a design text
         {0, 4, 1, 3, false, "-1 2 0 96 11 270 1 T"},  // width code bit 2 is also the mirrored flag
         {0, 3, 2, 1, false, "-1 2 0 48 9 180 0 T"},
         {0, 7, 3, 2, false, "-1 2 0 72 17 90 1 T"},
     };
     for (const TextCase& c : cases) {
-        DosDesignSpec spec = SmallBoard();
-        spec.defs[0].texts = {{.x = -1, .y = 2, .widthCode = c.widthCode, .quarterTurns = c.quarterTurns,
-                               .heightCode = c.heightCode, .string = "T"}};
-        EXPECT_EQ(LineAfter(TransferTextOf(spec), "\r\n__definition DIP2\r\n50 50\r\n__text 1\r\n"), c.line) << c.line;
+        DosPlan plan = SmallBoard();
+        plan.defs[0].texts = {{.x = -1,
+                               .y = 2,
+                               .widthCode = c.widthCode,
+                               .quarterTurns = c.quarterTurns,
+                               .heightCode = c.heightCode,
+                               .string = "T"}};
+        EXPECT_EQ(LineAfter(TransferTextOf(plan), "\r\n__definition DIP2\r\n50 50\r\n__text 1\r\n"), c.line) << c.line;
     }
 }
 
@@ -192,20 +209,20 @@ struct PadCase {
 // round pads, unturned, with the second size of code 0.
 TEST(WriterTest, DefinitionPadValuesForEveryCode) {
     const PadCase cases[] = {
-        {0, false, 10, 5, "0 23 23 13 A 0"},   {1, false, 10, 5, "6 23 23 13 A 0"},
-        {2, false, 10, 5, "1 23 23 13 A 0"},   {3, false, 10, 5, "7 23 23 13 A 0"},
-        {4, false, 10, 5, "3 23 45 13 A 90"},  {5, true, 10, 5, "8 23 45 13 1 90"},
-        {6, false, 10, 5, "3 23 45 13 A 0"},   {7, false, 10, 5, "8 23 45 13 A 0"},
-        {8, false, 10, 5, "4 23 67 13 A 270"}, {9, false, 10, 5, "4 23 67 13 A 180"},
-        {10, false, 10, 5, "4 23 67 13 A 90"}, {11, false, 10, 5, "4 23 67 13 A 0"},
-        {12, false, 10, 5, "0 23 23 13 A 0"},  {15, true, 10, 5, "0 23 23 13 1 0"},
+        {0, false, 10, 5, "0 23 23 13 A 0"},       {1, false, 10, 5, "6 23 23 13 A 0"},
+        {2, false, 10, 5, "1 23 23 13 A 0"},       {3, false, 10, 5, "7 23 23 13 A 0"},
+        {4, false, 10, 5, "3 23 45 13 A 90"},      {5, true, 10, 5, "8 23 45 13 1 90"},
+        {6, false, 10, 5, "3 23 45 13 A 0"},       {7, false, 10, 5, "8 23 45 13 A 0"},
+        {8, false, 10, 5, "4 23 67 13 A 270"},     {9, false, 10, 5, "4 23 67 13 A 180"},
+        {10, false, 10, 5, "4 23 67 13 A 90"},     {11, false, 10, 5, "4 23 67 13 A 0"},
+        {12, false, 10, 5, "0 23 23 13 A 0"},      {15, true, 10, 5, "0 23 23 13 1 0"},
         {0, false, 0xFF, 0x80, "0 257 257 3 A 0"},  // size and drill keep their low 7 bits
     };
     for (const PadCase& c : cases) {
-        DosDesignSpec spec = SmallBoard();
-        spec.defs[0].pads = {{.x = -7, .y = 8, .padCode = c.padCode, .singleLayer = c.singleLayer, .size = c.size,
-                              .drill = c.drill}};
-        EXPECT_EQ(LineAfter(TransferTextOf(spec), "__pads 1\r\n-7 8 25 25 0 -25 -25 0 "), c.line) << c.padCode;
+        DosPlan plan = SmallBoard();
+        plan.defs[0].pads = {
+            {.x = -7, .y = 8, .padCode = c.padCode, .singleLayer = c.singleLayer, .size = c.size, .drill = c.drill}};
+        EXPECT_EQ(LineAfter(TransferTextOf(plan), "__pads 1\r\n-7 8 25 25 0 -25 -25 0 "), c.line) << c.padCode;
     }
 }
 
@@ -224,40 +241,45 @@ TEST(WriterTest, FreePadValuesFromTheDefaultTables) {
         {1, 13, 1, false, "5 6 0 49 98 21 A 0"},
     };
     for (const FreePadCase& c : cases) {
-        DosDesignSpec spec = SmallBoard();
-        spec.pads = {{.x = 5, .y = 6, .layer = c.layer, .padCode = c.padCode, .sizeCode = c.sizeCode,
+        DosPlan plan = SmallBoard();
+        plan.pads = {{.x = 5,
+                      .y = 6,
+                      .layer = c.layer,
+                      .padCode = c.padCode,
+                      .sizeCode = c.sizeCode,
                       .singleLayer = c.singleLayer}};
-        EXPECT_EQ(LineAfter(TransferTextOf(spec), "__freepads 1\r\n"), c.line) << c.line;
+        EXPECT_EQ(LineAfter(TransferTextOf(plan), "__freepads 1\r\n"), c.line) << c.line;
     }
 }
 
 TEST(WriterTest, TrackWidthsAndLayersFromTheNodes) {
-    DosDesignSpec spec = SmallBoard();
-    spec.trackWidths = {0, 1, 2, 3, 4, 5, 6, 255};
-    spec.tracks = {{.nodes = {{8191, 0, 7, 3}, {0, 8191, 0, 4}, {1, 1, 1, 5}}}};
-    const std::string text = TransferTextOf(spec);
-    EXPECT_NE(text.find("__segments 2 net1\r\n8191 0 0 8191 511 3 0 1 1\r\n0 8191 1 1 1 4 0 1 1\r\n"), std::string::npos)
+    DosPlan plan = SmallBoard();
+    plan.trackWidths = {0, 1, 2, 3, 4, 5, 6, 255};
+    plan.tracks = {{.nodes = {{8191, 0, 7, 3}, {0, 8191, 0, 4}, {1, 1, 1, 5}}}};
+    const std::string text = TransferTextOf(plan);
+    EXPECT_NE(text.find("__segments 2 net1\r\n8191 0 0 8191 511 3 0 1 1\r\n0 8191 1 1 1 4 0 1 1\r\n"),
+              std::string::npos)
         << text;
 }
 
 TEST(WriterTest, DefinitionTrackWidthsKeepSevenBits) {
-    DosDesignSpec spec = SmallBoard();
-    spec.defs[0].tracks = {{{-100, -200, 0x85}, {300, 400, 0}, {0, 0, 0}}};
-    const std::string text = TransferTextOf(spec);
+    DosPlan plan = SmallBoard();
+    plan.defs[0].tracks = {{{-100, -200, 0x85}, {300, 400, 0}, {0, 0, 0}}};
+    const std::string text = TransferTextOf(plan);
     EXPECT_NE(text.find("__tracks 1\r\n__segments 2\r\n-100 -200 300 400 11 0 0\r\n300 400 0 0 1 0 0\r\n"),
               std::string::npos)
         << text;
 }
 
 TEST(WriterTest, PinNamesNumberEveryPadOfEveryDefinition) {
-    DosDesignSpec spec = SmallBoard();
+    DosPlan plan = SmallBoard();
     DosDefinition empty;
     empty.name = "NOPADS";
     DosDefinition three;
     three.name = "TRI";
     three.pads.resize(3);
-    spec.defs = {empty, three};
-    const std::string text = TransferTextOf(spec);
+    plan.defs = {empty, three};
+    const std::string text = TransferTextOf(plan);
     EXPECT_NE(text.find("\r\n__pinnameindex 2\r\n__pinnames 0\r\n__pinnames 3\r\n1 1\r\n2 2\r\n3 3\r\n"
                         "\r\n__parts 2\r\n__part NOPADS-DSC\r\nNOPADS 1 1 1\r\n__part TRI-DSC\r\nTRI 2 1 1\r\n"),
               std::string::npos)
@@ -266,11 +288,11 @@ TEST(WriterTest, PinNamesNumberEveryPadOfEveryDefinition) {
 
 // The transfer reader holds at most 499 bytes of a line with its line end.
 TEST(WriterTest, EveryLineFitsTheReader) {
-    DosDesignSpec spec = SmallBoard();
-    spec.texts[0].string = std::string(255, 'w');
-    spec.defs[0].texts[0].string = std::string(255, 'v');
+    DosPlan plan = SmallBoard();
+    plan.texts[0].string = std::string(255, 'w');
+    plan.defs[0].texts[0].string = std::string(255, 'v');
     const std::string longPath = "/in/" + std::string(1000, 'd') + "/BOARD.PCB";
-    const std::string text = TransferTextOf(spec, longPath);
+    const std::string text = TransferTextOf(plan, longPath);
     for (const std::string& line : Lines(text)) EXPECT_LE(line.size() + 2, 499u) << line.substr(0, 40);
     EXPECT_EQ(LineAfter(text, "__name "), longPath.substr(0, 490));
     EXPECT_NE(text.find(std::string(255, 'w') + "\r\n"), std::string::npos);

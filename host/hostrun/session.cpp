@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "hostrun/options.h"
 #include "panelkit/progress_dialog.h"
@@ -64,6 +67,10 @@ bool ApplySessionOptions(Args& args, std::string* error) {
         }
         if (word == "--settings") {
             host::SettingsStore::Instance().UseFile(file);
+            // Programs started from here (kortconv with relicon) read the host's settings without libhost.
+            std::error_code ec;
+            const auto absolute = std::filesystem::absolute(file, ec);
+            ::setenv("HOST_SETTINGS", ec ? file.c_str() : absolute.c_str(), 1);
         } else if (!host::Script::LoadAnswersFile(file, error)) {
             return false;
         }

@@ -1,21 +1,16 @@
 #pragma once
 // The settings store that stands in for the host's registry: one text file
-// of [key path] sections holding name=value lines. Key paths and names are
-// compared without regard to case. The file is env HOST_SETTINGS, else
-// settings.ini under the user's configuration folder; hostrun --settings
-// picks another.
-#include <map>
+// of [key path] sections holding name=value lines (settingsfile/ holds its
+// form). Key paths and names are compared without regard to case. The file
+// is env HOST_SETTINGS, else settings.ini under the user's configuration
+// folder; hostrun --settings picks another.
 #include <optional>
 #include <string>
 
 #include "afx/string.h"
+#include "settingsfile/settings_file.h"
 
 namespace host {
-
-// Less-than on text without regard to ASCII case.
-struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const;
-};
 
 class SettingsStore {
 public:
@@ -34,17 +29,10 @@ private:
     void LoadIfNeeded();
     bool Save() const;
 
-    using Section = std::map<std::string, std::string, NoCaseLess>;
-    std::map<std::string, Section, NoCaseLess> m_sections;
+    SettingsSections m_sections;
     std::string m_path;
     bool m_loaded = false;
 };
-
-// The host application's per-user key; CAppRegistry sections lie below it.
-std::string ApplicationKey();
-
-// The default settings file: env HOST_SETTINGS, else under $XDG_CONFIG_HOME or ~/.config.
-std::string DefaultSettingsFile();
 
 }  // namespace host
 

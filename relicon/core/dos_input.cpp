@@ -1,0 +1,27 @@
+#include "dos_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace relicon {
+
+bool TInput::Load(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool TInput::Read(std::uint8_t* out, std::size_t count) {
+    const std::size_t available = std::min(count, Remaining());
+    if (available) std::memcpy(out, m_bytes.data() + m_position, available);
+    m_position += available;
+    if (available == count) return true;
+    std::memset(out + available, 0, count - available);
+    m_failed = true;
+    return false;
+}
+
+}  // namespace relicon

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "abort_message.h"
 #include "afx/file.h"
 #include "afx/window.h"
 #include "design/design.h"
@@ -165,9 +166,7 @@ void CImportComponentCSV::Process() {
     }
 
     if (m_Result == ConduixAborted) {
-        CString text;
-        text.Format(host::MessageText(kMsgImportAborted).c_str(), m_PathName.GetString());
-        AfxMessageBox(text, MB_OK);
+        ShowImportAborted(m_PathName);
         m_pDesign->UndoCurrentLevel();
     } else {
         m_pDesign->EndUndoLevel(kMsgReadingPlacement);

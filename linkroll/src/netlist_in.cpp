@@ -1,5 +1,6 @@
 #include "netlist_in.h"
 
+#include "abort_message.h"
 #include "afx/file.h"
 #include "afx/window.h"
 #include "design/design.h"
@@ -56,9 +57,7 @@ void CVLMNetlistIn::Process() {
         if (CheckForCancel()) m_Result = ConduixAborted;
     }
     if (m_Result == ConduixAborted) {
-        CString text;
-        text.Format(host::MessageText(kMsgImportAborted).c_str(), m_PathName.GetString());
-        AfxMessageBox(text, MB_OK);
+        ShowImportAborted(m_PathName);
         return;
     }
     if (!m_bNoArrange) CArrangeComps::PlaceComponents(m_pDesign);

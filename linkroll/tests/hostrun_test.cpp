@@ -13,9 +13,7 @@ namespace {
 using host::testing::ProgramRun;
 using host::testing::RunProgram;
 
-std::string ExampleBoard() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "board.qtx").string();
-}
+std::string ExampleBoard() { return LINKROLL_EXAMPLE_BOARD; }
 
 class HostrunTest : public LinkrollTest {
 protected:

@@ -57,6 +57,11 @@ TEST_F(NetlistWriterTest, WritesTheWholeFileWithCrLfLines) {
     EXPECT_EQ(text, expected);
 }
 
+TEST_F(NetlistWriterTest, AnUnknownVersionLeavesTheHeaderWithTheNameAlone) {
+    DesignBuilder board = LibraryBoard();
+    EXPECT_EQ(Written(board.Design()), "* Written by " + std::string(AfxGetAppName()) + "\r\n\r\n");
+}
+
 TEST_F(NetlistWriterTest, EveryGateGetsABlockWithThePartsAttributesAndPackage) {
     DesignBuilder board = LibraryBoard();
     CComponentInstance* u1 = PlacePart(board.Design(), "U1", "7400", CPoint());

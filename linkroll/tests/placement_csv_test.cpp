@@ -10,6 +10,7 @@
 #include "runtime/script.h"
 #include "utility/app_error.h"
 #include "utility/settings.h"
+#include "utility/ui.h"
 
 namespace linkroll::testing {
 namespace {
@@ -283,6 +284,17 @@ TEST_F(PlacementCsvTest, CancellingTheDialogChangesNothing) {
     host::Script::AnswerDialog(12001, {host::DialogStep{{}, IDCANCEL}});
     EXPECT_EQ(Place("Ref,X,Y\nR1,1,2\n", board.Design()), ConduixAborted);
     EXPECT_EQ(host::DumpDesign(board.Design()), before);
+}
+
+TEST_F(PlacementCsvTest, WithoutPositionColumnsTheDialogAsksNothing) {
+    DesignBuilder board = Board();
+    // A queued Cancel is never reached: the dialog closes with OK as it opens.
+    host::Script::AnswerDialog(12001, {host::DialogStep{{}, IDCANCEL}});
+    ASSERT_EQ(Place("Ref,Comp,Rot\nR1,RES,90\n", board.Design()), ConduixCompleted) << ShownText();
+    EXPECT_EQ(Gate(board.Design(), "R1")->GetRotation().ThouDegrees(), 90000);
+    int units = -1;
+    EXPECT_FALSE(CAppRegistry("ImportComponentCSV").GetValue("Units", units)) << "nothing chosen, nothing stored";
+    EXPECT_TRUE(CHelpContext::Stack().empty());
 }
 
 // --- abort ----------------------------------------------------------------------------

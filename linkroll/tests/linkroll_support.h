@@ -12,16 +12,9 @@
 #include "design/design.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "library_board.h"
 
 namespace linkroll::testing {
-
-// The library every test design carries:
-//   RES (package 0805)  footprint R2P, two pads 100 thou apart
-//   LED (package LED3)  footprint R2P
-//   7400 (package DIP14) two gates: a on NAND4 (pins 1 A, 2 B, 3 Y, 14 VCC), b on NAND3 (pins 4 A, 5 B, 6 Y)
-//   MARK                footprint NOPAD, without pads
-void AddLibrary(host::testing::DesignBuilder& builder);
-host::testing::DesignBuilder LibraryBoard();
 
 // A placed part, and a net joining pins given as (instance, gate, terminal).
 struct GatePin {

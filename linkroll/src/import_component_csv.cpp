@@ -115,12 +115,13 @@ CDialog* CImportComponentCSV::GetCreateDesignDialog(const CString&) {
 
 bool CImportComponentCSV::MapColumns(int fieldCount) {
     m_Columns.fill(-1);
+    m_DetectedMode = ModeNone;
     bool any = false;
     for (int index = 0; index < fieldCount; ++index) {
         const CString name = m_Csv.GetField(index);
         const int kind = ColumnKindOf(name);
         // Columns no name stands for (value, package...) are common in placement files and are passed over.
-        if (kind < 0 || m_Columns[static_cast<std::size_t>(kind)] >= 0) continue;
+        if (kind < 0) continue;
         m_Columns[static_cast<std::size_t>(kind)] = index;
         any = true;
         if (kind == ColumnX || kind == ColumnY) m_DetectedMode = ModeOfName(name);

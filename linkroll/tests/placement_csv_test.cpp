@@ -58,6 +58,7 @@ TEST_F(PlacementCsvTest, TheXAndYColumnNamesSuggestThePositionMode) {
     const Row rows[] = {
         {"RefDes,Part,PlaceX,PlaceY", 1}, {"Ref,Comp,CentreX,CentreY", 2}, {"Name,Comp,X,Y", 3},
         {"Ref,Val,Package,PosX,PosY,Rot,Side", 3}, {"reference,Centre X,Centre Y", 2}, {"Ref,Comp,Rot", 0},
+        {"Ref,PlaceX,PlaceY,X,Y", 3},  // a later column of the same kind takes its place
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.header);

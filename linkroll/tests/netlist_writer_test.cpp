@@ -14,7 +14,10 @@ using host::testing::DesignBuilder;
 
 class NetlistWriterTest : public LinkrollTest {
 protected:
-    ~NetlistWriterTest() override { host::SetApplicationVersion(""); }
+    NetlistWriterTest() { GetApplicationVersion(m_version); }
+    ~NetlistWriterTest() override { host::SetApplicationVersion(m_version); }
+
+    CString m_version;
 
     std::string Written(CDesign& design) {
         EXPECT_EQ(ExportNetlist(File("out.net"), design), ConduixCompleted);
@@ -58,6 +61,7 @@ TEST_F(NetlistWriterTest, WritesTheWholeFileWithCrLfLines) {
 }
 
 TEST_F(NetlistWriterTest, AnUnknownVersionLeavesTheHeaderWithTheNameAlone) {
+    host::SetApplicationVersion("");
     DesignBuilder board = LibraryBoard();
     EXPECT_EQ(Written(board.Design()), "* Written by " + std::string(AfxGetAppName()) + "\r\n\r\n");
 }

@@ -60,6 +60,42 @@ TEST_F(EntryPointTest, ExportWritesPcbAndSchematicDesignsAndProjectsOfOneSheet) 
     EXPECT_EQ(ReadText(Dir() / "project.net"), ReadText(Dir() / "sheet.net"));
 }
 
+// A schematic sheet with the resistor and a part of two gates (pins 1-3 and 4-6).
+DesignBuilder Sheet() {
+    DesignBuilder sheet = DesignBuilder::Schematic();
+    sheet.RowSymbol("R2P", 2, 2540 * 100);
+    sheet.RowSymbol("NAND3", 3, 2540 * 100);
+    sheet.Part("RES", "R2P");
+    CComponent* nand = sheet.Design().AddComponent("7400", "");
+    nand->AddGate(0, "a", "NAND3", 3, {"A", "B", "Y"}, std::vector<CString>{"1", "2", "3"});
+    nand->AddGate(1, "b", "NAND3", 3, {"A", "B", "Y"}, std::vector<CString>{"4", "5", "6"});
+    return sheet;
+}
+
+TEST_F(EntryPointTest, AProjectOfSeveralSheetsIsWrittenAsOneCircuit) {
+    DesignBuilder first = Sheet(), second = Sheet();
+    PlacePart(first.Design(), "R1", "RES", CPoint());
+    PlacePart(first.Design(), "U1", "7400", CPoint());
+    JoinPins(first.Design(), "A", {{"R1", 0, 2}, {"U1", 0, 1}});
+    // U1's second gate is used on the second sheet, where net A goes on.
+    PlacePart(second.Design(), "R3", "RES", CPoint());
+    PlacePart(second.Design(), "U1", "7400", CPoint());
+    JoinPins(second.Design(), "A", {{"R3", 0, 1}});
+    JoinPins(second.Design(), "B", {{"R3", 0, 2}, {"U1", 1, 3}});
+    second.Design().FindComponentInstance("R3")->AddAttribute("Value", "1k");
+
+    CProject project;
+    project.AddSheet(static_cast<CScmDesign*>(&first.Design()));
+    project.AddSheet(static_cast<CScmDesign*>(&second.Design()));
+    ASSERT_EQ(m_export(File("project.net"), &project), ConduixCompleted);
+    const std::string text = ReadText(Dir() / "project.net");
+    for (const char* block : {"\r\n/R1[RES]\r\n2[=A]\r\n_DESTPACK:\r\n#\r\n",
+                              "\r\n/R3[RES]\r\n1[=A]\r\n2[=B]\r\nValue:1k\r\n_DESTPACK:\r\n#\r\n",
+                              "\r\n/U1a[7400]\r\n1[A=A]\r\n_DESTPACK:\r\n#\r\n",
+                              "\r\n/U1b[7400]\r\n6[Y=B]\r\n_DESTPACK:\r\n#\r\n"})
+        EXPECT_NE(text.find(block), std::string::npos) << block << "\nin\n" << text;
+}
+
 TEST_F(EntryPointTest, ExportOfOtherDocumentsWritesNothing) {
     CProject empty;
     CDocument other;

@@ -186,8 +186,8 @@ TEST_F(BuildTest, InvalidNamesAreMadeValidAndRepeatsRenamed) {
     POSITION pos;
     ASSERT_NE(design.FirstComponent(pos), nullptr);
     EXPECT_EQ(design.FirstComponent(pos)->GetName(), "BAD_NAME");
-    EXPECT_NE(design.FindComponentInstance("R_1"), nullptr);
-    EXPECT_NE(design.FindComponentInstance("R_2"), nullptr) << "the repeat was R 2 before it was made valid";
+    EXPECT_NE(design.FindComponentInstance("R1"), nullptr);
+    EXPECT_NE(design.FindComponentInstance("R2"), nullptr) << "the repeat was R 2 before it was made valid";
     EXPECT_NE(design.FindComponentInstance("XX1"), nullptr);
     EXPECT_EQ(design.FindComponentInstance("NODEF"), nullptr);
     EXPECT_EQ(design.CountComponentInstances(), 3);

@@ -11,6 +11,7 @@
 
 class CDesign;
 class CNet;
+class CComponentInstance;
 class CImportReader;
 class CReportFile;
 
@@ -54,6 +55,12 @@ public:
     void CloseReport();
     // Tidies every net of the design (TidyNet per net).
     void TidyNets();
+    // An instance of a part added to the design (no value, no duplicate
+    // name); null when the design refuses it (its last error tells why).
+    CComponentInstance* AddComponentInstance(const char* name, const char* part, const char* package, bool placed);
+    CComponentInstance* AddComponentInstance(const char* name, const char* part);
+    // A warning in the report for each net with a single node.
+    void ReportSinglePinNets();
 
     ConduixResult m_Result = ConduixNone;
     CDesign* m_pDesign = nullptr;

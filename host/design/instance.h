@@ -62,6 +62,8 @@ public:
     CString GetName() const;
     // The gate letter (empty for a one-gate part).
     CString GetGateId() const;
+    // The gate index a gate letter names (either case; empty: gate 0), or -1.
+    static int GetGateId(const char* suffix);
 
     const CPoint& GetPosition() const { return m_Placement.position; }
     // The symbol's origin, which lands on the position.

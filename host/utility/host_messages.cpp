@@ -72,6 +72,7 @@ const MessageEntry kHostMessages[] = {
     {20902, "Symbol %1 of %2 is not in the design."},
     {20903, "A component named %1 exists already."},
     {20904, "The pad has no pad style."},
+    {20905, "Net %1 has only one pin."},
     // Class-library data exchange.
     {61700, "Enter an integer."},
     {61701, "Enter a number."},

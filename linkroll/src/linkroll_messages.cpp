@@ -1,0 +1,36 @@
+// The plug-in's start-up in the host's chain, with its string table.
+#include "linkroll_messages.h"
+
+#include "runtime/module.h"
+
+namespace {
+
+const host::MessageEntry kMessages[] = {
+    {12001, "No package \"%1\" type \"%2\".\n\"%3\" not added."},
+    {12002, "\"%1\" does not have a pin called \"%2\".\nConnection not added."},
+    {12003, "Import of \"%s\" aborted."},
+    {12004, "Writing Netlist."},
+    {12005, "Reading Netlist."},
+    {12006, "Bad format for component line."},
+    {12007, "Cannot find gate \"%2\", for component \"%1\"."},
+    {12008, "Velmora Netlist"},
+    {12009, "%1-%2 attempted to add to net %3, but already on net %4"},
+    {12010, "Reading Component Placement CSV"},
+    {12011, "Component Placement CSV"},
+    {12012, "Placement Position"},
+    {12013, "Component Centre"},
+    {12014, "Component Position"},
+    {12015, "Unknown field '%1'"},
+    {12016, "File must define at least the field containing the Name"},
+    {12017, "No valid field names defined at start of file"},
+    {12018, "Undefined"},
+    {12019, "Failed to add component %1 (%2)"},
+    {12020, "Invalid component name %1. Names must be letter followed by letters and/or digits."},
+    {12021, "Component %1 would be placed outside working area."},
+    {12022, "Netlist not written: the %1 \"%2\" of %3 would not read back from the file."},
+    {12023, "Row %1: the %2 \"%3\" is not a number."},
+};
+
+host::PluginModule gModule("linkroll", kMessages);
+
+}  // namespace

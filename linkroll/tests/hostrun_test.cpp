@@ -1,0 +1,72 @@
+// The plug-in driven through hostrun, as a user runs it, on the bundled
+// example board: a netlist written and read back, a placement file read.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "linkroll_support.h"
+#include "testing/run_program.h"
+
+namespace linkroll::testing {
+namespace {
+
+using host::testing::ProgramRun;
+using host::testing::RunProgram;
+
+std::string ExampleBoard() { return LINKROLL_EXAMPLE_BOARD; }
+
+class HostrunTest : public LinkrollTest {
+protected:
+    ProgramRun Hostrun(std::vector<std::string> args) {
+        args.insert(args.begin(), std::string(SUITE_TEST_BIN_DIR) + "/hostrun");
+        return RunProgram(args, {{"HOST_SETTINGS", (Dir() / "settings.ini").string()},
+                                 {"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+    }
+};
+
+TEST_F(HostrunTest, TheExampleBoardsNetlistReadsBackIntoItWithoutChange) {
+    const ProgramRun exported = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), File("out.net").str()});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Completed\n");
+    const std::string text = ReadText(Dir() / "out.net");
+    EXPECT_NE(text.find("\r\n/R1[RES]\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n/R2[RES]\r\n1[1=GND]\r\n2[2=VCC]\r\n_DESTPACK:RES400\r\n#\r\n"), std::string::npos) << text;
+
+    const ProgramRun before = Hostrun({"dump", ExampleBoard()});
+    const ProgramRun after = Hostrun({"dump", File("out.net").str(), "--plugin", "linkroll", "--into", ExampleBoard()});
+    ASSERT_EQ(after.exitCode, 0) << after.err;
+    // The parts and their connections stay as they were; the design's source
+    // changes and each part gains its package as an attribute.
+    auto comparable = [](const std::string& dump) {
+        std::istringstream in(dump);
+        std::string line, kept;
+        while (std::getline(in, line))
+            if (line.rfind("name ", 0) != 0 && line.find("attribute \"_DESTPACK\"=\"RES400\"") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_EQ(comparable(after.out), comparable(before.out));
+    EXPECT_NE(after.out.find("source 12008"), std::string::npos);
+    EXPECT_EQ(after.err.find("Error"), std::string::npos) << after.err;
+}
+
+TEST_F(HostrunTest, APlacementFileMovesTurnsAndMirrorsTheBoardsParts) {
+    WriteText(Dir() / "place.csv", "Ref,Comp,PosX,PosY,Rot,Side\nR1,RES,1500,500,90,bottom\n\"R2\",RES,2000,\"750\",,\n");
+    const ProgramRun run = Hostrun({"dump", File("place.csv").str(), "--plugin", "linkroll", "--into", ExampleBoard()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("symbolinstance \"R1\" symbol \"RES400\" at (381000,127000) rot 90000 mirror 1 placed 1"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("symbolinstance \"R2\" symbol \"RES400\" at (508000,190500) rot 0 mirror 0 placed 1"),
+              std::string::npos)
+        << run.out;
+}
+
+TEST_F(HostrunTest, APlacementFileWithoutAReferenceColumnIsRefused) {
+    WriteText(Dir() / "bad.csv", "Comp,X,Y\nRES,1,2\n");
+    const ProgramRun run = Hostrun({"import", File("bad.csv").str(), "--plugin", "linkroll", "--into", ExampleBoard()});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+}
+
+}  // namespace
+}  // namespace linkroll::testing

@@ -10,6 +10,9 @@ namespace zipper::testing {
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Files beside `path` whose names begin with its name and a dot: what a
+// write-beside-and-rename would leave if it did not clean up.
+std::vector<std::string> FilesBeside(const std::filesystem::path& path);
 
 // Bytes that compress, but not to nothing.
 std::string SampleText(size_t length, unsigned seed = 1);

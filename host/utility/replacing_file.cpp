@@ -63,6 +63,22 @@ bool ReplacingFile::Create(const std::string& target) {
     return false;
 }
 
+bool ReplacingFile::Write(const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t written = write(m_fd, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 int ReplacingFile::Release() {
     int fd = m_fd;
     m_fd = -1;

@@ -3,6 +3,7 @@
 // once complete: a failed or cancelled write leaves an earlier file as it
 // was, and a reader never sees a half-written one. Every writer of the suite
 // that replaces a file goes through this one routine.
+#include <cstddef>
 #include <string>
 
 namespace host {
@@ -24,6 +25,9 @@ public:
 
     // The open temporary file; -1 before Create or after Release.
     int Descriptor() const { return m_fd; }
+    // Writes every byte at the file's current position; false with errno
+    // set on an error.
+    bool Write(const void* data, std::size_t length);
     // Hands the descriptor to the caller, who closes it before Commit.
     int Release();
     const std::string& TempPath() const { return m_temp; }

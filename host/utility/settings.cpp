@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "utility/replacing_file.h"
+
 namespace host {
 
 namespace {
@@ -136,24 +138,19 @@ bool SettingsStore::Save() const {
     std::error_code ec;
     std::filesystem::path path(m_path);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::string temp = m_path + ".new";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        for (const auto& [key, values] : m_sections) {
-            if (values.empty()) continue;
-            file << '[' << key << "]\n";
-            for (const auto& [name, value] : values) file << EscapeName(name) << '=' << Escape(value) << '\n';
-            file << '\n';
-        }
-        if (!file.flush()) return false;
+    std::string text;
+    for (const auto& [key, values] : m_sections) {
+        if (values.empty()) continue;
+        text += '[' + key + "]\n";
+        for (const auto& [name, value] : values) text += EscapeName(name) + '=' + Escape(value) + '\n';
+        text += '\n';
     }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    // Settings may be private to their user: the file keeps its rights, and
+    // a failed write leaves the earlier settings whole.
+    ReplacingFile file;
+    if (!file.Create(m_path)) return false;
+    if (!file.Write(text.data(), text.size())) return false;
+    return file.Commit();
 }
 
 std::optional<std::string> SettingsStore::Get(const std::string& keyPath, const std::string& name) {

@@ -41,13 +41,7 @@ public:
     }
 
     void Write(const uint8_t* data, size_t length) {
-        while (length > 0) {
-            ssize_t written = write(m_output.Descriptor(), data, length);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) throw ZipError("cannot write destination file");
-            data += written;
-            length -= static_cast<size_t>(written);
-        }
+        if (!m_output.Write(data, length)) throw ZipError("cannot write destination file");
     }
 
     void Keep() {

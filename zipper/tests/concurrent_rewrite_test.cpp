@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "testing/temp_dir.h"
@@ -23,8 +24,7 @@ namespace fs = std::filesystem;
 class ConcurrentRewriteTest : public ::testing::Test {
 protected:
     testing::ToolResult Hostrun(std::vector<std::string> words) const {
-        words.insert(words.begin(), (fs::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
-        return testing::RunTool(words, m_temp.Path());
+        return testing::RunHostrun(std::move(words), m_temp.Path());
     }
     fs::path Archive() const { return m_temp.Path() / "d.zip"; }
 

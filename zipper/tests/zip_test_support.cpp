@@ -124,6 +124,11 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::
     return result;
 }
 
+ToolResult RunHostrun(std::vector<std::string> words, const std::filesystem::path& folder) {
+    words.insert(words.begin(), (std::filesystem::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
+    return RunTool(words, folder);
+}
+
 std::string SevenZipCommand() {
     for (const char* candidate : {"7zz", "7z"}) {
         if (RunTool({candidate, "i"}).exitCode == 0) return candidate;

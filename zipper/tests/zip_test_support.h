@@ -41,6 +41,9 @@ struct ToolResult {
 ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::path& folder = {},
                    const std::vector<std::string>& extraEnvironment = {});
 
+// Runs the build's hostrun with the words, in the given folder.
+ToolResult RunHostrun(std::vector<std::string> words, const std::filesystem::path& folder);
+
 // The 7-Zip command installed here: "7zz" or "7z".
 std::string SevenZipCommand();
 

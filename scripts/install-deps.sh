@@ -2,7 +2,7 @@
 # Installs the Debian packages the suite builds, tests and benchmarks with.
 set -euo pipefail
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev liblzma-dev libzip-dev
   libpolyclipping-dev libpugixml-dev

@@ -1,6 +1,8 @@
 #pragma once
 // Documents and document templates. A design is a document; a template
 // knows the run-time class of its documents and can create one.
+#include <vector>
+
 #include "afx/object.h"
 #include "afx/string.h"
 
@@ -46,3 +48,22 @@ private:
     CString m_Description;
     const CRuntimeClass* m_pDocClass;
 };
+
+// The registered document templates, one per design kind. The design
+// database registers its templates ("pcb", "sch") when libhost is loaded.
+namespace host {
+
+// Registers a template (kept for the life of the process, not owned by the caller).
+// A kind registered twice keeps its first template, which is returned.
+CDocTemplate* RegisterDocTemplate(const char* kind, const char* description, const CRuntimeClass* documentClass);
+
+// The template whose documents are exactly of this class, or null.
+CDocTemplate* FindDocTemplateOfClass(const CRuntimeClass* documentClass);
+
+// The template of the kind name, without regard to case, or null.
+CDocTemplate* FindDocTemplateOfKind(const char* kind);
+
+// Every registered template, in the order registered.
+std::vector<CDocTemplate*> RegisteredDocTemplates();
+
+}  // namespace host

@@ -78,6 +78,15 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
     return true;
 }
 
+bool CFile::OpenDescriptor(int fd, const char* path, unsigned flags) {
+    Abort();
+    m_path = path;
+    m_text = (flags & typeText) != 0;
+    unsigned access = flags & 0x3;
+    m_file = fdopen(fd, access == modeRead ? "rb" : access == modeWrite ? "wb" : "r+b");
+    return m_file != nullptr;
+}
+
 void CFile::Close() {
     if (!m_file) return;
     std::FILE* file = m_file;

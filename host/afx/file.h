@@ -75,6 +75,10 @@ public:
     virtual ~CFile();
 
     virtual bool Open(const char* path, unsigned flags, CFileException* error = nullptr);
+    // Takes over an open descriptor (closed with the file); `path` names it
+    // in errors. The access and type flags apply; creation flags are not
+    // used. False, with the descriptor still the caller's, when it fails.
+    bool OpenDescriptor(int fd, const char* path, unsigned flags);
     virtual void Close();
     void Abort();  // closes without raising
     bool IsOpen() const { return m_file != nullptr; }

@@ -7,7 +7,7 @@
 #include <strings.h>
 #include <vector>
 
-#include "utility/messages.h"
+#include "afx/messages.h"
 
 namespace {
 constexpr const char* kBlanks = " \t\r\n\v\f";

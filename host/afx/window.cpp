@@ -8,7 +8,7 @@
 #include "runtime/clock.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
-#include "utility/messages.h"
+#include "afx/messages.h"
 
 IMPLEMENT_RUNTIME_CLASS(CWnd, CCmdTarget)
 IMPLEMENT_RUNTIME_CLASS(CDialog, CWnd)

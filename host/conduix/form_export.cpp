@@ -1,5 +1,6 @@
 #include "conduix/form_export.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -18,33 +19,61 @@ bool IsReserved(unsigned char c, bool quoted) {
 // --- CFormExportWriter ---------------------------------------------------------
 
 CFormExportWriter::~CFormExportWriter() {
-    try {
-        Close();
-    } catch (const CFileException&) {
-        // Nothing can be reported from a destructor; the run already ended.
-    }
+    // A file still open here belongs to a run that never finished: it does
+    // not take the target's place.
+    Discard();
 }
 
 bool CFormExportWriter::Open(const char* path) {
-    Close();
+    Discard();
     m_PathName = path;
     m_Memory.clear();
     m_Line.clear();
     m_Depth = 0;
-    if (!m_bMemory)
-        m_File = std::make_unique<CStdioFile>(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    m_bFailed = false;
+    if (!m_bMemory) {
+        // Written beside the target and renamed when complete, so that a
+        // failed run leaves an earlier file as it was.
+        auto output = std::make_unique<host::ReplacingFile>();
+        if (!output->Create(path)) CFileException::ThrowErrno(errno, CString(path));
+        auto file = std::make_unique<CStdioFile>();
+        if (!file->OpenDescriptor(output->Descriptor(), path, CFile::modeWrite | CFile::typeText))
+            CFileException::ThrowErrno(errno, CString(path));
+        output->Release();
+        m_Output = std::move(output);
+        m_File = std::move(file);
+    }
     m_bOpen = true;
     return true;
 }
 
 void CFormExportWriter::Close() {
     if (!m_bOpen) return;
-    WriteLine();
-    m_bOpen = false;
-    if (m_File) {
-        std::unique_ptr<CStdioFile> file = std::move(m_File);
-        file->Close();
+    if (m_bFailed) {
+        // The write error has been raised already; the target stays as it was.
+        Discard();
+        return;
     }
+    try {
+        WriteLine();
+        m_bOpen = false;
+        if (m_File) {
+            std::unique_ptr<CStdioFile> file = std::move(m_File);
+            file->Close();
+            std::unique_ptr<host::ReplacingFile> output = std::move(m_Output);
+            if (!output->Commit()) CFileException::ThrowErrno(errno, m_PathName);
+        }
+    } catch (const CFileException&) {
+        Discard();
+        throw;
+    }
+}
+
+void CFormExportWriter::Discard() {
+    m_bOpen = false;
+    if (m_File) m_File->Abort();
+    m_File.reset();
+    m_Output.reset();
 }
 
 void CFormExportWriter::StartLine() {
@@ -92,10 +121,16 @@ void CFormExportWriter::WriteLine() {
 }
 
 void CFormExportWriter::Emit(const std::string& text) {
-    if (m_File)
-        m_File->WriteString(text.c_str());
-    else
+    if (!m_File) {
         m_Memory += text;
+        return;
+    }
+    try {
+        m_File->WriteString(text.c_str());
+    } catch (const CFileException&) {
+        m_bFailed = true;
+        throw;
+    }
 }
 
 CString CFormExportWriter::ProtectReservedChars(const char* text) {

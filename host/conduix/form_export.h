@@ -12,6 +12,7 @@
 #include "afx/file.h"
 #include "afx/string.h"
 #include "conduix/export.h"
+#include "utility/replacing_file.h"
 
 class CFormExportWriter {
 public:
@@ -21,7 +22,8 @@ public:
     CFormExportWriter& operator=(const CFormExportWriter&) = delete;
 
     // Raises CFileException when the file cannot be made. After KeepInMemory
-    // the path is only remembered and the text stays in memory.
+    // the path is only remembered and the text stays in memory. The file
+    // takes the path's place on Close, and only when every write succeeded.
     virtual bool Open(const char* path);
     virtual void Close();
     void KeepInMemory() { m_bMemory = true; }
@@ -50,14 +52,18 @@ private:
     void StartLine();
     void Separate();
     void Emit(const std::string& text);
+    // Drops the file being written; the path keeps what it held.
+    void Discard();
 
     std::unique_ptr<CStdioFile> m_File;
+    std::unique_ptr<host::ReplacingFile> m_Output;
     CString m_PathName;
     std::string m_Memory;
     std::string m_Line;
     int m_Depth = 0;
     bool m_bOpen = false;
     bool m_bMemory = false;
+    bool m_bFailed = false;
 };
 
 class CFormExport : public CExport {

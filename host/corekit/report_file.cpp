@@ -6,8 +6,7 @@
 #include "utility/messages.h"
 #include "utility/process.h"
 
-CReportFile::CReportFile(CDesign* design, UINT titleId, int)
-    : m_pDesign(design), m_title(host::MessageText(titleId)) {}
+CReportFile::CReportFile(CDesign*, UINT titleId, int) : m_title(host::MessageText(titleId)) {}
 
 CReportFile::~CReportFile() {
     m_file.close();

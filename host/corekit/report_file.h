@@ -12,7 +12,8 @@ class CDesign;
 
 class CReportFile {
 public:
-    // The title is a message number; the last argument is unused.
+    // The title is a message number; the design and the last argument are
+    // not needed by the report (a report is a text file of its own).
     CReportFile(CDesign* design, UINT titleId, int unused = 0);
     ~CReportFile();
     CReportFile(const CReportFile&) = delete;
@@ -34,7 +35,6 @@ public:
     const CString& GetPathName() const { return m_path; }
 
 private:
-    CDesign* m_pDesign;
     std::ofstream m_file;
     CString m_title;
     CString m_path;

@@ -53,7 +53,7 @@ int Run(const Args& args, const char* command, Output output) {
         base = ImportFile(options.into, "", nullptr);
         if (!base.accepted && !options.plugin.empty()) base = ImportFile(options.into, options.plugin, nullptr);
         if (!base.accepted) {
-            std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", options.into.c_str());
+            ReportNotAccepted(options.into);
             return kExitNotAccepted;
         }
         if (base.result != ConduixCompleted) {
@@ -65,7 +65,7 @@ int Run(const Args& args, const char* command, Output output) {
 
     ImportRun run = ImportFile(options.file, options.plugin, base.design);
     if (!run.accepted) {
-        std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", options.file.c_str());
+        ReportNotAccepted(options.file);
         return kExitNotAccepted;
     }
     switch (output) {

@@ -1,6 +1,12 @@
 #include "hostrun/plugin_calls.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 #include "afx/document.h"
@@ -127,10 +133,27 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
     return run;
 }
 
+void ReportNotAccepted(const std::string& path) {
+    // A file that cannot be read is no file of any kind: the user is told
+    // why it cannot be read, not that no plug-in knows its kind.
+    int error = 0;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0)
+        error = errno;
+    else if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        error = EISDIR;
+    if (fd >= 0) close(fd);
+    if (error != 0)
+        std::fprintf(stderr, "hostrun: cannot open %s: %s\n", path.c_str(), std::strerror(error));
+    else
+        std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", path.c_str());
+}
+
 std::optional<int> ImportOpenDesign(const std::string& path, ImportRun& run) {
     run = ImportFile(path, "", nullptr);
     if (!run.accepted) {
-        std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", path.c_str());
+        ReportNotAccepted(path);
         return kExitNotAccepted;
     }
     if (run.result != ConduixCompleted) {

@@ -38,6 +38,10 @@ struct ImportRun {
 // `into` when given, else into a new design of the kind the plug-in hands back.
 ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into);
 
+// Says on stderr why no plug-in took the file: the system's reason when it
+// cannot be opened, else that no plug-in accepts it.
+void ReportNotAccepted(const std::string& path);
+
 // Imports path as the open design for a command that works on it; the
 // exit code to end with when that fails (the message is printed), else
 // nothing.

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "utility/messages.h"
+#include "afx/messages.h"
 
 // Marks an entry point the host calls by its bare name (plug-ins are built with hidden visibility).
 #define HOST_PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))

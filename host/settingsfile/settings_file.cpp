@@ -111,28 +111,15 @@ SettingsSections ReadSettingsFile(const std::string& path) {
     return sections;
 }
 
-bool WriteSettingsFile(const std::string& path, const SettingsSections& sections) {
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".new";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        for (const auto& [key, values] : sections) {
-            if (values.empty()) continue;
-            file << '[' << key << "]\n";
-            for (const auto& [name, value] : values) file << EscapeName(name) << '=' << Escape(value) << '\n';
-            file << '\n';
-        }
-        if (!file.flush()) return false;
+std::string SettingsFileText(const SettingsSections& sections) {
+    std::string text;
+    for (const auto& [key, values] : sections) {
+        if (values.empty()) continue;
+        text += '[' + key + "]\n";
+        for (const auto& [name, value] : values) text += EscapeName(name) + '=' + Escape(value) + '\n';
+        text += '\n';
     }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    return text;
 }
 
 std::optional<std::string> ReadSettingsValue(const std::string& path, const std::string& keyPath,

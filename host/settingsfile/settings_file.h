@@ -29,9 +29,8 @@ std::string DefaultSettingsFile();
 // be read are passed over.
 SettingsSections ReadSettingsFile(const std::string& path);
 
-// Writes the sections to a new file beside the path and puts it in place;
-// false when that failed (the old file is left as it was).
-bool WriteSettingsFile(const std::string& path, const SettingsSections& sections);
+// The file's text for the sections (empty sections are left out).
+std::string SettingsFileText(const SettingsSections& sections);
 
 // One value of the file, or nothing when the key or the value is missing.
 std::optional<std::string> ReadSettingsValue(const std::string& path, const std::string& keyPath,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,37 @@ TEST_F(HostrunTest, AFileNoPluginAcceptsExitsWithThree) {
     EXPECT_EQ(run.exitCode, 3);
     run = Hostrun({"import", file, "--plugin", "no_such_plugin"});
     EXPECT_EQ(run.exitCode, 3);
+}
+
+TEST_F(HostrunTest, AFileThatCannotBeOpenedSaysWhy) {
+    std::string notAFolder = Write("plain.txt", "x");
+    std::filesystem::create_directories(m_temp.Path() / "folder");
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {(m_temp.Path() / "missing.qtx").string(), "No such file or directory"},
+        {(m_temp.Path() / "folder").string(), "Is a directory"},
+        {notAFolder + "/inner.qtx", "Not a directory"},
+    };
+    std::string good = Write("design.tst", "TESTDESIGN pcb\n");
+    for (const Case& c : cases) {
+        const std::string expected = "hostrun: cannot open " + c.path + ": " + c.reason;
+        const std::vector<std::vector<std::string>> calls = {
+            {"stats", c.path},
+            {"import", c.path},
+            {"import", c.path, "--plugin", "test_import"},
+            {"import", good, "--plugin", "test_import", "--into", c.path},
+            {"export", "--plugin", "test_import", c.path, (m_temp.Path() / "out.tst").string()},
+        };
+        for (const auto& call : calls) {
+            ProgramRun run = Hostrun(call);
+            EXPECT_EQ(run.exitCode, 3) << call[0] << " " << c.path;
+            EXPECT_NE(run.err.find(expected), std::string::npos) << call[0] << " " << c.path << "\n" << run.err;
+            EXPECT_EQ(run.err.find("no plug-in accepts"), std::string::npos) << run.err;
+        }
+    }
 }
 
 TEST_F(HostrunTest, ErrorsReportsAndCancelsShowOnStderr) {

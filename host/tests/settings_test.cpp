@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -109,6 +111,25 @@ TEST_F(SettingsTest, AKeyPathWithALineBreakIsRefusedNotWrittenBroken) {
     store.UseFile(store.FilePath());
     EXPECT_EQ(store.Get("Key", "Name"), std::optional<std::string>("1"));
     EXPECT_FALSE(store.Get("Path]", "Name").has_value());
+}
+
+TEST_F(SettingsTest, APrivateSettingsFileStaysPrivateAndNothingIsLeftBesideIt) {
+    host::SettingsStore& store = host::SettingsStore::Instance();
+    const std::filesystem::path path = m_temp.Path() / "private.ini";
+    std::ofstream(path) << "[Key]\nOld=1\n";
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    store.UseFile(path.string());
+    ASSERT_TRUE(store.Set("Key", "Token", "kept to its user"));
+    struct stat status {};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    store.UseFile(path.string());
+    EXPECT_EQ(store.Get("Key", "Old"), std::optional<std::string>("1"));
+    EXPECT_EQ(store.Get("Key", "Token"), std::optional<std::string>("kept to its user"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
+        files += entry.path().filename().string().rfind("private.ini", 0) == 0;
+    EXPECT_EQ(files, 1);
 }
 
 TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheRestStillReads) {

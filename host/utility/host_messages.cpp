@@ -92,4 +92,16 @@ const std::vector<MessageEntry>& HostMessages() {
     return table;
 }
 
+namespace {
+
+// The class library looks messages up; the host's table is handed to it
+// when libhost is loaded.
+[[maybe_unused]] const bool kHostMessagesHandedOver = [] {
+    const std::vector<MessageEntry>& table = HostMessages();
+    SetBaseMessages(table.data(), table.size());
+    return true;
+}();
+
+}  // namespace
+
 }  // namespace host

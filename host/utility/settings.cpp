@@ -1,6 +1,10 @@
 #include "utility/settings.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "utility/replacing_file.h"
 
 namespace host {
 
@@ -27,7 +31,18 @@ void SettingsStore::LoadIfNeeded() {
     m_sections = ReadSettingsFile(m_path);
 }
 
-bool SettingsStore::Save() const { return WriteSettingsFile(m_path, m_sections); }
+bool SettingsStore::Save() const {
+    std::error_code ec;
+    std::filesystem::path path(m_path);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    const std::string text = SettingsFileText(m_sections);
+    // Settings may be private to their user: the file keeps its rights, and
+    // a failed write leaves the earlier settings whole.
+    ReplacingFile file;
+    if (!file.Create(m_path)) return false;
+    if (!file.Write(text.data(), text.size())) return false;
+    return file.Commit();
+}
 
 std::optional<std::string> SettingsStore::Get(const std::string& keyPath, const std::string& name) {
     LoadIfNeeded();

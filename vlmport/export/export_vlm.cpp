@@ -6,9 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "afx/file.h"
 #include "design/design.h"
 #include "utility/app_error.h"
@@ -106,28 +103,19 @@ void CExportVLM::OnProcess() {
     }
 }
 
-// The file is written beside the target under a name of its own and put in
-// the target's place only when complete, so that a failed or cancelled run
-// leaves an existing file as it was.
 bool CExportVLM::OpenFile() {
-    std::string pattern = m_TargetPath.str() + ".XXXXXX";
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-    m_TempPath = CString(pattern);
-    if (!m_File.OpenWrite(m_TempPath)) {
-        std::remove(m_TempPath);
+    if (!m_Output.Create(m_TargetPath.str())) return false;
+    if (!m_File.OpenWrite(m_Output.Descriptor(), CString(m_Output.TempPath()))) {
+        m_Output.Discard();
         return false;
     }
+    m_Output.Release();
     return true;
 }
 
 void CExportVLM::CloseFile() {
     m_File.Close();
-    CFile::Rename(m_TempPath, m_TargetPath);
+    if (!m_Output.Commit()) CFileException::ThrowErrno(errno, m_TargetPath);
 }
 
 void CExportVLM::NameFreePads() {

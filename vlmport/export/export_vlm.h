@@ -12,6 +12,7 @@
 #include "conduix/result.h"
 #include "export/router_dialog.h"
 #include "panelkit/progress_dialog.h"
+#include "utility/replacing_file.h"
 #include "vlm_design.h"
 #include "vlm_file.h"
 #include "vlm_token_writer.h"
@@ -138,7 +139,10 @@ private:
     int m_NextSymbolNumber = 1;
 
     CString m_TargetPath;
-    CString m_TempPath;
+    // The file is written beside the target under a name of its own and put
+    // in the target's place only when complete, so that a failed or
+    // cancelled run leaves an existing file as it was.
+    host::ReplacingFile m_Output;
     int m_DefinitionCount = 0;
     // Distinct pad styles of the free pads, in the order first met.
     std::vector<const CPadStyle*> m_FreePadStyles;

@@ -66,6 +66,12 @@ public:
     };
 
 private:
+    // The section reader's own ReadLength, ReadPoint and ReadRotation stay
+    // callable beside the transfer text's token readers of those names.
+    using CSectionImport::ReadLength;
+    using CSectionImport::ReadPoint;
+    using CSectionImport::ReadRotation;
+
     // --- token reading ----------------------------------------------------
     void NextLine();
     CString NextToken();

@@ -99,12 +99,23 @@ bool CVLMFile::ReadLine(CString& line) {
 
 bool CVLMFile::OpenWrite(const CString& path) {
     m_file.Abort();
+    if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
+    StartWriting(path);
+    return true;
+}
+
+bool CVLMFile::OpenWrite(int fd, const CString& path) {
+    m_file.Abort();
+    if (!m_file.OpenDescriptor(fd, path, CFile::modeWrite | CFile::typeBinary)) return false;
+    StartWriting(path);
+    return true;
+}
+
+void CVLMFile::StartWriting(const CString& path) {
     m_path = path;
     m_writing = true;
     m_scrambler.Reset();
-    if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
     Write(std::string_view(&kPlainMarker, 1));
-    return true;
 }
 
 void CVLMFile::Write(std::string_view text) {

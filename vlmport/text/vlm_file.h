@@ -43,6 +43,9 @@ public:
     // truncates the file and writes the marker; false when it cannot.
     void SetScrambled(bool scrambled) { m_scrambled = scrambled; }
     bool OpenWrite(const CString& path);
+    // The same on a descriptor open for writing, which the file takes over;
+    // when this fails the caller keeps it. `path` names it.
+    bool OpenWrite(int fd, const CString& path);
     void Write(std::string_view text);
 
     bool IsOpen() const { return m_file.IsOpen(); }
@@ -62,6 +65,7 @@ private:
     // The next line as a view into the window, valid until the next read.
     bool NextLine(std::string_view& line);
     void FillWindow();
+    void StartWriting(const CString& path);
     std::string_view TakeLine(std::size_t end, std::size_t next);
 
     CFile m_file;

@@ -1,6 +1,8 @@
 #include "archive.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,11 +18,29 @@ int OpenOrCreate(const std::string& archive) {
     int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT) return fd;
     // Only a missing file is created: an existing one that cannot be read
-    // must not be truncated.
+    // must not be truncated. One made meanwhile by another call is opened.
     int created = open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (created < 0) return -1;
-    close(created);
+    if (created < 0 && errno != EEXIST) return -1;
+    if (created >= 0) close(created);
     return open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// A rewrite holds an advisory lock on the archive from its read to its
+// rename, so that two calls on one archive cannot both read the same
+// contents and each put back only its own change: the call that cannot have
+// the archive to itself fails and changes nothing. The lock is taken on the
+// file read; when the archive has been replaced meanwhile by another call's
+// rename, the contents read are stale and this call fails too.
+void LockForRewrite(int fd, const std::string& archive) {
+    int locked;
+    do locked = flock(fd, LOCK_EX | LOCK_NB);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) throw ZipError("the zip file is in use");
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) != 0 || stat(archive.c_str(), &named) != 0 || opened.st_dev != named.st_dev ||
+        opened.st_ino != named.st_ino)
+        throw ZipError("the zip file was changed meanwhile");
 }
 
 std::string LibzipText(zip_error_t* error) {
@@ -140,6 +160,7 @@ std::unique_ptr<Archive> OpenArchive(const std::string& archive, Archive::Mode m
     int fd = OpenOrCreate(archive);
     if (fd < 0) throw ZipError("cannot open zip file");
     auto file = std::make_unique<ArchiveFileSource>(archive, fd);
+    if (mode == Archive::Mode::Update) LockForRewrite(fd, archive);
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = file->MakeSource(&error);

@@ -52,7 +52,9 @@ private:
 // Opens the archive and reads its central directory. A missing archive file
 // is created empty first; an empty file is an archive without entries. A
 // non-empty file without an end-of-central-directory record is no archive
-// and fails, so nothing can overwrite it.
+// and fails, so nothing can overwrite it. For an update the archive is
+// locked until the Archive is gone; an archive another call is rewriting
+// fails.
 std::unique_ptr<Archive> OpenArchive(const std::string& archive, Archive::Mode mode);
 
 }  // namespace zipper

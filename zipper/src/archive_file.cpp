@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <random>
 #include <span>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "dos_time.h"
 #include "entry_decoder.h"
 #include "entry_name.h"
+#include "utility/replacing_file.h"
 #include "zip_error.h"
 
 namespace zipper {
@@ -36,48 +36,20 @@ struct ZipFileCloser {
 // earlier one.
 class PendingFile {
 public:
-    explicit PendingFile(const std::string& destination) : m_destination(destination) {
-        std::string folder = destination.substr(0, destination.rfind('/') + 1);
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-            char name[32];
-            std::snprintf(name, sizeof name, ".zipper-%08x.part", static_cast<unsigned>(random()));
-            m_path = folder + name;
-            m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd < 0 && errno != EEXIST) break;
-        }
-        if (m_fd < 0) throw ZipError("cannot create destination file");
+    explicit PendingFile(const std::string& destination) {
+        if (!m_output.Create(destination)) throw ZipError("cannot create destination file");
     }
-    ~PendingFile() {
-        if (m_fd >= 0) close(m_fd);
-        if (!m_kept) std::remove(m_path.c_str());
-    }
-    PendingFile(const PendingFile&) = delete;
-    PendingFile& operator=(const PendingFile&) = delete;
 
     void Write(const uint8_t* data, size_t length) {
-        while (length > 0) {
-            ssize_t written = write(m_fd, data, length);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) throw ZipError("cannot write destination file");
-            data += written;
-            length -= static_cast<size_t>(written);
-        }
+        if (!m_output.Write(data, length)) throw ZipError("cannot write destination file");
     }
 
     void Keep() {
-        int fd = m_fd;
-        m_fd = -1;
-        if (close(fd) != 0) throw ZipError("cannot write destination file");
-        if (std::rename(m_path.c_str(), m_destination.c_str()) != 0) throw ZipError("cannot create destination file");
-        m_kept = true;
+        if (!m_output.Commit()) throw ZipError("cannot create destination file");
     }
 
 private:
-    std::string m_destination;
-    std::string m_path;
-    int m_fd = -1;
-    bool m_kept = false;
+    host::ReplacingFile m_output;
 };
 
 // Decodes the entry's raw data into the file, checking the decoded size and

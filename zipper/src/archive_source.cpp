@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "file_io.h"
+#include "utility/replacing_file.h"
 
 namespace zipper {
 
@@ -19,47 +20,24 @@ namespace {
 constexpr size_t kWriteBufferSize = 256 * 1024;
 constexpr size_t kReadWindowSize = 64 * 1024;
 
-// Creates or truncates the temporary archive, without following a link
-// planted in its place, with the access rights of the archive it replaces.
-int CreateTempArchive(const std::string& temp, int archiveFd) {
-    struct stat archiveStatus {};
-    bool keepMode = archiveFd >= 0 && fstat(archiveFd, &archiveStatus) == 0;
-    // Read as well as written: the stamps are mended in the written archive.
-    int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd >= 0 && keepMode) (void)fchmod(fd, archiveStatus.st_mode & 07777);
-    return fd;
-}
-
-
-// Closes the written temporary archive and moves it over the archive; the
-// temporary file is gone afterwards either way.
-bool FinishTempArchive(int fd, bool written, const std::string& temp, const std::string& archive) {
-    written = close(fd) == 0 && written;
-    if (written && std::rename(temp.c_str(), archive.c_str()) == 0) return true;
-    int savedErrno = errno;
-    std::remove(temp.c_str());
-    errno = savedErrno;
-    return false;
-}
-
 }  // namespace
-
-std::string TempArchivePath(const std::string& archive) { return archive + ".tmp"; }
 
 bool WriteEmptyArchive(const std::string& archive) {
     // The end-of-central-directory record of an archive without entries.
     static const unsigned char kEmptyArchive[22] = {0x50, 0x4B, 0x05, 0x06};
-    std::string temp = TempArchivePath(archive);
-    int archiveFd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    int fd = CreateTempArchive(temp, archiveFd);
-    if (archiveFd >= 0) close(archiveFd);
-    if (fd < 0) return false;
-    bool written = WriteAt(fd, 0, kEmptyArchive, sizeof kEmptyArchive);
-    return FinishTempArchive(fd, written, temp, archive);
+    host::ReplacingFile output;
+    if (!output.Create(archive)) return false;
+    if (!WriteAt(output.Descriptor(), 0, kEmptyArchive, sizeof kEmptyArchive)) {
+        int error = errno;
+        output.Discard();
+        errno = error;
+        return false;
+    }
+    return output.Commit();
 }
 
 ArchiveFileSource::ArchiveFileSource(std::string archive, int readFd)
-    : m_archive(std::move(archive)), m_temp(TempArchivePath(m_archive)), m_readFd(readFd), m_window(kReadWindowSize) {
+    : m_archive(std::move(archive)), m_readFd(readFd), m_window(kReadWindowSize) {
     zip_error_init(&m_error);
     // The archive is not written while it is open: its size stays.
     struct stat status {};
@@ -170,8 +148,9 @@ zip_int64_t ArchiveFileSource::Stat(void* data, zip_uint64_t length) {
 
 zip_int64_t ArchiveFileSource::BeginWrite() {
     DiscardWrite();
-    m_writeFd = CreateTempArchive(m_temp, m_readFd);
-    if (m_writeFd < 0) return Fail(ZIP_ER_TMPOPEN, errno);
+    // Read as well as written: the stamps are mended in the written archive.
+    if (!m_output.Create(m_archive)) return Fail(ZIP_ER_TMPOPEN, errno);
+    m_writeFd = m_output.Descriptor();
     m_writeBuffer.resize(kWriteBufferSize);
     m_writeBufferStart = 0;
     m_writeBufferLength = 0;
@@ -220,9 +199,13 @@ zip_int64_t ArchiveFileSource::SeekWrite(void* data, zip_uint64_t length) {
 zip_int64_t ArchiveFileSource::CommitWrite() {
     if (m_writeFd < 0) return Fail(ZIP_ER_INTERNAL, 0);
     bool written = FlushWrite() && WriteRestoredStamps();
-    int fd = m_writeFd;
+    int error = errno;
     m_writeFd = -1;
-    return FinishTempArchive(fd, written, m_temp, m_archive) ? 0 : Fail(ZIP_ER_RENAME, errno);
+    if (!written) {
+        m_output.Discard();
+        return Fail(ZIP_ER_WRITE, error);
+    }
+    return m_output.Commit() ? 0 : Fail(ZIP_ER_RENAME, errno);
 }
 
 bool ArchiveFileSource::WriteRestoredStamps() {
@@ -244,10 +227,8 @@ bool ArchiveFileSource::WriteRestoredStamps() {
 }
 
 void ArchiveFileSource::DiscardWrite() {
-    if (m_writeFd < 0) return;
-    close(m_writeFd);
     m_writeFd = -1;
-    std::remove(m_temp.c_str());
+    m_output.Discard();
 }
 
 }  // namespace zipper

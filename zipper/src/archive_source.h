@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "central_directory.h"
+#include "utility/replacing_file.h"
 
 namespace zipper {
 
@@ -22,9 +23,6 @@ struct CarriedStamp {
     uint16_t dosTime = 0;
     uint16_t dosDate = 0;
 };
-
-// The archive's whole path with ".tmp" appended.
-std::string TempArchivePath(const std::string& archive);
 
 // Replaces the archive by a valid archive without entries; false when that
 // could not be done, and the archive stays as it was.
@@ -66,7 +64,6 @@ private:
     bool WriteRestoredStamps();
 
     std::string m_archive;
-    std::string m_temp;
     int m_readFd;
     uint64_t m_size = 0;
     uint64_t m_readPosition = 0;
@@ -77,7 +74,8 @@ private:
     size_t m_windowLength = 0;
     // The temporary archive, written through a buffer of our own so that
     // libzip's many small writes and position queries cost no system call.
-    int m_writeFd = -1;
+    host::ReplacingFile m_output;
+    int m_writeFd = -1;  // m_output's descriptor while a rewrite is written
     std::vector<char> m_writeBuffer;
     uint64_t m_writeBufferStart = 0;  // file offset of the buffer's first byte
     size_t m_writeBufferLength = 0;

@@ -222,7 +222,7 @@ TEST_F(HostileArchiveTest, DamagedArchivesFailWithoutLosingAnything) {
         } else {
             EXPECT_EQ(ReadBytes(Archive()), damaged) << c.label;
         }
-        EXPECT_FALSE(fs::exists(Archive().string() + ".tmp")) << c.label;
+        EXPECT_TRUE(testing::FilesBeside(Archive()).empty()) << c.label;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "testing/temp_dir.h"
 #include "zip_test_support.h"
@@ -16,8 +17,7 @@ namespace fs = std::filesystem;
 class HostrunZipTest : public ::testing::Test {
 protected:
     testing::ToolResult Hostrun(std::vector<std::string> words) const {
-        words.insert(words.begin(), (fs::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
-        return testing::RunTool(words, m_temp.Path());
+        return testing::RunHostrun(std::move(words), m_temp.Path());
     }
 
     std::string Archive() const { return (m_temp.Path() / "d.zip").string(); }

@@ -27,6 +27,17 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
     if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
+std::vector<std::string> FilesBeside(const std::filesystem::path& path) {
+    std::vector<std::string> found;
+    const std::string prefix = path.filename().string() + ".";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), error)) {
+        std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
+    }
+    return found;
+}
+
 std::string SampleText(size_t length, unsigned seed) {
     static const char* const kWords[] = {"pad ", "track ", "via ", "net ", "GND ", "VCC ", "layer ", "arc\n",
                                          "0.254 ", "1.27 ", "R12 ", "C7 ", "U3 ", "(", ")", "\n"};
@@ -111,6 +122,11 @@ ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::
     waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+ToolResult RunHostrun(std::vector<std::string> words, const std::filesystem::path& folder) {
+    words.insert(words.begin(), (std::filesystem::path(SUITE_TEST_BIN_DIR) / "hostrun").string());
+    return RunTool(words, folder);
 }
 
 std::string SevenZipCommand() {

@@ -10,6 +10,9 @@ namespace zipper::testing {
 
 std::string ReadBytes(const std::filesystem::path& path);
 void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
+// Files beside `path` whose names begin with its name and a dot: what a
+// write-beside-and-rename would leave if it did not clean up.
+std::vector<std::string> FilesBeside(const std::filesystem::path& path);
 
 // Bytes that compress, but not to nothing.
 std::string SampleText(size_t length, unsigned seed = 1);
@@ -37,6 +40,9 @@ struct ToolResult {
 // ("NAME=value") replace inherited variables of the same name.
 ToolResult RunTool(const std::vector<std::string>& argv, const std::filesystem::path& folder = {},
                    const std::vector<std::string>& extraEnvironment = {});
+
+// Runs the build's hostrun with the words, in the given folder.
+ToolResult RunHostrun(std::vector<std::string> words, const std::filesystem::path& folder);
 
 // The 7-Zip command installed here: "7zz" or "7z".
 std::string SevenZipCommand();

@@ -47,7 +47,7 @@ protected:
         return ReadBytes(out / fs::path(name).filename());
     }
 
-    bool TempArchiveLeft() const { return fs::exists(Archive().string() + ".tmp"); }
+    bool TempArchiveLeft() const { return !testing::FilesBeside(Archive()).empty(); }
 
     host::testing::TempDir m_temp;
 };

@@ -73,7 +73,7 @@ TEST_F(ZipperDecisionsTest, AFileThatIsNoArchiveIsNeverReplaced) {
     EXPECT_FALSE(IsInZip(ArchiveString(), "a.txt"));
     EXPECT_FALSE(ExtractFromZip(ArchiveString(), "", "a.txt"));
     EXPECT_EQ(ReadBytes(Archive()), notAnArchive);
-    EXPECT_FALSE(fs::exists(Archive().string() + ".tmp"));
+    EXPECT_TRUE(testing::FilesBeside(Archive()).empty());
 }
 
 TEST_F(ZipperDecisionsTest, AnEmptyFileIsStillAnEmptyArchive) {
@@ -145,7 +145,7 @@ TEST_F(ZipperDecisionsTest, AFailedRenameKeepsTheOldArchiveAndReportsFailure) {
     zip_discard(zip);
     zip_error_fini(&error);
     EXPECT_TRUE(fs::is_directory(blocked / "inside"));
-    EXPECT_FALSE(fs::exists(blocked.string() + ".tmp"));
+    EXPECT_TRUE(testing::FilesBeside(blocked).empty());
     EXPECT_EQ(ReadBytes(Archive()), before);
 }
 
@@ -157,6 +157,51 @@ TEST_F(ZipperDecisionsTest, TimesBefore1980AreStoredAsTheFirstMomentOf1980) {
     testing::EntryInfo entry = testing::ListEntries(Archive()).at(0);
     EXPECT_EQ(std::vector<int>({entry.year, entry.month, entry.day, entry.hour, entry.minute, entry.second}),
               std::vector<int>({1980, 1, 1, 0, 0, 0}));
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// Every file the service replaces keeps its access rights: a private file
+// must not become readable by others through an add, a remove or an
+// extraction over it.
+TEST_F(ZipperDecisionsTest, ReplacedFilesKeepTheirAccessRights) {
+    const mode_t oldMask = umask(022);
+    MakeArchiveWithPython("z.writestr('a.txt', sys.argv[2])\n", "secret");
+    ASSERT_EQ(chmod(Archive().c_str(), 0600), 0);
+    WriteBytes(Dir() / "b.txt", "b");
+    EXPECT_TRUE(AddToZip(ArchiveString(), m_temp.File("b.txt"), "b.txt"));
+    EXPECT_EQ(ModeOf(Archive()), 0600u) << "after add";
+    EXPECT_TRUE(RemoveFromZip(ArchiveString(), "b.txt"));
+    EXPECT_EQ(ModeOf(Archive()), 0600u) << "after remove";
+
+    fs::path out = Dir() / "out";
+    fs::create_directories(out);
+    WriteBytes(out / "a.txt", "earlier");
+    ASSERT_EQ(chmod((out / "a.txt").c_str(), 0600), 0);
+    {
+        testing::ScopedCurrentFolder here(out);
+        EXPECT_TRUE(ExtractFromZip(ArchiveString(), "", "a.txt"));
+    }
+    EXPECT_EQ(ReadBytes(out / "a.txt"), "secret");
+    EXPECT_EQ(ModeOf(out / "a.txt"), 0600u) << "extracted over a private file";
+
+    // A file extracted where none was gets the usual rights.
+    fs::remove(out / "a.txt");
+    {
+        testing::ScopedCurrentFolder here(out);
+        EXPECT_TRUE(ExtractFromZip(ArchiveString(), "", "a.txt"));
+    }
+    EXPECT_EQ(ModeOf(out / "a.txt"), 0644u) << "new file";
+
+    // An archive left without entries is still written as a replacement.
+    EXPECT_TRUE(RemoveFromZip(ArchiveString(), "a.txt"));
+    EXPECT_EQ(ModeOf(Archive()), 0600u) << "emptied";
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir()), fs::directory_iterator()), 3);
+    umask(oldMask);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // for free pads and special instances, nets, shapes, and how a failed run
 // leaves the target.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -344,6 +345,28 @@ TEST_F(ExportFileTest, FailedOrCancelledRunsLeaveTheTargetAsItWas) {
     EXPECT_EQ(ExportTo(b.Design(), Path()), ConduixCompleted);
     EXPECT_EQ(Lines(PlainText(Path()))[0], "pcb");
     EXPECT_TRUE(folderHoldsOnlyTheTarget());
+}
+
+TEST_F(ExportFileTest, APrivateTargetStaysPrivateWhenReplaced) {
+    DesignBuilder b = SmallPcb();
+    const mode_t oldMask = umask(022);
+    {
+        CFile old(Path(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
+        old.Write("old", 3);
+        old.Close();
+    }
+    ASSERT_EQ(chmod(Path(), 0600), 0);
+    EXPECT_EQ(ExportTo(b.Design(), Path()), ConduixCompleted);
+    struct stat status {};
+    ASSERT_EQ(stat(Path(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(Lines(PlainText(Path()))[0], "pcb");
+
+    const CString fresh = m_temp.File("fresh.qtx");
+    EXPECT_EQ(ExportTo(b.Design(), fresh), ConduixCompleted);
+    ASSERT_EQ(stat(fresh, &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    umask(oldMask);
 }
 
 TEST_F(ExportFileTest, CancelAfterARefusedOkTakesTheSettingsBack) {

@@ -1,4 +1,4 @@
-#include "utility/messages.h"
+#include "afx/messages.h"
 
 #include <algorithm>
 
@@ -17,6 +17,11 @@ std::vector<Table>& Tables() {
     return tables;
 }
 
+Table& BaseTable() {
+    static Table base{nullptr, nullptr, 0};
+    return base;
+}
+
 }  // namespace
 
 void RegisterMessages(const void* owner, const MessageEntry* entries, std::size_t count) {
@@ -30,14 +35,18 @@ void UnregisterMessages(const void* owner) {
                  tables.end());
 }
 
+void SetBaseMessages(const MessageEntry* sorted, std::size_t count) { BaseTable() = Table{nullptr, sorted, count}; }
+
 std::optional<std::string> FindMessage(UINT id) {
     const auto& tables = Tables();
     for (auto table = tables.rbegin(); table != tables.rend(); ++table)
         for (std::size_t i = 0; i < table->count; ++i)
             if (table->entries[i].id == id && table->entries[i].text) return std::string(table->entries[i].text);
-    const auto& host = HostMessages();
-    auto it = std::lower_bound(host.begin(), host.end(), id, [](const MessageEntry& e, UINT n) { return e.id < n; });
-    if (it != host.end() && it->id == id) return std::string(it->text);
+    const Table& base = BaseTable();
+    const MessageEntry* end = base.entries + base.count;
+    const MessageEntry* it =
+        std::lower_bound(base.entries, end, id, [](const MessageEntry& e, UINT n) { return e.id < n; });
+    if (it != end && it->id == id && it->text) return std::string(it->text);
     return std::nullopt;
 }
 

@@ -1,0 +1,115 @@
+#include "utility/replacing_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace host {
+
+namespace {
+
+constexpr int kAttempts = 100;
+
+// A name nobody else is writing: the target's own name with a random tail,
+// so that the file stays on the target's file system and a leftover shows
+// what it belonged to.
+std::string TemporaryName(const std::string& target, std::mt19937& random) {
+    char tail[16];
+    std::snprintf(tail, sizeof tail, ".%08x", static_cast<unsigned>(random()));
+    return target + tail;
+}
+
+}  // namespace
+
+ReplacingFile::~ReplacingFile() { Discard(); }
+
+bool ReplacingFile::Create(const std::string& target) {
+    Discard();
+    if (target.empty() || target.back() == '/') {
+        errno = EISDIR;
+        return false;
+    }
+    m_target = target;
+    struct stat replaced {};
+    const bool replacing = stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string temp = TemporaryName(target, random);
+        // 0666 lets the umask decide for a new target, as any other file.
+        int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        m_temp = std::move(temp);
+        m_fd = fd;
+        m_pending = true;
+        // Before a byte is written: the content never stands under wider
+        // rights than the file it replaces.
+        if (replacing && fchmod(fd, replaced.st_mode & 07777) != 0 && fchmod(fd, replaced.st_mode & 0777) != 0) {
+            int error = errno;
+            Discard();
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+    errno = EEXIST;
+    return false;
+}
+
+bool ReplacingFile::Write(const void* data, std::size_t length) {
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        ssize_t written = write(m_fd, bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+int ReplacingFile::Release() {
+    int fd = m_fd;
+    m_fd = -1;
+    return fd;
+}
+
+bool ReplacingFile::Commit() {
+    if (!m_pending) {
+        errno = EBADF;
+        return false;
+    }
+    bool closed = true;
+    if (m_fd >= 0) {
+        closed = close(m_fd) == 0;
+        m_fd = -1;
+    }
+    if (closed && std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+        m_pending = false;
+        return true;
+    }
+    int error = errno;
+    Discard();
+    errno = error;
+    return false;
+}
+
+void ReplacingFile::Discard() {
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    if (m_pending) std::remove(m_temp.c_str());
+    m_pending = false;
+}
+
+}  // namespace host

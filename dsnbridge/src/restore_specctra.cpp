@@ -144,6 +144,8 @@ ConduixResult CRestoreSpecctra::Restore(const CString& path, CDesign* design) {
     } else {
         design->UndoCurrentLevel();
     }
+    // The user sees what went wrong when the read ends.
+    CloseReport();
     return m_Result;
 }
 
@@ -225,9 +227,11 @@ void CRestoreSpecctra::ReadDesign() {
         TidyNets();
         COptimiseNets(m_pDesign, nullptr, false, false, -1, -1).AllNets();
         m_Result = ConduixCompleted;
-    } else if (failed) {
-        // Every failing step has said why; the run ends as not completed.
-        m_bError = true;
+    } else if (failed && !m_bError) {
+        // A step that failed without saying why still ends the read, with its place in the file.
+        HandleError(FormatString("%s: the routes could not be read (line %d)", m_PathName.GetString(),
+                                 m_pReader->GetLineNumber()),
+                    true, true);
     }
 }
 
@@ -404,8 +408,9 @@ bool CRestoreSpecctra::ReadPadStacks(CFormItem* form) {
     if (!span) span = m_pDesign->FindLayerSpan(first, last);
     // From the top to the bottom electrical layer is the through-hole span,
     // which the network form would add anyway.
-    if (!span && first == m_pDesign->FindLayer(3, SideTop, UsageElectrical, nullptr) &&
-        last == m_pDesign->FindLayer(3, SideBottom, UsageElectrical, nullptr))
+    const CLayer* top = m_pDesign->FindLayer(3, SideTop, UsageElectrical, nullptr);
+    const CLayer* bottom = m_pDesign->FindLayer(3, SideBottom, UsageElectrical, nullptr);
+    if (!span && top && bottom && ((first == top && last == bottom) || (first == bottom && last == top)))
         span = m_pDesign->AddThroughHoleSpan();
     if (!span) {
         Error(kMsgNoSpan, first->GetName(), last->GetName());

@@ -2,7 +2,6 @@
 // file), units and lengths, rules, padstacks and the status file.
 #include "dsnbridge/restore_specctra.h"
 
-#include <unistd.h>
 
 #include <cmath>
 #include <limits>
@@ -14,6 +13,7 @@
 #include "layoutkit/nets.h"
 #include "names.h"
 #include "restore_index.h"
+#include "utility/access.h"
 #include "utility/app_error.h"
 #include "utility/documents.h"
 #include "utility/file_path.h"
@@ -479,7 +479,7 @@ void CRestoreSpecctra::DisplayStatusFile() {
     CFilePath status(m_pDesign->GetPathName());
     status.SetExtension("sts");
     const CString path = status.GetPath();
-    if (::access(path, F_OK) != 0) {
+    if (_access_s(path, 0) != 0) {
         AfxMessageBox(host::ComposeMessage(kMsgNoStatusFile, path, nullptr, nullptr, nullptr).c_str(), MB_OK, 0);
         return;
     }

@@ -205,3 +205,30 @@ TEST_F(RestoreHostileTest, OnlySessionAndRoutesFilesAreValidAndImportOthersAsNon
 }
 
 }  // namespace
+
+namespace {
+
+extern "C" void RestoreSpecctra(CDesign* design);
+
+TEST_F(RestoreHostileTest, TheRestoreCommandTakesBackAFailedReadWhole) {
+    const std::string before = Dump();
+    std::string broken = GoodSession();
+    broken.replace(broken.find("(net N2"), 7, "(net NOSUCH");
+    const std::string path = Write("broken.ses", broken);
+    host::Script::AnswerDialog(1536, host::DialogAnswer{host::DialogStep{
+                                         {host::ControlValue{host::ControlValue::Kind::Text, 1152, path}}, IDOK}});
+    RestoreSpecctra(&m_board.Design());
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(m_board.Design().GetUndoDepth(), 0);
+
+    // A good session is kept, and its undo level ends: nothing is left open.
+    host::Script::AnswerDialog(1536, host::DialogAnswer{host::DialogStep{
+                                         {host::ControlValue{host::ControlValue::Kind::Text, 1152,
+                                                             Write("good.ses", GoodSession())}},
+                                         IDOK}});
+    RestoreSpecctra(&m_board.Design());
+    EXPECT_NE(Dump(), before);
+    EXPECT_EQ(m_board.Design().GetUndoDepth(), 0);
+}
+
+}  // namespace

@@ -4,7 +4,12 @@
 // that must leave the design exactly as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <thread>
 #include <map>
 #include <numeric>
 #include <string>
@@ -315,6 +320,73 @@ TEST_F(RestoreTest, ClearanceRulesOfTheStructureBecomeDesignSpacings) {
     const CDesignSpacings* spacings = board.Design().GetDesignSpacings();
     EXPECT_EQ(spacings->GetValue(CSpacings::SpacingTrack, CSpacings::SpacingTrack), 3048);
     EXPECT_EQ(spacings->GetValue(CSpacings::SpacingVia, CSpacings::SpacingVia), 2032);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a read with the status file shown, the host's programs looked for in `programs` only.
+class StatusFileTest : public RestoreTest {
+protected:
+    StatusFileTest() {
+        for (const char* name : {"PATH", "HOST_PROGRAM_DIR", "ECHO_ARGS_FILE"})
+            if (const char* value = std::getenv(name)) m_saved.emplace_back(name, value);
+        m_folder = m_temp.Path() / "my board";
+        std::filesystem::create_directories(m_folder);
+        std::filesystem::create_directories(m_temp.Path() / "programs");
+        setenv("PATH", (m_temp.Path() / "programs").c_str(), 1);
+        setenv("HOST_PROGRAM_DIR", (m_temp.Path() / "programs").c_str(), 1);
+        setenv("ECHO_ARGS_FILE", (m_temp.Path() / "viewer.txt").c_str(), 1);
+    }
+    ~StatusFileTest() override {
+        for (const char* name : {"PATH", "HOST_PROGRAM_DIR", "ECHO_ARGS_FILE"}) unsetenv(name);
+        for (const auto& [name, value] : m_saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+    ConduixResult Read(Board& board) {
+        board.Design().SetPathName((m_folder / "board.pcb").c_str());
+        CRestoreSpecctra reader;
+        return reader.Restore(Write("board.ses", "(session s (routes))").c_str(), &board.Design());
+    }
+    std::filesystem::path m_folder;
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
+TEST_F(StatusFileTest, AMissingStatusFileIsToldInAMessageBox) {
+    Board board(UnitsThou);
+    ASSERT_EQ(Read(board), ConduixCompleted);
+    const auto boxes = host::Journal::OfKind(host::JournalKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find((m_folder / "board.sts").string()), std::string::npos) << boxes[0].text;
+
+    host::Journal::Clear();
+    CRestoreSpecctra quiet;
+    quiet.SetViewStatusFile(false);
+    ASSERT_EQ(quiet.Restore(Write("board.ses", "(session s (routes))").c_str(), &board.Design()), ConduixCompleted);
+    EXPECT_TRUE(host::Journal::Entries().empty());
+}
+
+TEST_F(StatusFileTest, TheStatusFileGoesToTheViewerAsOneArgumentOrAMissingViewerIsReported) {
+    Board board(UnitsThou);
+    const std::string status = (m_folder / "board.sts").string();
+    std::ofstream(status) << "done\n";
+    ASSERT_EQ(Read(board), ConduixCompleted);
+    bool reported = false;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error))
+        reported = reported || entry.text.find("could not be shown") != std::string::npos;
+    EXPECT_TRUE(reported);
+
+    std::filesystem::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/echo_args",
+                               m_temp.Path() / "programs" / "notepad");
+    ASSERT_EQ(Read(board), ConduixCompleted);
+    const std::string expected = std::to_string(status.size()) + ":" + status + "\n";
+    std::string got;
+    for (int i = 0; i < 100 && got != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::ifstream in(m_temp.Path() / "viewer.txt");
+        got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(got, expected);
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
     const CString& GetPathName() const { return m_path; }
 
 private:
-    CDesign* m_pDesign;
+    [[maybe_unused]] CDesign* m_pDesign;  // kept as the host keeps it
     std::ofstream m_file;
     CString m_title;
     CString m_path;

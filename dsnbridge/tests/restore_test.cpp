@@ -23,6 +23,7 @@
 #include "session_fixture.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "testing/shapes.h"
 
 using dsntest::SessionNet;
 using dsntest::SessionSpec;
@@ -387,6 +388,76 @@ TEST_F(StatusFileTest, TheStatusFileGoesToTheViewerAsOneArgumentOrAMissingViewer
         got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     EXPECT_EQ(got, expected);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, WireEndsOnCopperGetTerminalsAndLooseEndsNearItAreTiedToIt) {
+    Board board(UnitsThou);
+    CDesign& d = board.Design();
+    const CPoint r11 = board.Pin("R1", 1);
+    // A copper pour of N1 to the left of R1, and a copper strip (line width 20 thou) below it.
+    CFreeCopper* pour = d.AddCopper();
+    pour->SetShape(host::testing::Rectangle(r11.x - 4 * kPitch, r11.y - kPitch, r11.x - 2 * kPitch, r11.y + kPitch));
+    pour->SetLayer(board.b.Layer("Top"));
+    pour->SetNet(board.n1);
+    pour->SetFilled(true);
+    CFreeCopper* strip = d.AddCopper();
+    CShape line;
+    line.Start(CPoint(r11.x - kPitch, r11.y - 3 * kPitch));
+    line.InsertSegmentAfterEnd(CPoint(r11.x + kPitch, r11.y - 3 * kPitch));
+    strip->SetShape(line);
+    strip->SetStyle(d.AddLineStyle("L20", 5080));
+    strip->SetLayer(board.b.Layer("Top"));
+    strip->SetNet(board.n1);
+    const CPoint inside(r11.x - 3 * kPitch, r11.y);
+    const CPoint nearStrip(r11.x, r11.y - 3 * kPitch + 1000);
+    SessionSpec spec;
+    spec.origin = d.GetOrigin();
+    spec.nets = {SessionNet{"N1",
+                            {SessionWire{"Top", kWidth, {r11, inside}, ""}, SessionWire{"Top", kWidth, {r11, nearStrip}, ""}},
+                            {}}};
+    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(board.n1->CountTracks(), 2);
+    std::vector<CNode*> ends;
+    for (CTrack* track : Tracks(board.n1)) ends.push_back(track->GetConnection()->GetEndNode());
+    auto* inPour = dynamic_cast<CCopperTerminal*>(ends[0]->GetItem());
+    ASSERT_TRUE(inPour);
+    EXPECT_EQ(inPour->GetCopper(), pour);
+    EXPECT_EQ(inPour->GetPosition(), inside);
+    auto* onStrip = dynamic_cast<CCopperTerminal*>(ends[1]->GetItem());
+    ASSERT_TRUE(onStrip);
+    EXPECT_EQ(onStrip->GetCopper(), strip);
+    EXPECT_EQ(onStrip->GetPosition(), CPoint(nearStrip.x, r11.y - 3 * kPitch));
+}
+
+TEST_F(RestoreTest, ViaPadstacksOfSpansAndOfUnnamedClassViasFindTheirStyles) {
+    host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb(1);
+    CDesign& d = b.Design();
+    d.SetUnits(UnitsThou);
+    b.RowSymbol("RES", 2, kPitch);
+    b.Part("R", "RES");
+    b.Place("R1", "R", CPoint(0, 0));
+    CNet* net = b.Net("N", {{"R1", 1}, {"R1", 2}});
+    CPadStyle* blind = d.AddPadStyle("Blind", PadRound, 6096, 0, 0, 0, 3048, 0, true, 0, 0, 0, false);
+    CLayerSpan* span = d.AddLayerSpan("Top-Inner", b.Layer("Top"), b.Layer("Inner1"));
+    // The writer named the class's unnamed via style; the read takes the name back off.
+    CPadStyle* classVia = d.AddPadStyle("IsUnNamed1", PadRound, 7000, 0, 0, 0, 3000, 0, true, 0, 0, 0, false);
+    net->SetNetClass(d.AddNetClass("C", 0, nullptr, nullptr, classVia));
+    SessionSpec spec;
+    spec.padstacks = {dsntest::ViaPadstack("BlindVLMSpan1", {"Top", "Inner1"})};
+    spec.nets = {SessionNet{"N", {}, {SessionVia{"BlindVLMSpan1", CPoint(kPitch, kPitch), ""},
+                                      SessionVia{"IsUnNamed1", CPoint(2 * kPitch, kPitch), ""}}}};
+    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    const std::vector<CVia*> vias = Vias(net);
+    ASSERT_EQ(vias.size(), 2u);
+    EXPECT_EQ(vias[0]->GetStyle(), blind);
+    EXPECT_EQ(vias[0]->GetLayerSpan(), span);
+    EXPECT_EQ(vias[1]->GetStyle(), classVia);
+    EXPECT_EQ(classVia->GetName(), "");
+    EXPECT_EQ(vias[1]->GetLayerSpan(), d.GetThroughHoleSpan());
 }
 
 }  // namespace

@@ -36,16 +36,7 @@ std::string Lower(const CString& text) {
 
 bool CRestoreSpecctra::ReadNetwork(CFormItem* form) {
     m_pThroughSpan = m_pDesign->AddThroughHoleSpan();
-    while (!m_bStop) {
-        std::unique_ptr<CFormItem> child(form->OpenNext());
-        if (!child) break;
-        bool ok = true;
-        if (*child == "net") ok = ReadNetForm(child.get());
-        child->Close();
-        CheckForStop();
-        if (!ok) return false;
-    }
-    return true;
+    return ReadEach(form, [this](CFormItem* child) { return *child != "net" || ReadNetForm(child); });
 }
 
 bool CRestoreSpecctra::ReadNetForm(CFormItem* form) {
@@ -57,18 +48,11 @@ bool CRestoreSpecctra::ReadNetForm(CFormItem* form) {
         Error(kMsgNoNet, name);
         return false;
     }
-    while (!m_bStop) {
-        std::unique_ptr<CFormItem> child(form->OpenNext());
-        if (!child) break;
-        bool ok = true;
-        if (*child == "wire")
-            ok = ReadTrack(child.get(), net);
-        else if (*child == "via")
-            ok = ReadVia(child.get(), net);
-        child->Close();
-        if (!ok) return false;
-    }
-    return true;
+    return ReadEach(form, [this, net](CFormItem* child) {
+        if (*child == "wire") return ReadTrack(child, net);
+        if (*child == "via") return ReadVia(child, net);
+        return true;
+    });
 }
 
 // --- wires ------------------------------------------------------------------------------
@@ -83,12 +67,10 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     const int tolerance = EndTolerance();
 
     if (!ReadTrackShape(form, &track, m_DesignOrigin)) return false;
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        bool ok = true;
+    const bool read = ReadEach(form, [&](CFormItem* child) {
         CString word;
-        if (*child == "connect") {
-            ok = ReadConnect(child.get(), start, end, net);
-        } else if (*child == "type") {
+        if (*child == "connect") return ReadConnect(child, start, end, net);
+        if (*child == "type") {
             child->Read(word);
             if (word.CompareNoCase("fix") == 0 || word.CompareNoCase("protect") == 0) fixed = true;
             if (word.CompareNoCase("route") == 0) skip = true;
@@ -96,10 +78,9 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
             child->Read(word);
             if (word.CompareNoCase("fanout") == 0) fanout = true;
         }
-        child->Close();
-        CheckForStop();
-        if (!ok) return false;
-    }
+        return true;
+    });
+    if (!read) return false;
     if (skip || track.GetSegmentCount() == 0) return true;
 
     CLayer* layer = track.GetLayer();
@@ -343,14 +324,12 @@ bool CRestoreSpecctra::ReadVia(CFormItem* form, CNet* net) {
         nodes.Remove(node);
         host::ReplaceJunctionNode(node, viaNode);
     }
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        if (*child == "type") {
-            CString word;
-            while (child->Read(word))
-                if (word == "protect" || word == "route") via->SetLocked(true);
-        }
-        child->Close();
-    }
+    ReadEach(form, [via](CFormItem* child) {
+        CString word;
+        while (*child == "type" && child->Read(word))
+            if (word == "protect" || word == "route") via->SetLocked(true);
+        return true;
+    });
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "afx/file.h"
@@ -235,24 +236,26 @@ void CRestoreSpecctra::ReadDesign() {
     }
 }
 
-bool CRestoreSpecctra::ReadRoutes(CFormItem* form) {
+bool CRestoreSpecctra::ReadEach(CFormItem* form, const std::function<bool(CFormItem*)>& step) {
     while (!m_bStop) {
         std::unique_ptr<CFormItem> child(form->OpenNext());
         if (!child) break;
-        bool ok = true;
-        if (*child == "resolution")
-            ok = ReadResolution(child.get());
-        else if (*child == "network_out")
-            ok = ReadNetwork(child.get());
-        else if (*child == "structure_out")
-            ok = ReadStructure(child.get());
-        else if (*child == "library_out")
-            ok = ReadLibraryForms(child.get());
+        const bool ok = step(child.get());
         child->Close();
         CheckForStop();
         if (!ok) return false;
     }
     return true;
+}
+
+bool CRestoreSpecctra::ReadRoutes(CFormItem* form) {
+    return ReadEach(form, [this](CFormItem* child) {
+        if (*child == "resolution") return ReadResolution(child);
+        if (*child == "network_out") return ReadNetwork(child);
+        if (*child == "structure_out") return ReadStructure(child);
+        if (*child == "library_out") return ReadLibraryForms(child);
+        return true;
+    });
 }
 
 // --- units and lengths --------------------------------------------------------------
@@ -316,18 +319,12 @@ int CRestoreSpecctra::EndTolerance() const {
 // --- rules -----------------------------------------------------------------------------
 
 bool CRestoreSpecctra::ReadStructure(CFormItem* form) {
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        if (*child == "rule") ReadRules(child.get());
-        child->Close();
-    }
+    ReadEach(form, [this](CFormItem* child) { return *child != "rule" || ReadRules(child); });
     return true;
 }
 
 bool CRestoreSpecctra::ReadRules(CFormItem* form) {
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        if (*child == "clearance") ReadClearance(child.get());
-        child->Close();
-    }
+    ReadEach(form, [this](CFormItem* child) { return *child != "clearance" || ReadClearance(child); });
     return true;
 }
 
@@ -358,14 +355,7 @@ bool CRestoreSpecctra::ReadClearance(CFormItem* form) {
 // --- padstacks -------------------------------------------------------------------------
 
 bool CRestoreSpecctra::ReadLibraryForms(CFormItem* form) {
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        bool ok = true;
-        if (*child == "padstack") ok = ReadPadStacks(child.get());
-        child->Close();
-        CheckForStop();
-        if (!ok) return false;
-    }
-    return true;
+    return ReadEach(form, [this](CFormItem* child) { return *child != "padstack" || ReadPadStacks(child); });
 }
 
 bool CRestoreSpecctra::ReadPadStacks(CFormItem* form) {
@@ -389,12 +379,8 @@ bool CRestoreSpecctra::ReadPadStacks(CFormItem* form) {
     m_PadStackStyles[name.str()] = style;
     CLayer* first = nullptr;
     CLayer* last = nullptr;
-    while (std::unique_ptr<CFormItem> child{form->OpenNext()}) {
-        bool ok = true;
-        if (*child == "shape") ok = ReadSpanLayer(child.get(), first, last);
-        child->Close();
-        if (!ok) return false;
-    }
+    if (!ReadEach(form, [&](CFormItem* child) { return *child != "shape" || ReadSpanLayer(child, first, last); }))
+        return false;
     if (!first || !last) return true;
     CLayer* from = first;
     CLayer* to = last;

@@ -70,6 +70,19 @@ bool DoFileNetName(const CNet* net, CString& token) {
     return !HasControlCharacter(token);
 }
 
+namespace {
+
+// DoFileNetName, telling the user about a net that has to be left out.
+bool CommandNetName(const CNet* net, CString& token) {
+    if (DoFileNetName(net, token)) return true;
+    CAppError::ReportError(FormatString("Net %s is left out of the router's commands: its name cannot stand on one "
+                                        "command line.",
+                                        Printable(net->GetName()).GetString()));
+    return false;
+}
+
+}  // namespace
+
 // --- mitre dialog --------------------------------------------------------------------------
 
 CMitreParameters::CMitreParameters(CWnd* parent) : CDialog(IDD, parent) {}
@@ -129,30 +142,21 @@ BOOL CMitreParameters::OnCommand(WPARAM wParam, LPARAM lParam) {
     return CDialog::OnCommand(wParam, lParam);
 }
 
-bool CMitreParameters::GetPin(double& value) const {
-    value = m_PinValue;
-    return m_Pin != 0;
+namespace {
+
+// An option's value goes out whether or not it is chosen; the answer is whether it is.
+bool Chosen(int check, double set, double& value) {
+    value = set;
+    return check != 0;
 }
 
-bool CMitreParameters::GetBend(double& value) const {
-    value = m_BendValue;
-    return m_Bend != 0;
-}
+}  // namespace
 
-bool CMitreParameters::GetBendSecond(double& value) const {
-    value = m_BendSecond;
-    return m_Bend != 0;
-}
-
-bool CMitreParameters::GetTJunction(double& value) const {
-    value = m_TJunctionValue;
-    return m_TJunction != 0;
-}
-
-bool CMitreParameters::GetSlant(double& value) const {
-    value = m_SlantValue;
-    return m_Slant != 0;
-}
+bool CMitreParameters::GetPin(double& value) const { return Chosen(m_Pin, m_PinValue, value); }
+bool CMitreParameters::GetBend(double& value) const { return Chosen(m_Bend, m_BendValue, value); }
+bool CMitreParameters::GetBendSecond(double& value) const { return Chosen(m_Bend, m_BendSecond, value); }
+bool CMitreParameters::GetTJunction(double& value) const { return Chosen(m_TJunction, m_TJunctionValue, value); }
+bool CMitreParameters::GetSlant(double& value) const { return Chosen(m_Slant, m_SlantValue, value); }
 
 // --- router dialog: controls ------------------------------------------------------------------
 
@@ -372,12 +376,7 @@ void CRouterDialog::WriteNetSelection() {
         CNetClass* netClass = net->GetNetClass();
         if (!netClass || !netClass->HasValue(m_NetClassWorkspace)) continue;
         CString token;
-        if (!DoFileNetName(net, token)) {
-            CAppError::ReportError(FormatString("Net %s is left out of the router's commands: its name cannot stand "
-                                                "on one command line.",
-                                                Printable(net->GetName()).GetString()));
-            continue;
-        }
+        if (!CommandNetName(net, token)) continue;
         if (first) WriteDoFileLine("select all nets");
         first = false;
         WriteDoFileLine(CString("unselect net ") + token);
@@ -419,12 +418,7 @@ void CRouterDialog::WriteFixNets() {
     POSITION pos = nullptr;
     for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
         CString token;
-        if (!DoFileNetName(net, token)) {
-            CAppError::ReportError(FormatString("Net %s is left out of the router's commands: its name cannot stand "
-                                                "on one command line.",
-                                                Printable(net->GetName()).GetString()));
-            continue;
-        }
+        if (!CommandNetName(net, token)) continue;
         WriteDoFileLine(CString("fix net ") + token);
     }
 }

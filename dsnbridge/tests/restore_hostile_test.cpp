@@ -74,11 +74,6 @@ protected:
         return reader.Restore(Write(name, text).c_str(), &m_board.Design());
     }
     std::string Dump() { return host::DumpDesign(m_board.Design()); }
-    static std::string Reports() {
-        std::string text;
-        for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Report)) text += entry.text;
-        return text;
-    }
 
     DesignBuilder m_board;
 };
@@ -100,7 +95,7 @@ TEST_F(RestoreHostileTest, ASessionCutAnywhereLeavesTheDesignAsItWas) {
     }
     EXPECT_GT(cuts, 100);
     // The whole file reads, and does change the design.
-    EXPECT_EQ(Restore(good), ConduixCompleted) << Reports();
+    EXPECT_EQ(Restore(good), ConduixCompleted) << dsntest::ShownReports();
     EXPECT_NE(Dump(), before);
 }
 
@@ -151,7 +146,7 @@ TEST_F(RestoreHostileTest, BrokenSessionsAreReportedAndLeaveTheDesignAsItWas) {
         text.replace(at, c.from.size(), c.to);
         host::Journal::Clear();
         EXPECT_NE(Restore(text), ConduixCompleted);
-        EXPECT_NE(Reports().find(c.reported), std::string::npos) << Reports();
+        EXPECT_NE(dsntest::ShownReports().find(c.reported), std::string::npos) << dsntest::ShownReports();
         ASSERT_EQ(Dump(), before);
     }
 }

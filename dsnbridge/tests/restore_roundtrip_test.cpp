@@ -10,6 +10,7 @@
 #include "dsnbridge/export_specctra.h"
 #include "dsnbridge/restore_specctra.h"
 #include "runtime/journal.h"
+#include "session_fixture.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
 #include "testing/run_program.h"
@@ -55,12 +56,6 @@ int UnroutedConnections(const CDesign& design) {
     return unrouted;
 }
 
-std::string Reports() {
-    std::string text;
-    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Report)) text += entry.text;
-    return text;
-}
-
 class RoundTripTest : public host::testing::HostTest {};
 
 TEST_F(RoundTripTest, ExportRouteAndReadBackLeavesNoConnectionUnrouted) {
@@ -77,7 +72,7 @@ TEST_F(RoundTripTest, ExportRouteAndReadBackLeavesNoConnectionUnrouted) {
 
         CRestoreSpecctra reader;
         reader.SetViewStatusFile(false);
-        ASSERT_EQ(reader.Restore(ses, design.get()), ConduixCompleted) << Reports();
+        ASSERT_EQ(reader.Restore(ses, design.get()), ConduixCompleted) << dsntest::ShownReports();
         EXPECT_EQ(UnroutedConnections(*design), 0);
         int vias = 0, tracks = 0;
         POSITION pos = nullptr;

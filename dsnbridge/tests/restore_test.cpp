@@ -135,12 +135,6 @@ protected:
         reader.SetUnrouteIgnoreWorkspace(ignoreSlot);
         return reader.Restore(Write(name, text).c_str(), &design);
     }
-    // The texts of every report shown, joined.
-    static std::string Reports() {
-        std::string text;
-        for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Report)) text += entry.text;
-        return text;
-    }
 };
 
 struct UnitCase {
@@ -153,7 +147,7 @@ TEST_F(RestoreTest, EveryNetIsRoutedPadToPadWithTheFilesWidthsAndViasInEveryUnit
         SCOPED_TRACE(c.fileUnit);
         Board board(c.designUnits);
         ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(RoutedSession(board, c.fileUnit))), ConduixCompleted)
-            << Reports();
+            << dsntest::ShownReports();
         for (CNet* net : {board.n1, board.n2}) {
             EXPECT_TRUE(PadsJoinedByTracks(net)) << net->GetName();
             // Nothing is left to route: every connection is a track.
@@ -188,7 +182,7 @@ TEST_F(RestoreTest, ARoutesFileIsReadLikeASessionWhateverTheCaseOfItsExtension) 
         Board board(UnitsThou);
         SessionSpec spec = RoutedSession(board, "mil");
         spec.routesFile = true;
-        EXPECT_EQ(Restore(board.Design(), dsntest::WriteSession(spec), name), ConduixCompleted) << name << Reports();
+        EXPECT_EQ(Restore(board.Design(), dsntest::WriteSession(spec), name), ConduixCompleted) << name << dsntest::ShownReports();
         EXPECT_TRUE(PadsJoinedByTracks(board.n2)) << name;
     }
 }
@@ -224,7 +218,7 @@ TEST_F(RestoreTest, WireAndViaFormsChangeWhatIsAdded) {
                    {SessionVia{"Via24", a, "(type protect)"}, SessionVia{"Via24", a, ""},
                     SessionVia{"Via24", b, "(type Protect)"}}},
     };
-    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     ASSERT_EQ(Tracks(board.n1).size(), 1u);
     EXPECT_EQ(Tracks(board.n1)[0]->GetLayer(), board.b.Layer("Bottom"));
     EXPECT_FALSE(Tracks(board.n1)[0]->GetSegment(0).GetFixed());
@@ -260,7 +254,7 @@ TEST_F(RestoreTest, PinReferencesFindEscapedComponentsAndRebuiltFreePadNames) {
          SessionWire{"Top", kWidth, {p2 + off, pad->GetPosition() + off},
                      "(connect (terminal pin U#040#0501#051-2) (terminal pin freepad2-1))"}},
         {}}};
-    ASSERT_EQ(Restore(design, dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(design, dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     EXPECT_TRUE(PadsJoinedByTracks(net));
     EXPECT_EQ(net->CountTracks(), 2);
 }
@@ -272,7 +266,7 @@ TEST_F(RestoreTest, WireEndsAwayFromEveryNodeBecomeJunctionsTiedToTheNet) {
     SessionSpec spec;
     spec.origin = board.Design().GetOrigin();
     spec.nets = {SessionNet{"N1", {SessionWire{"Top", kWidth, {r11, loose}, ""}}, {}}};
-    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     ASSERT_EQ(board.n1->CountTracks(), 1);
     CNode* end = Tracks(board.n1)[0]->GetConnection()->GetEndNode();
     EXPECT_TRUE(dynamic_cast<CJunction*>(end->GetItem()));
@@ -304,7 +298,7 @@ TEST_F(RestoreTest, ProtectedConnectionsStayAndTheirWiresAreNotAddedTwice) {
     spec.nets[0].wires[0].points = {kept->GetTrack()->GetStart(), kept->GetTrack()->GetEnd()};
     ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec), "board.ses", RouterTypeSpecctra, slot),
               ConduixCompleted)
-        << Reports();
+        << dsntest::ShownReports();
     EXPECT_EQ(board.n1->CountTracks(), 1);
     POSITION pos = nullptr;
     EXPECT_TRUE(board.n1->FirstConnection(pos)->HasValue(slot));
@@ -317,7 +311,7 @@ TEST_F(RestoreTest, ClearanceRulesOfTheStructureBecomeDesignSpacings) {
     SessionSpec spec;
     spec.routesExtra = "(structure_out (layer Top (type signal)) (rule (width 10) (clearance 120000 (type wire_wire)) "
                        "(clearance 80000 (type via_via)) (clearance 70000) (clearance 90000 (type smd_smd))))\n";
-    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     const CDesignSpacings* spacings = board.Design().GetDesignSpacings();
     EXPECT_EQ(spacings->GetValue(CSpacings::SpacingTrack, CSpacings::SpacingTrack), 3048);
     EXPECT_EQ(spacings->GetValue(CSpacings::SpacingVia, CSpacings::SpacingVia), 2032);
@@ -419,7 +413,7 @@ TEST_F(RestoreTest, WireEndsOnCopperGetTerminalsAndLooseEndsNearItAreTiedToIt) {
     spec.nets = {SessionNet{"N1",
                             {SessionWire{"Top", kWidth, {r11, inside}, ""}, SessionWire{"Top", kWidth, {r11, nearStrip}, ""}},
                             {}}};
-    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     ASSERT_EQ(board.n1->CountTracks(), 2);
     std::vector<CNode*> ends;
     for (CTrack* track : Tracks(board.n1)) ends.push_back(track->GetConnection()->GetEndNode());
@@ -450,7 +444,7 @@ TEST_F(RestoreTest, ViaPadstacksOfSpansAndOfUnnamedClassViasFindTheirStyles) {
     spec.padstacks = {dsntest::ViaPadstack("BlindVLMSpan1", {"Top", "Inner1"})};
     spec.nets = {SessionNet{"N", {}, {SessionVia{"BlindVLMSpan1", CPoint(kPitch, kPitch), ""},
                                       SessionVia{"IsUnNamed1", CPoint(2 * kPitch, kPitch), ""}}}};
-    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << Reports();
+    ASSERT_EQ(Restore(d, dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
     const std::vector<CVia*> vias = Vias(net);
     ASSERT_EQ(vias.size(), 2u);
     EXPECT_EQ(vias[0]->GetStyle(), blind);

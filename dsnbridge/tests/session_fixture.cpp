@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "runtime/journal.h"
+
 namespace dsntest {
 
 namespace {
@@ -17,6 +19,12 @@ double DsuPerUnit(const std::string& unit) {
 
 long long FileUnits(long dsu, const std::string& unit, double resolution) {
     return std::llround(static_cast<double>(dsu) / DsuPerUnit(unit) * resolution);
+}
+
+std::string ShownReports() {
+    std::string text;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Report)) text += entry.text;
+    return text;
 }
 
 std::string ViaPadstack(const std::string& name, const std::vector<std::string>& layers) {

@@ -46,6 +46,8 @@ struct SessionSpec {
 // A length in design units as a whole number of file units.
 long long FileUnits(long dsu, const std::string& unit, double resolution);
 std::string WriteSession(const SessionSpec& spec);
+// The text of every report the headless host has shown, joined: what a read told the user.
+std::string ShownReports();
 // A via padstack with a round shape on each named layer.
 std::string ViaPadstack(const std::string& name, const std::vector<std::string>& layers);
 

@@ -17,6 +17,7 @@
 // compiled against this layout: keep the data members and the virtual
 // operations in their order.
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -127,6 +128,9 @@ private:
     CNode* AddJunction(CNet* net, const CPoint& point);
     bool IsIgnoredWire(CNet* net, CNode* start, CNode* end, const CTrack& track);
     bool CheckForStop();
+    // Reads each form nested in `form` with `step`, closing each and showing
+    // progress; false at the first step that fails. A cancel ends the walk.
+    bool ReadEach(CFormItem* form, const std::function<bool(CFormItem*)>& step);
 
     // --- data ------------------------------------------------------------------
     CFormItem* m_pTopForm;

@@ -287,8 +287,8 @@ double CRestoreSpecctra::DsuPerFileUnit() const {
 long CRestoreSpecctra::ReadLength(CFormItem* form) {
     const double value = ReadDouble(form);
     const double dsu = value * DsuPerFileUnit();
-    // Kept within half the 32-bit range so that adding the origin stays in range too.
-    constexpr double kLimit = std::numeric_limits<int>::max() / 2.0;
+    // A length must fit the design's 32 bits; points are checked again with the origin added.
+    constexpr double kLimit = std::numeric_limits<int>::max();
     if (!(std::fabs(dsu) <= kLimit))
         FormError(FormatString("the length %s in the form \"%s\" is out of range", CString(FormatString("%g", value)).GetString(),
                                form->GetKeyword().GetString()));

@@ -455,3 +455,26 @@ TEST_F(RestoreTest, ViaPadstacksOfSpansAndOfUnnamedClassViasFindTheirStyles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, TheAutoRoutersShortWiresWithinOneCopperAreDropped) {
+    for (ESpecctraRouterType type : {RouterTypeSpecctra, RouterTypeAutoRouter}) {
+        Board board(UnitsMillimetre);
+        CDesign& d = board.Design();
+        const CPoint r11 = board.Pin("R1", 1);
+        CFreeCopper* pour = d.AddCopper();
+        pour->SetShape(host::testing::Rectangle(r11.x - 4 * kPitch, r11.y - kPitch, r11.x - 2 * kPitch, r11.y + kPitch));
+        pour->SetLayer(board.b.Layer("Top"));
+        pour->SetNet(board.n1);
+        const CPoint inside(r11.x - 3 * kPitch, r11.y);
+        SessionSpec spec;
+        spec.unit = "mm";
+        spec.origin = d.GetOrigin();
+        spec.nets = {SessionNet{"N1", {SessionWire{"Top", kWidth, {inside, inside + CPoint(6, 0)}, ""}}, {}}};
+        ASSERT_EQ(Restore(d, dsntest::WriteSession(spec), "board.ses", type), ConduixCompleted);
+        EXPECT_EQ(board.n1->CountTracks(), type == RouterTypeAutoRouter ? 0 : 1) << type;
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -293,6 +294,32 @@ TEST_F(RouterDialogTest, TheMitreDialogEnablesValuesByTheirChecks) {
     EXPECT_TRUE(mitre.GetBend(value));
     EXPECT_EQ(value, -1.0);
     EXPECT_FALSE(mitre.GetPin(value));
+}
+
+}  // namespace
+
+extern "C" int Export(const CString& path, CObject* document, CString& args);
+
+namespace {
+
+TEST_F(RouterDialogTest, ExportHandsBackTheParametersAndRefusesSchematicsWithoutADialog) {
+    host::Script::AnswerDialog(dsnbridge::CRouterDialog::IDD, DialogAnswer{DialogStep{{}, IDOK}});
+    CString args;
+    const std::string dsn = m_temp.File("board.dsn").str();
+    ASSERT_EQ(::Export(CString(dsn), &Design(), args), ConduixCompleted);
+    const std::vector<std::string> options = host::SplitCommandLine(args.str());
+    ASSERT_GE(options.size(), 3u);
+    EXPECT_EQ(options[0], dsn);
+    EXPECT_EQ(options[1], "-do");
+    std::remove(options[2].c_str());
+
+    CScmDesign schematic;
+    CString untouched = "unchanged";
+    host::Journal::Clear();
+    EXPECT_EQ(::Export(CString(m_temp.File("sheet.dsn")), &schematic, untouched), ConduixNone);
+    EXPECT_EQ(untouched, "unchanged");
+    EXPECT_TRUE(host::Journal::Entries().empty());
+    EXPECT_FALSE(std::filesystem::exists(m_temp.File("sheet.dsn").str()));
 }
 
 }  // namespace

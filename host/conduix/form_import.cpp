@@ -48,7 +48,13 @@ void CFormImportReader::Close() {
     m_bQuoteNext = false;
     m_bOpen = false;
     m_Error.Empty();
+    m_Serials.clear();
     m_bPeekValid = false;
+}
+
+std::uint64_t CFormImportReader::GetFormSerial(int depth) const {
+    if (depth <= 0 || depth > static_cast<int>(m_Serials.size())) return 0;
+    return m_Serials[static_cast<std::size_t>(depth - 1)];
 }
 
 void CFormImportReader::SetMark(const Mark& mark) {
@@ -57,6 +63,7 @@ void CFormImportReader::SetMark(const Mark& mark) {
     m_Line = mark.line;
     m_Quote = mark.quote;
     m_bQuoteNext = mark.quoteNext;
+    m_Serials = mark.serials;
     m_bPeekValid = false;
 }
 
@@ -168,6 +175,7 @@ bool CFormImportReader::EnterNextForm(CString& keyword) {
             case Token::Open:
                 TakeToken();
                 if (++m_Depth > kMaxDepth) Fail("forms are nested too deeply");
+                m_Serials.push_back(++m_NextSerial);
                 keyword.Empty();
                 if (CString word; PeekToken(&word) == Token::Word) {
                     TakeToken();
@@ -194,6 +202,7 @@ void CFormImportReader::LeaveForm() {
                 TakeToken();
                 if (nested == 0) {
                     --m_Depth;
+                    m_Serials.pop_back();
                     return;
                 }
                 --nested;
@@ -206,13 +215,18 @@ void CFormImportReader::LeaveForm() {
 
 // --- CFormItem -----------------------------------------------------------------------
 
-CFormItem::CFormItem(CFormImportReader* reader) : m_pReader(reader), m_Level(reader ? reader->GetDepth() : 0) {}
+CFormItem::CFormItem(CFormImportReader* reader)
+    : m_pReader(reader),
+      m_Level(reader ? reader->GetDepth() : 0),
+      m_Serial(reader ? reader->GetFormSerial(m_Level) : 0) {}
 
 CFormItem::CFormItem(CFormImportReader* reader, int level, const CString& keyword)
-    : m_pReader(reader), m_Level(level), m_Keyword(keyword), m_bOpen(true) {}
+    : m_pReader(reader), m_Level(level), m_Serial(reader->GetFormSerial(level)), m_Keyword(keyword), m_bOpen(true) {}
 
 bool CFormItem::Sync() {
     if (!m_pReader || !m_pReader->IsOpen() || m_pReader->GetDepth() < m_Level) return false;
+    // Another form at this depth has taken this one's place: this one is over.
+    if (m_pReader->GetFormSerial(m_Level) != m_Serial) return false;
     if (m_bOpen || m_pReader->GetDepth() > m_Level)
         while (m_pReader->GetDepth() > m_Level) m_pReader->LeaveForm();
     return true;
@@ -224,6 +238,7 @@ bool CFormItem::Open(const char* keyword) {
     while (m_pReader->EnterNextForm(found)) {
         if (found.CompareNoCase(keyword ? keyword : "") == 0) {
             m_Level = m_pReader->GetDepth();
+            m_Serial = m_pReader->GetFormSerial(m_Level);
             m_Keyword = found;
             m_bOpen = true;
             return true;
@@ -253,6 +268,7 @@ void CFormItem::Close() {
     if (!m_bOpen) return;
     m_bOpen = false;
     if (!m_pReader || !m_pReader->IsOpen() || m_pReader->GetDepth() < m_Level) return;
+    if (m_pReader->GetFormSerial(m_Level) != m_Serial) return;
     while (m_pReader->GetDepth() >= m_Level) m_pReader->LeaveForm();
 }
 

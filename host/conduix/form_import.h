@@ -17,6 +17,7 @@
 // tells what and where.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "afx/basics.h"
 #include "afx/string.h"
@@ -45,6 +46,8 @@ public:
 
     // Forms entered and not yet left.
     int GetDepth() const { return m_Depth; }
+    // A number that tells apart the forms entered at one depth; 0 for the file itself.
+    std::uint64_t GetFormSerial(int depth) const;
     int GetLineNumber() const { return m_Line; }
     std::int64_t GetPosition() const { return static_cast<std::int64_t>(m_Pos); }
     std::int64_t GetLength() const { return static_cast<std::int64_t>(m_Text.size()); }
@@ -58,8 +61,9 @@ public:
         int line = 1;
         char quote = '"';
         bool quoteNext = false;
+        std::vector<std::uint64_t> serials;
     };
-    Mark GetMark() const { return Mark{m_Pos, m_Depth, m_Line, m_Quote, m_bQuoteNext}; }
+    Mark GetMark() const { return Mark{m_Pos, m_Depth, m_Line, m_Quote, m_bQuoteNext, m_Serials}; }
     void SetMark(const Mark& mark);
 
     // --- steps of the form items -------------------------------------------
@@ -93,6 +97,9 @@ private:
     bool m_bQuoteNext = false;
     bool m_bOpen = false;
     CString m_Error;
+    // The serial of each form entered and not left, outermost first.
+    std::vector<std::uint64_t> m_Serials;
+    std::uint64_t m_NextSerial = 0;
     // The token PeekToken last saw: where it ends and what it is.
     std::size_t m_PeekEnd = 0;
     int m_PeekLines = 0;
@@ -131,12 +138,14 @@ public:
 
 private:
     CFormItem(CFormImportReader* reader, int level, const CString& keyword);
+    // The form this item walks is still the one the reader is in (or inside).
     // Leaves nested forms that were not closed; false when this form has
     // already been left.
     bool Sync();
 
     CFormImportReader* m_pReader;
     int m_Level;
+    std::uint64_t m_Serial;
     CString m_Keyword;
     bool m_bOpen = false;
 };

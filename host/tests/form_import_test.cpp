@@ -109,6 +109,26 @@ TEST(FormItem, AParentGoesOnAfterAChildLeftOpen) {
     EXPECT_FALSE(c->OpenNext());
 }
 
+TEST(FormItem, AnItemLeftOpenIsOverOnceASiblingTakesItsPlace) {
+    CFormImportReader reader;
+    reader.OpenText("(a (b 1 (x)) (c 2 (y)))");
+    CFormItem top(&reader);
+    ASSERT_TRUE(top.Open("a"));
+    std::unique_ptr<CFormItem> b(top.OpenNext());
+    std::unique_ptr<CFormItem> c(top.OpenNext());
+    ASSERT_TRUE(b && c);
+    CString word;
+    // b stands at c's depth but is not c: it hands out none of c's words or forms.
+    EXPECT_FALSE(b->Read(word));
+    EXPECT_FALSE(b->OpenNext());
+    b->Close();
+    ASSERT_TRUE(c->Read(word));
+    EXPECT_EQ(word, "2");
+    std::unique_ptr<CFormItem> y(c->OpenNext());
+    ASSERT_TRUE(y);
+    EXPECT_EQ(y->GetKeyword(), "y");
+}
+
 TEST(FormItem, PeekLooksWithoutTaking) {
     CFormImportReader reader;
     reader.OpenText("(path top 10 (x))");

@@ -141,6 +141,14 @@ TEST(FormItem, PeekLooksWithoutTaking) {
     EXPECT_EQ(word, "top");
     EXPECT_TRUE(top.Read(word));
     EXPECT_FALSE(top.Peek());
+    // Next comes "(x)": a form starts; after it, this form ends.
+    EXPECT_TRUE(reader.IsFormStart());
+    EXPECT_FALSE(reader.IsFormEnd());
+    std::unique_ptr<CFormItem> x(top.OpenNext());
+    ASSERT_TRUE(x);
+    x->Close();
+    EXPECT_TRUE(reader.IsFormEnd());
+    EXPECT_FALSE(reader.IsFormStart());
 }
 
 TEST(FormImportReader, MarksBringTheReaderBack) {

@@ -388,16 +388,23 @@ TEST_F(StatusFileTest, TheStatusFileGoesToTheViewerAsOneArgumentOrAMissingViewer
 
 namespace {
 
+// A filled copper pour of N1 on Top, two to four pitches left of R1's first pin.
+CFreeCopper* AddPourLeftOfR1(Board& board) {
+    const CPoint r11 = board.Pin("R1", 1);
+    CFreeCopper* pour = board.Design().AddCopper();
+    pour->SetShape(host::testing::Rectangle(r11.x - 4 * kPitch, r11.y - kPitch, r11.x - 2 * kPitch, r11.y + kPitch));
+    pour->SetLayer(board.b.Layer("Top"));
+    pour->SetNet(board.n1);
+    pour->SetFilled(true);
+    return pour;
+}
+
 TEST_F(RestoreTest, WireEndsOnCopperGetTerminalsAndLooseEndsNearItAreTiedToIt) {
     Board board(UnitsThou);
     CDesign& d = board.Design();
     const CPoint r11 = board.Pin("R1", 1);
     // A copper pour of N1 to the left of R1, and a copper strip (line width 20 thou) below it.
-    CFreeCopper* pour = d.AddCopper();
-    pour->SetShape(host::testing::Rectangle(r11.x - 4 * kPitch, r11.y - kPitch, r11.x - 2 * kPitch, r11.y + kPitch));
-    pour->SetLayer(board.b.Layer("Top"));
-    pour->SetNet(board.n1);
-    pour->SetFilled(true);
+    CFreeCopper* pour = AddPourLeftOfR1(board);
     CFreeCopper* strip = d.AddCopper();
     CShape line;
     line.Start(CPoint(r11.x - kPitch, r11.y - 3 * kPitch));
@@ -463,10 +470,7 @@ TEST_F(RestoreTest, TheAutoRoutersShortWiresWithinOneCopperAreDropped) {
         Board board(UnitsMillimetre);
         CDesign& d = board.Design();
         const CPoint r11 = board.Pin("R1", 1);
-        CFreeCopper* pour = d.AddCopper();
-        pour->SetShape(host::testing::Rectangle(r11.x - 4 * kPitch, r11.y - kPitch, r11.x - 2 * kPitch, r11.y + kPitch));
-        pour->SetLayer(board.b.Layer("Top"));
-        pour->SetNet(board.n1);
+        AddPourLeftOfR1(board);
         const CPoint inside(r11.x - 3 * kPitch, r11.y);
         SessionSpec spec;
         spec.unit = "mm";

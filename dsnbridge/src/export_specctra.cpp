@@ -6,6 +6,7 @@
 
 #include "design/design.h"
 #include "names.h"
+#include "router_dialog.h"
 #include "utility/file_path.h"
 
 namespace {
@@ -125,10 +126,13 @@ void CExportSpecctra::ExportDialog() {
 }
 
 bool CExportSpecctra::RunRouterDialog(CString& options) {
-    // The router dialog is not part of this library yet: a run that asks
-    // for it ends as if the user had cancelled, and writes nothing.
     options.Empty();
-    return false;
+    // The do-file the dialog writes quotes names as this export will.
+    dsnbridge::SetQuoteAllNames(m_RouterType == RouterTypeAutoRouter);
+    dsnbridge::CRouterDialog dialog(m_pDesign, nullptr);
+    if (dialog.DoModal() != IDOK) return false;
+    options = dialog.GetRouterParameters();
+    return true;
 }
 
 void CExportSpecctra::Process() {

@@ -8,6 +8,7 @@
 #include "design/design.h"
 #include "dsn_test_support.h"
 #include "dsnbridge/export_specctra.h"
+#include "runtime/script.h"
 #include "fixture_board.h"
 #include "names.h"
 #include "runtime/journal.h"
@@ -394,6 +395,8 @@ TEST_F(DsnStructureTest, NamesReadBackFromEveryRouterVariant) {
 
 TEST_F(DsnStructureTest, ExportWithTheRouterDialogStopsWithinItsUndoLevel) {
     AddBoard(dsntest::Rectangle(0, 0, 1000, 1000), 254);
+    // The user cancels the router dialog.
+    host::Script::AnswerDialog(8600, host::DialogAnswer{host::DialogStep{{}, IDCANCEL}});
     CExportSpecctra exporter;
     ConduixResult result = ConduixNone;
     std::string text = dsntest::ExportToText(exporter, &m_design, "/tmp/board.dsn", &result);

@@ -311,8 +311,10 @@ std::vector<std::pair<std::string, std::string>> DesignStats(const CDesign& desi
         if (layer->GetUsage() == UsageElectrical) ++electrical;
     int vias = 0;
     int tracks = 0;
+    int unrouted = 0;
     for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) {
         tracks += net->CountTracks();
+        unrouted += net->CountConnections() - net->CountTracks();
         POSITION npos;
         for (CNode* node = net->FirstNode(npos); node; node = net->NextNode(npos))
             if (node->GetItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CVia))) ++vias;
@@ -334,6 +336,8 @@ std::vector<std::pair<std::string, std::string>> DesignStats(const CDesign& desi
         {"boards", n(design.CountBoard())},
         {"areas", n(design.CountAreas())},
         {"copper", n(design.CountCopper())},
+        // Connections still to be routed; the last key, after those the first readers knew.
+        {"unrouted", n(unrouted)},
     };
 }
 

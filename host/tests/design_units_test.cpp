@@ -86,6 +86,7 @@ TEST(DesignUnitsTest, StatsCountWhatTheSummaryNames) {
         {"kind", "pcb"},   {"layers", "9"},    {"electrical_layers", "4"}, {"nets", "1"},  {"components", "1"},
         {"component_instances", "2"}, {"symbols", "1"}, {"pad_styles", "1"}, {"free_pads", "0"}, {"texts", "1"},
         {"vias", "1"},     {"tracks", "1"},    {"boards", "1"},  {"areas", "0"},  {"copper", "1"},
+        {"unrouted", "0"},
     };
     EXPECT_EQ(host::DesignStats(b.Design()), expected);
     std::string dump = host::DumpDesign(b.Design());

@@ -147,6 +147,10 @@ std::string FindProgram(const std::string& name) {
 }  // namespace host
 
 bool LaunchProcess(const char* commandLine, bool wait, bool, bool, bool, DWORD* exitCode, const char*) {
+    return host::LaunchProcessInFolder(commandLine, nullptr, wait, exitCode);
+}
+
+bool host::LaunchProcessInFolder(const char* commandLine, const char* folder, bool wait, DWORD* exitCode) {
     host::ReapEndedChildren();
     std::vector<std::string> args = host::SplitCommandLine(commandLine ? commandLine : "");
     if (args.empty() || args[0].empty()) {
@@ -158,12 +162,22 @@ bool LaunchProcess(const char* commandLine, bool wait, bool, bool, bool, DWORD* 
         host::KeepSystemError(ENOENT);
         return false;
     }
+    // The child changes folder before it starts the program: a relative name must not follow it.
+    if (folder && *folder) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(program, ec);
+        if (!ec) program = absolute.string();
+    }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    int error = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    int error = folder && *folder ? ::posix_spawn_file_actions_addchdir_np(&actions, folder) : 0;
+    if (error == 0) error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         host::KeepSystemError(error);
         return false;

@@ -37,6 +37,12 @@ std::string FindProgram(const std::string& name);
 bool LaunchProcess(const char* commandLine, bool wait, bool flag1 = false, bool flag2 = false, bool flag3 = false,
                    DWORD* exitCode = nullptr, const char* text = "");
 
+namespace host {
+// LaunchProcess with the started program's working folder set to `folder`
+// (null or empty: the host's own); the host's current folder stays as it is.
+bool LaunchProcessInFolder(const char* commandLine, const char* folder, bool wait, DWORD* exitCode = nullptr);
+}  // namespace host
+
 // The host program's folder with a trailing '/': env HOST_PROGRAM_DIR, else
 // the folder of the running program.
 CString GetProgramPath();

@@ -1,0 +1,232 @@
+// Dsnbridge as a user drives it through hostrun: export a board to DSN with
+// the router dialog, route it with a stand-in router, read the session back
+// into the board, and the three design commands with their file dialogs.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "afx/file_dialog.h"
+#include "design/design.h"
+#include "runtime/plugin.h"
+#include "testing/design_builder.h"
+#include "testing/run_program.h"
+#include "testing/shapes.h"
+#include "testing/temp_dir.h"
+
+using host::testing::DesignBuilder;
+using host::testing::ProgramRun;
+
+namespace {
+
+constexpr long kPitch = 25400;
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+    return count;
+}
+
+class HostrunDsnbridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The board goes to a transfer file through the transfer plug-in, as a user would have it.
+        DesignBuilder b = DesignBuilder::Pcb();
+        CDesign& d = b.Design();
+        d.SetUnits(UnitsThou);
+        CBoard outline;
+        outline.SetShape(host::testing::Rectangle(-kPitch, -kPitch, 12 * kPitch, 8 * kPitch));
+        d.AddBoard(outline);
+        // The transfer export wants an area beside the board.
+        CArea area;
+        area.SetShape(host::testing::Rectangle(10 * kPitch, 6 * kPitch, 11 * kPitch, 7 * kPitch));
+        area.SetLayer(b.Layer("Top Silk"));
+        d.AddArea(area);
+        b.RowSymbol("RES", 2, kPitch);
+        b.Part("R", "RES");
+        b.Place("R1", "R", CPoint(0, 0));
+        b.Place("R2", "R", CPoint(0, 3 * kPitch));
+        b.Place("R3", "R", CPoint(5 * kPitch, 0));
+        b.Net("GND", {{"R1", 1}, {"R2", 1}, {"R3", 1}});
+        b.Net("SIG 1", {{"R1", 2}, {"R2", 2}});
+        std::string error;
+        auto vlmport = host::PluginLibrary::Load(std::string(SUITE_TEST_PLUGIN_DIR) + "/libvlmport.so", &error);
+        ASSERT_TRUE(vlmport) << error;
+        auto* exportFn = vlmport->Function<int(const CString&, CObject*)>("Export");
+        ASSERT_TRUE(exportFn);
+        ASSERT_EQ(exportFn(CString(Path("board.qtx")), &d), 2);
+    }
+    std::string Path(const char* name) const { return (m_dir.Path() / name).string(); }
+    std::string Write(const char* name, const std::string& text) {
+        std::ofstream(Path(name), std::ios::binary) << text;
+        return Path(name);
+    }
+    ProgramRun Hostrun(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+        args.insert(args.begin(), std::string(SUITE_TEST_BIN_DIR) + "/hostrun");
+        args.insert(args.end(), {"--settings", Path("settings.ini")});
+        env.emplace_back("SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR);
+        return host::testing::RunProgram(args, env);
+    }
+    // Exports the board, routes it with the stand-in router; the session's path.
+    std::string RoutedSession() {
+        const ProgramRun exported = Hostrun({"export", "--plugin", "dsnbridge", Path("board.qtx"), Path("board.dsn")});
+        EXPECT_EQ(exported.exitCode, 0) << exported.err;
+        RemoveDoFile(exported.err);
+        const ProgramRun routed =
+            host::testing::RunProgram({STRAIGHT_ROUTER_PATH, Path("board.dsn"), Path("board.ses")});
+        EXPECT_EQ(routed.exitCode, 0) << routed.err;
+        return Path("board.ses");
+    }
+    static void RemoveDoFile(const std::string& err) {
+        const std::size_t at = err.find("-do \"");
+        if (at == std::string::npos) return;
+        const std::size_t end = err.find('"', at + 5);
+        std::filesystem::remove(err.substr(at + 5, end - at - 5));
+    }
+
+    host::testing::TempDir m_dir;
+};
+
+TEST_F(HostrunDsnbridgeTest, ExportRouteAndImportTheSessionLeavesNothingUnrouted) {
+    // A session without routes leaves every net planned and unrouted.
+    const ProgramRun before =
+        Hostrun({"stats", Write("empty.ses", "(session empty (routes))"), "--plugin", "dsnbridge", "--into",
+                 Path("board.qtx")});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    EXPECT_NE(before.out.find("\nunrouted: 3\n"), std::string::npos) << before.out;
+
+    const ProgramRun exported = Hostrun({"export", "--plugin", "dsnbridge", Path("board.qtx"), Path("board.dsn")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err;
+    EXPECT_EQ(exported.out, "Completed\n");
+    // The router's parameters: the DSN file, the do-file, the status file, quit.
+    EXPECT_NE(exported.err.find("export arguments: \"" + Path("board.dsn") + "\" -do \""), std::string::npos)
+        << exported.err;
+    EXPECT_NE(exported.err.find("-s \"" + Path("board.sts") + "\" -quit"), std::string::npos) << exported.err;
+    RemoveDoFile(exported.err);
+
+    const std::string session = RoutedSession();
+    const ProgramRun imported = Hostrun({"stats", session, "--plugin", "dsnbridge", "--into", Path("board.qtx")});
+    ASSERT_EQ(imported.exitCode, 0) << imported.err;
+    // The summary's keys stay as they were; the new one comes last.
+    EXPECT_EQ(imported.out.substr(imported.out.rfind("copper:")), "copper: 0\nunrouted: 0\n") << imported.out;
+    EXPECT_NE(imported.out.find("tracks: 3\n"), std::string::npos) << imported.out;
+
+    // A session cut short changes nothing and says so.
+    const std::string text = ReadFile(session);
+    const std::string cut = Write("cut.ses", text.substr(0, text.size() / 2));
+    const ProgramRun refused = Hostrun({"import", cut, "--plugin", "dsnbridge", "--into", Path("board.qtx")});
+    EXPECT_EQ(refused.exitCode, 1) << refused.err;
+    EXPECT_EQ(refused.out, "Aborted\n");
+    EXPECT_NE(refused.err.find("ends inside a form"), std::string::npos) << refused.err;
+}
+
+TEST_F(HostrunDsnbridgeTest, RestoreSpecctraReadsTheChosenSessionAndReportsAMissingStatusFile) {
+    const std::string session = RoutedSession();
+    const std::string answers =
+        Write("answers.txt", "dialog 1536\ntext 1152 " + session + "\npress 1\n");
+    const ProgramRun run = Hostrun({"command", "--plugin", "dsnbridge", "RestoreSpecctra", Path("board.qtx"),
+                                    "--answers", answers});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Count(run.out, " track layer "), 3) << run.out;
+    EXPECT_NE(run.err.find(Path("board.sts")), std::string::npos) << run.err;
+
+    // Cancelled: nothing changes.
+    const ProgramRun cancelled = Hostrun({"command", "--plugin", "dsnbridge", "RestoreSpecctra", Path("board.qtx"),
+                                          "--answers", Write("cancel.txt", "dialog 1536\npress 2\n")});
+    ASSERT_EQ(cancelled.exitCode, 0) << cancelled.err;
+    EXPECT_EQ(Count(cancelled.out, " track layer "), 0);
+}
+
+TEST_F(HostrunDsnbridgeTest, RestoreSpecctraShowsTheStatusFileInTheViewer) {
+    const std::string session = RoutedSession();
+    Write("board.sts", "routing done\n");
+    // The viewer is the echo program under the viewer's name, in the host's program folder.
+    const std::filesystem::path programs = m_dir.Path() / "programs";
+    std::filesystem::create_directory(programs);
+    std::filesystem::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/echo_args", programs / "notepad");
+    const std::string echoed = Path("viewer.txt");
+    const ProgramRun run = Hostrun({"command", "--plugin", "dsnbridge", "RestoreSpecctra", Path("board.qtx"), "--answers",
+                                    Write("answers.txt", "dialog 1536\ntext 1152 " + session + "\npress 1\n")},
+                                   {{"HOST_PROGRAM_DIR", programs.string()}, {"ECHO_ARGS_FILE", echoed}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string expected = std::to_string(Path("board.sts").size()) + ":" + Path("board.sts") + "\n";
+    std::string got;
+    for (int i = 0; i < 100 && got != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        got = ReadFile(echoed);
+    }
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(HostrunDsnbridgeTest, WriteSpecctraDsnWritesTheChosenFileAndReportsAFailedWrite) {
+    const std::string chosen = Path("chosen.dsn");
+    ProgramRun run = Hostrun({"command", "--plugin", "dsnbridge", "WriteSpecctraDSN", Path("board.qtx"), "--answers",
+                              Write("answers.txt", "dialog 8602\ntext 8646 " + chosen + "\npress 1\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(chosen).substr(0, 4), "(Pcb");
+
+    // The browse button's file dialog puts its choice into the name.
+    const std::string browsed = Path("browsed");
+    run = Hostrun({"command", "--plugin", "dsnbridge", "WriteSpecctraDSN", Path("board.qtx"), "--answers",
+                   Write("browse.txt", "dialog 8602\npress 8647\npress 1\ndialog 1536\ntext 1152 " + browsed +
+                                           "\npress 1\n")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(browsed + ".dsn"));
+
+    run = Hostrun({"command", "--plugin", "dsnbridge", "WriteSpecctraDSN", Path("board.qtx"), "--answers",
+                   Write("bad.txt", "dialog 8602\ntext 8646 " + Path("no/such/folder/x.dsn") + "\npress 1\n")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.err.find("was not written"), std::string::npos) << run.err;
+}
+
+TEST_F(HostrunDsnbridgeTest, LaunchSpecctraAsksForTheRouterOnceAndStartsItWithWholeArguments) {
+    const std::filesystem::path programs = m_dir.Path() / "my programs";
+    std::filesystem::create_directory(programs);
+    const std::string router = (programs / "router").string();
+    std::filesystem::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/echo_args", router);
+    const std::string echoed = Path("router-args.txt");
+    const ProgramRun run =
+        Hostrun({"command", "--plugin", "dsnbridge", "LaunchSpecctra", Path("board.qtx"), "--answers",
+                 Write("answers.txt", "dialog 1536\ntext 1152 " + router + "\npress 1\n")},
+                {{"ECHO_ARGS_FILE", echoed}});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string got;
+    for (int i = 0; i < 100 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        got = ReadFile(echoed);
+    }
+    std::vector<std::string> args;
+    std::istringstream lines(got);
+    for (std::string line; std::getline(lines, line);) args.push_back(line.substr(line.find(':') + 1));
+    ASSERT_EQ(args.size(), 7u) << got;
+    EXPECT_EQ(args[0], Path("board.dsn"));
+    EXPECT_EQ(args[1], Path("board.dsn"));
+    EXPECT_EQ(args[2], "-do");
+    EXPECT_EQ(args[4], "-s");
+    EXPECT_EQ(args[5], Path("board.sts"));
+    EXPECT_EQ(args[6], "-quit");
+    std::filesystem::remove(args[3]);
+    // The choice is kept for the next launch.
+    EXPECT_NE(ReadFile(Path("settings.ini")).find(router), std::string::npos);
+
+    // Without a router chosen nothing starts and the user is told.
+    std::filesystem::remove(Path("settings.ini"));
+    const ProgramRun cancelled = Hostrun({"command", "--plugin", "dsnbridge", "LaunchSpecctra", Path("board.qtx"),
+                                          "--answers", Write("cancel.txt", "dialog 1536\npress 2\n")});
+    EXPECT_EQ(cancelled.exitCode, 0);
+    EXPECT_NE(cancelled.err.find("No router program chosen"), std::string::npos) << cancelled.err;
+}
+
+}  // namespace

@@ -201,13 +201,9 @@ void CRestoreSpecctra::ReadDesign() {
     SetRange(kProgressSteps, 0, 0, 1);
     IgnoreTrackChanges ignoreChanges;
     PrepareFreePads();
-    POSITION pos = nullptr;
-    for (CComponentInstance* component = m_pDesign->FirstComponentInstance(pos); component;
-         component = m_pDesign->NextComponentInstance(pos)) {
-        // The reference the writer put into the pin lists, where it differs from the name.
-        const CString reference = dsnbridge::ComponentReference(component);
+    // The references the writer put into the pin lists, where they differ from the names.
+    for (const auto& [component, reference] : dsnbridge::ComponentReferences(m_pDesign))
         if (reference != component->GetName()) m_ComponentNames.emplace(reference.str(), component);
-    }
     CheckForStop();
     delete m_pTopForm;
     m_pTopForm = new CFormItem(m_pReader);

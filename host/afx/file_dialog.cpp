@@ -2,7 +2,15 @@
 
 #include <filesystem>
 
-#include "utility/file_path.h"
+namespace {
+
+// The extension without its dot; empty when the name has none.
+CString ExtensionOf(const std::filesystem::path& path) {
+    const std::string extension = path.extension().string();
+    return CString(extension.empty() ? extension : extension.substr(1));
+}
+
+}  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
                          const char* filter, CWnd* parent)
@@ -25,20 +33,21 @@ void CFileDialog::OnOK() {
     GetDlgItemText(kFileNameControl, name);
     if (name.IsEmpty()) return;
     std::error_code error;
-    CFilePath path(name);
-    if (path.GetExtension().IsEmpty() && !m_DefaultExtension.IsEmpty() &&
-        !std::filesystem::exists(name.str(), error))
-        path.SetExtension(m_DefaultExtension);
-    const std::string chosen = path.GetPath().str();
-    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(chosen, error)) return;
-    if (m_Flags & OFN_PATHMUSTEXIST) {
-        const CString folder = path.GetDirectory();
-        if (!folder.IsEmpty() && !std::filesystem::is_directory(folder.str(), error)) return;
+    std::filesystem::path path(name.str());
+    if (ExtensionOf(path).IsEmpty() && !m_DefaultExtension.IsEmpty() && !std::filesystem::exists(path, error)) {
+        std::string extension = m_DefaultExtension.str();
+        if (extension.front() != '.') extension.insert(0, 1, '.');
+        path += extension;
     }
-    m_PathName = path.GetPath();
+    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, error)) return;
+    if (m_Flags & OFN_PATHMUSTEXIST) {
+        const std::filesystem::path folder = path.parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return;
+    }
+    m_PathName = path.string();
     CDialog::OnOK();
 }
 
-CString CFileDialog::GetFileName() const { return CFilePath(m_PathName).GetFileName(); }
+CString CFileDialog::GetFileName() const { return CString(std::filesystem::path(m_PathName.str()).filename().string()); }
 
-CString CFileDialog::GetFileExt() const { return CFilePath(m_PathName).GetExtension(); }
+CString CFileDialog::GetFileExt() const { return ExtensionOf(std::filesystem::path(m_PathName.str())); }

@@ -17,4 +17,5 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # of their own.
 fuzz_build=${SUITE_FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUITE_FUZZ=ON
-cmake --build "$fuzz_build" --target vlmport_token_fuzz vlmport_import_fuzz zipper_fuzz
+fuzz_targets=$(ninja -C "$fuzz_build" -t targets all | sed -n 's/^\([a-z0-9_]*_fuzz\): .*/\1/p' | grep -v '^cmake_' | sort -u)
+cmake --build "$fuzz_build" --target $fuzz_targets

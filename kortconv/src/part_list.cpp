@@ -46,7 +46,7 @@ void PartList::AddPart(CPart part) {
     std::unordered_set<std::string> packagesSeen{part.package};
     for (;;) {
         const auto bucket = m_byNamePackage.find(Key(part.name, part.package));
-        const std::string* otherSymbol = nullptr;
+        bool otherSymbol = false;
         if (bucket != m_byNamePackage.end()) {
             for (std::size_t index : bucket->second) {
                 const CPart& existing = m_parts[index];
@@ -54,12 +54,14 @@ void PartList::AddPart(CPart part) {
                     if (existing.gate == part.gate) return;
                     continue;
                 }
-                otherSymbol = &existing.symbol;
+                otherSymbol = true;
                 break;
             }
         }
-        if (!otherSymbol || !packagesSeen.insert(*otherSymbol).second) break;
-        part.package = *otherSymbol;
+        // Taking the symbol name as package a second time would meet the
+        // same part again: the part stays under that package.
+        if (!otherSymbol || !packagesSeen.insert(part.symbol).second) break;
+        part.package = part.symbol;
     }
     m_byNamePackage[Key(part.name, part.package)].push_back(m_parts.size());
     m_parts.push_back(std::move(part));

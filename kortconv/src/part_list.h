@@ -30,8 +30,8 @@ class PartList {
 public:
     // The part search of the translation: an equal part is dropped; a part
     // of the same name and package under another symbol sends the new one
-    // on with that symbol as its package. A package met twice ends the
-    // search, so it ends on every input.
+    // on with its own symbol name as package. Meeting such a part again
+    // under that package ends the search, so it ends on every input.
     void AddPart(CPart part);
     const CPart* FindPart(const std::string& name, const std::string& package, const std::string& symbol) const;
     const std::vector<CPart>& Parts() const { return m_parts; }

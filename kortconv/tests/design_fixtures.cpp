@@ -75,7 +75,7 @@ FFile PcbFile(FSymbol design, std::vector<FSymbol> definitions) {
         file.textHeights[i] = static_cast<std::uint16_t>(60 + i);
         file.textWidths[i] = static_cast<std::uint16_t>(8 + i);
     }
-    for (int i = 0; i < 17; ++i) file.colours[i] = i;
+    for (int i = 0; i < 17; ++i) file.colours[i] = i % 16;  // palette indexes
     file.symbols.push_back(std::move(design));
     for (FSymbol& definition : definitions) file.symbols.push_back(std::move(definition));
     return file;

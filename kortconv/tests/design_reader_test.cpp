@@ -106,7 +106,7 @@ TEST(DesignReaderTest, EveryFieldSurvivesTheCipherForAnySeed) {
         EXPECT_FALSE(model.header.second);
         EXPECT_EQ(model.header.textHeights[15], 75);
         EXPECT_EQ(model.header.textWidths[1], 9);
-        EXPECT_EQ(model.header.layers[16].colour, 16);
+        EXPECT_EQ(model.header.layers[15].colour, 15);
         const kvfile::TSymbolHeader& design = model.symbols[0];
         EXPECT_EQ(design.name, "BOARD");
         EXPECT_EQ(design.valueX, 50);  // relative to the origin

@@ -77,7 +77,7 @@ private:
         if (label > m_design.texts.size())
             throw TranslationError("track " + std::to_string(owner + 1) + " names text " + std::to_string(label) +
                                    " as its label; the design has " + std::to_string(m_design.texts.size()));
-        if (label != 0 && m_design.texts[label - 1u].IsNetLabel()) return m_design.texts[label - 1u].text;
+        if (label != 0 && m_design.texts[label - 1u].IsNetLabel()) return m_design.texts[label - 1u].text.substr(0, kMaxNetName);
         return DeriveNetName(owner);
     }
 

@@ -86,7 +86,7 @@ void ReferenceNamer::Note(const std::string& reference) {
 }
 
 std::string ReferenceNamer::Next(const std::string& value) {
-    std::string reference = value.empty() ? "U" + std::to_string(m_autoCounter++) : value;
+    std::string reference = value.empty() ? "U" + std::to_string(m_autoCounter++) : value.substr(0, kMaxReference);
     reference = ResolveDuplicateRef(std::move(reference));
     m_written.push_back(reference);
     m_writtenSet.insert(reference);

@@ -205,6 +205,7 @@ private:
             std::vector<std::string> tokens = Tokenize(DesignText(index, "pin-name").text);
             Line("__pinnames", tokens.size());
             for (std::string& token : tokens) {
+                token.resize(std::min(token.size(), kMaxToken));
                 for (char& c : token) {
                     const auto byte = static_cast<unsigned char>(c);
                     if (pcb) {

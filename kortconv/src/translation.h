@@ -20,6 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The longest net name, reference and pin-name token: longer ones are cut,
+// which keeps the records that name them within the importer's line.
+inline constexpr std::size_t kMaxNetName = 31;
+inline constexpr std::size_t kMaxReference = 11;
+inline constexpr std::size_t kMaxToken = 31;
+
 inline constexpr const char* kDesignMagic = "Kv_4_PCB";
 inline constexpr const char* kSchematicMagic = "Kv_4_SCH";
 

@@ -146,6 +146,8 @@ TEST(TransferWriterTest, ReferencesResolveDuplicatesAndGetAutomaticNames) {
         {{"N=X", "R=U12", "N=Y"}, {"U13", "U12", "U14"}},
         {{"R=U5", "R=U2", ""}, {"U5", "U2", "U6"}},
         {{"R=R 1", "R=R_1"}, {"R_1", "DUP1"}},
+        // References keep to eleven characters before duplicates are resolved.
+        {{"R=ABCDEFGHIJ12345", "R=ABCDEFGHIJ12399"}, {"ABCDEFGHIJ1", "DUP1"}},
         // The mended case: a repeated reference without any digit.
         {{"R=X", "R=X", "R=X"}, {"X", "DUP1X", "DUP2X"}},
     };

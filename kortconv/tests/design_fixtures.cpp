@@ -44,6 +44,27 @@ FInfo Info(int x, int y, int attributeText, int definition, int pinNameText) {
     return info;
 }
 
+FPad ViaPad(int x, int y) {
+    FPad via;
+    via.x = x;
+    via.y = y;
+    via.allLayers = true;
+    via.shape = 6;
+    via.size = 15;
+    via.drill = 15;
+    return via;
+}
+
+FPad FreePad(int x, int y, int shape, int size, int layer) {
+    FPad pad;
+    pad.x = x;
+    pad.y = y;
+    pad.shape = shape;
+    pad.size = size;
+    pad.layer = layer;
+    return pad;
+}
+
 FSymbol Design() {
     FSymbol design;
     design.name = "BOARD";

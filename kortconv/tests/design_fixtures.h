@@ -21,6 +21,12 @@ FNode Node(int x, int y, int layer = 1, int owner = 0, int pin = 0);
 FTrack Track(int kind, std::vector<FNode> nodes, int netOwner = 0, int labelText = 0);
 FInfo Info(int x, int y, int attributeText, int definition, int pinNameText = 0);
 
+// A pad that the translator takes as a via: all layers, shape 6, size and
+// drill code 15.
+FPad ViaPad(int x, int y);
+// A pad on one layer.
+FPad FreePad(int x, int y, int shape, int size, int layer);
+
 // A design record with pad and track tables set, named "BOARD".
 FSymbol Design();
 // A definition with one pad on all layers.

@@ -46,11 +46,7 @@ FSymbol RichDesign() {
     pad.drill = 6;
     pad.layer = 2;
     pad.quarterTurns = 2;
-    FPad via;
-    via.allLayers = true;
-    via.shape = 6;
-    via.size = 15;
-    via.drill = 15;
+    const FPad via = ViaPad(0, 0);
     FPad almostVia = via;
     almostVia.drill = 14;
     design.pads = {pad, via, almostVia};

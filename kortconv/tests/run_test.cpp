@@ -47,20 +47,7 @@ FFile SmallBoard() {
     design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=0805/10k"), Text(0, 0, 4, "R=R2/N=RES/D=0805/22k"), Label("SIG"),
                     Text(500, 500, 0, "board text")};
     design.infos = {Info(1000, 1000, 1, 2), Info(2000, 1000, 2, 2)};
-    FPad free;
-    free.shape = 0;
-    free.size = 5;
-    free.layer = 1;
-    free.x = 1500;
-    free.y = 1500;
-    FPad via;
-    via.allLayers = true;
-    via.shape = 6;
-    via.size = 15;
-    via.drill = 15;
-    via.x = 1500;
-    via.y = 1000;
-    design.pads = {free, via};
+    design.pads = {FreePad(1500, 1500, 0, 5, 1), ViaPad(1500, 1000)};
     design.tracks = {Track(1, {Node(1100, 1000, 1, 2, 2), Node(1500, 1000, 1, 1, 2), Node(2000, 1000, 1, 3, 1), Node(1500, 1500, 1, 1, 1)}, 1, 3),
                      Track(7, {Node(0, 0, 0), Node(3000, 0, 0), Node(3000, 3000, 0), Node(0, 3000, 0), Node(0, 0, 0)})};
     return PcbFile(design, {footprint});

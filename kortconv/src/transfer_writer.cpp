@@ -84,7 +84,10 @@ std::string LimitLines(const std::string& text) {
 class TransferWriter {
 public:
     TransferWriter(kvfile::TContainer& model, const std::string& path)
-        : m_model(model), m_design(model.symbols.front()), m_path(path) {}
+        : m_model(model), m_design(model.symbols.front()), m_path(path) {
+        // A line break in the file name must not start a record either.
+        std::replace_if(m_path.begin(), m_path.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    }
 
     std::string Write() {
         WriteHeader();
@@ -383,7 +386,7 @@ private:
 
     kvfile::TContainer& m_model;
     TSymbolHeader& m_design;
-    const std::string& m_path;
+    std::string m_path;
     std::string m_text;
     std::vector<std::uint16_t> m_pinNameList;
     std::unordered_map<std::uint16_t, int> m_pinNamePosition;

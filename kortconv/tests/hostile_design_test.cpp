@@ -159,6 +159,10 @@ TEST(HostileDesignTest, LineBreaksAndZerosInsideTextsCannotStartRecords) {
     EXPECT_EQ(text.find("\n__end"), text.size() - 6);
     EXPECT_NE(text.find("\r\n0 0 0 60 8 0 0 a  __end b c\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\n__definition F_X\r\n"), std::string::npos);
+
+    const std::string named = Translate(Sound(), "/d/a\r\n__end\n.pcb");
+    EXPECT_EQ(named.find("\n__end"), named.size() - 6);
+    EXPECT_NE(named.find("\r\n__name /d/a  __end .pcb\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -171,8 +171,13 @@ TEST(KortconvRunTest, HostrunImportsAProfessionalBoardThroughKortconv) {
 
     const host::testing::ProgramRun dump = host::testing::RunProgram({kHostrun, "dump", input.string()});
     ASSERT_EQ(dump.exitCode, 0) << dump.err;
-    for (const char* word : {"SIG", "R1", "R2", "R0805", "board text"})
-        EXPECT_NE(dump.out.find(word), std::string::npos) << word << "\n" << dump.out;
+    // Thousandths of an inch become 254 design units each.
+    for (const char* line : {"symbol \"R0805\"", "instance \"R1\" component \"RES\" package \"0805\"", "attribute \"22k\"",
+                             "symbolinstance \"R2\" symbol \"R0805\" at (508000,254000)", "net \"SIG\"",
+                             "CPadInstance at (279400,254000) layer \"All Layers\" of \"R1\" pin 2",
+                             "CPadInstance at (508000,254000) layer \"All Layers\" of \"R2\" pin 1", "CFreePad at (381000,381000)",
+                             "CVia at (381000,254000)", "text \"board text\""})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
 }
 
 TEST(KortconvRunTest, HostrunRefusesABrokenProfessionalFileCleanly) {

@@ -154,8 +154,28 @@ TEST(KortconvRunTest, DosFilesNeedRelicon) {
     EXPECT_THROW(LoadGetVelm({junk}), std::runtime_error);
 }
 
-// The end-to-end road for DOS-era files through relicon is tested once
-// relicon is built beside kortconv.
+TEST(KortconvRunTest, DosFilesGoToGetVelmWithTheirPath) {
+    host::testing::TempDir dir;
+    const std::filesystem::path fake = KORTCONV_TEST_RELICON_DIR;
+    for (const char* head : {"KVRT", "\x1ALPR", "Kv.3", "Kv.4"}) {
+        const std::filesystem::path input = dir.Path() / "old.pcb";
+        WriteText(input, std::string(head) + " body");
+        std::ostringstream err;
+        ASSERT_EQ(kortconv::Run(input.string(), err, {dir.Path() / "nothing here", fake}), 0) << head << ": " << err.str();
+        EXPECT_EQ(ReadAll(dir.Path() / "old.qtx"), "translated " + input.string()) << head;
+    }
+    // relicon that writes nothing: a failure, and the old file is gone.
+    const std::filesystem::path silent = dir.Path() / "silent.pcb";
+    WriteText(silent, "KVRT body");
+    WriteText(TransferPathFor(silent), ".stale");
+    std::ostringstream err;
+    EXPECT_EQ(kortconv::Run(silent.string(), err, {fake}), 1);
+    EXPECT_NE(err.str().find("relicon wrote no transfer file"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(TransferPathFor(silent)));
+}
+
+// The end-to-end road for DOS-era files through the real relicon and
+// hostrun is tested once relicon is built beside kortconv.
 
 TEST(KortconvRunTest, HostrunImportsAProfessionalBoardThroughKortconv) {
     host::testing::TempDir dir;

@@ -1,0 +1,80 @@
+// kortconv's naming, part list and writer on generated designs of n tracks
+// and n/2 components: the time per track should stay flat as n grows
+// (the plain scans of the track list made it grow with n).
+#include <benchmark/benchmark.h>
+
+#include "translation.h"
+
+namespace {
+
+// Nets of four tracks: the first of each net carries a label on every
+// fourth net, the others are named through pins they share with it.
+kvfile::TContainer GeneratedDesign(std::size_t tracks) {
+    const std::size_t parts = tracks / 2;
+    kvfile::TContainer model;
+    model.header.count = 2;
+    kvfile::TSymbolHeader design;
+    design.name = "BOARD";
+    for (std::size_t p = 0; p < parts; ++p) {
+        kvfile::TTextItem attribute;
+        attribute.kind = 4;
+        attribute.text = "R=U" + std::to_string(p + 1) + (p % 3 == 0 ? "a" : "") + "/N=PART" + std::to_string(p % 50) + "/D=PKG/10k";
+        design.texts.push_back(attribute);
+        kvfile::TSymbolInfo info;
+        info.x = static_cast<std::int16_t>(p % 30000);
+        info.attributeText = static_cast<std::uint16_t>(p + 1);
+        info.definition = 2;
+        design.infos.push_back(info);
+    }
+    for (std::size_t t = 0; t < tracks; ++t) {
+        const std::size_t net = t / 4;
+        kvfile::TTrackHeader track;
+        track.flags = 1 << 4;
+        if (t % 4 == 0 && net % 4 == 0) {
+            kvfile::TTextItem label;
+            label.kind = 1;
+            label.x = label.y = -1000;
+            label.text = "NET" + std::to_string(net);
+            design.texts.push_back(label);
+            track.labelText = static_cast<std::uint16_t>(design.texts.size() % 65536);
+        }
+        for (int n = 0; n < 4; ++n) {
+            kvfile::TTrackNode node;
+            node.x = static_cast<int>(t % 1000) * 10 + n;
+            node.y = static_cast<int>(t / 1000) * 10;
+            node.flags = static_cast<std::uint16_t>((n < 2 ? 1 : 2) << 4);
+            if (n == 0 || n == 3) {
+                // Consecutive tracks of a net share a component pin.
+                const std::size_t component = (net * 2 + (n == 0 ? 0 : 1) + (t % 4) / 2) % parts;
+                node.owner = static_cast<std::uint16_t>(component + 2);
+                node.pin = static_cast<std::uint16_t>(1 + (t % 2));
+            }
+            track.nodes.push_back(node);
+        }
+        design.tracks.push_back(std::move(track));
+    }
+    model.symbols.push_back(std::move(design));
+    kvfile::TSymbolHeader footprint;
+    footprint.name = "FOOT";
+    footprint.pads.resize(2);
+    model.symbols.push_back(std::move(footprint));
+    return model;
+}
+
+void BM_TranslateGeneratedDesign(benchmark::State& state) {
+    const kvfile::TContainer generated = GeneratedDesign(static_cast<std::size_t>(state.range(0)));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        kvfile::TContainer model = generated;
+        for (std::size_t j = 0; j < model.symbols.size(); ++j) kortconv::FixUpNames(model.symbols[j], j);
+        const std::string text = kortconv::WriteTransferText(model, "/bench/board.pcb");
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["output_bytes"] = static_cast<double>(bytes);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_TranslateGeneratedDesign)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "part_list.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+namespace kortconv {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The number after prefix, read as a leading decimal number with an
+// optional sign, as the scanning formats do.
+std::optional<long long> NumberAfter(const std::string& text, const char* prefix) {
+    const std::string_view p(prefix);
+    if (text.compare(0, p.size(), p) != 0) return std::nullopt;
+    const char* start = text.c_str() + p.size();
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(start, &end, 10);
+    if (end == start || errno == ERANGE || value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::pair<int, int> GateRules::GateOf(const std::string& reference) {
+    if (reference.empty() || !IsLetter(reference.back())) return {1, 1};
+    // Both cases count from the alphabet's start, so that the gate always
+    // names a letter ('a' and 'A' are gate 1).
+    const char last = reference.back();
+    const int gate = last >= 'a' ? last - 'a' + 1 : last - 'A' + 1;
+    const std::size_t length = reference.size() - 1;
+    auto [table, fresh] = m_lettersAfterPrefix.try_emplace(length);
+    if (fresh)
+        for (const std::string& other : m_references)
+            if (other.size() > length && IsLetter(other[length])) ++table->second[other.substr(0, length)];
+    const auto found = table->second.find(reference.substr(0, length));
+    return {gate, found == table->second.end() ? 0 : found->second};
+}
+
+void PartList::AddPart(CPart part) {
+    std::unordered_set<std::string> packagesSeen{part.package};
+    for (;;) {
+        const auto bucket = m_byNamePackage.find(Key(part.name, part.package));
+        bool otherSymbol = false;
+        if (bucket != m_byNamePackage.end()) {
+            for (std::size_t index : bucket->second) {
+                const CPart& existing = m_parts[index];
+                if (existing.symbol == part.symbol) {
+                    if (existing.gate == part.gate) return;
+                    continue;
+                }
+                otherSymbol = true;
+                break;
+            }
+        }
+        // Taking the symbol name as package a second time would meet the
+        // same part again: the part stays under that package.
+        if (!otherSymbol || !packagesSeen.insert(part.symbol).second) break;
+        part.package = part.symbol;
+    }
+    m_byNamePackage[Key(part.name, part.package)].push_back(m_parts.size());
+    m_parts.push_back(std::move(part));
+}
+
+const CPart* PartList::FindPart(const std::string& name, const std::string& package, const std::string& symbol) const {
+    for (const std::string* tried : {&package, &symbol}) {
+        const auto bucket = m_byNamePackage.find(Key(name, *tried));
+        if (bucket == m_byNamePackage.end()) continue;
+        for (std::size_t index : bucket->second)
+            if (m_parts[index].symbol == symbol) return &m_parts[index];
+    }
+    return nullptr;
+}
+
+void ReferenceNamer::Note(const std::string& reference) {
+    if (const auto n = NumberAfter(reference, "U")) {
+        if (*n >= m_autoCounter) m_autoCounter = *n + 1;
+    } else if (const auto d = NumberAfter(reference, "DUP")) {
+        if (*d >= m_dupCounter) m_dupCounter = *d + 1;
+    }
+}
+
+std::string ReferenceNamer::Next(const std::string& value) {
+    std::string reference = value.empty() ? "U" + std::to_string(m_autoCounter++) : value.substr(0, kMaxReference);
+    reference = ResolveDuplicateRef(std::move(reference));
+    m_written.push_back(reference);
+    m_writtenSet.insert(reference);
+    return reference;
+}
+
+std::string ReferenceNamer::ResolveDuplicateRef(std::string reference) {
+    if (!m_writtenSet.count(reference)) return reference;
+    if (IsDigit(reference.back())) return "DUP" + std::to_string(m_dupCounter++);
+    // The letters after the last digit stay as a suffix; a reference
+    // without any digit keeps itself whole as the suffix.
+    const std::size_t lastDigit = reference.find_last_of("0123456789");
+    const std::string suffix = lastDigit == std::string::npos ? reference : reference.substr(lastDigit + 1);
+    for (long long n = m_dupCounter;; ++n) {
+        std::string candidate = "DUP" + std::to_string(n) + suffix;
+        if (!m_writtenSet.count(candidate)) return candidate;
+    }
+}
+
+}  // namespace kortconv

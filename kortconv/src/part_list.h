@@ -1,0 +1,62 @@
+#pragma once
+// The part list and the component references of one translation.
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "translation.h"
+
+namespace kortconv {
+
+// Gate numbers and counts from references such as "IC1b".
+class GateRules {
+public:
+    explicit GateRules(std::vector<std::string> attributeReferences) : m_references(std::move(attributeReferences)) {}
+    // {gate, gate count}; {1, 1} for a reference that is empty or does not
+    // end in a letter.
+    std::pair<int, int> GateOf(const std::string& reference);
+
+private:
+    // How many references begin with a prefix of this length and have a
+    // letter right after it, by prefix; built once per length.
+    std::map<std::size_t, std::unordered_map<std::string, int>> m_lettersAfterPrefix;
+    std::vector<std::string> m_references;
+};
+
+class PartList {
+public:
+    // The part search of the translation: an equal part is dropped; a part
+    // of the same name and package under another symbol sends the new one
+    // on with its own symbol name as package. Meeting such a part again
+    // under that package ends the search, so it ends on every input.
+    void AddPart(CPart part);
+    const CPart* FindPart(const std::string& name, const std::string& package, const std::string& symbol) const;
+    const std::vector<CPart>& Parts() const { return m_parts; }
+
+private:
+    static std::string Key(const std::string& a, const std::string& b) { return a + '\0' + b; }
+    std::vector<CPart> m_parts;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_byNamePackage;
+};
+
+class ReferenceNamer {
+public:
+    // Raises the counters past a reference of the forms "U%d" and "DUP%d".
+    void Note(const std::string& reference);
+    // The reference written for an "R=" value: the automatic name when it is
+    // empty, and a "DUP" name when it was written before.
+    std::string Next(const std::string& value);
+    const std::vector<std::string>& Written() const { return m_written; }
+
+private:
+    std::string ResolveDuplicateRef(std::string reference);
+    long long m_autoCounter = 1;
+    long long m_dupCounter = 1;
+    std::vector<std::string> m_written;
+    std::unordered_set<std::string> m_writtenSet;
+};
+
+}  // namespace kortconv

@@ -1,0 +1,217 @@
+// The program as Vlmport starts it: exit codes, the transfer file beside
+// the input and nothing else, the road to relicon, and whole imports
+// through hostrun with the real kortconv.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "design_fixtures.h"
+#include "kortconv_run.h"
+#include "kv_container.h"
+#include "testing/run_program.h"
+#include "testing/temp_dir.h"
+#include "transfer_scrambler.h"
+
+namespace kortconv::testing {
+namespace {
+
+const std::string kKortconv = std::string(SUITE_TEST_BIN_DIR) + "/kortconv";
+const std::string kHostrun = std::string(SUITE_TEST_BIN_DIR) + "/hostrun";
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Bytes(const FFile& file) {
+    const std::vector<std::uint8_t> bytes = kvfile::fixture::Build(file).bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Two resistors of one footprint joined by a labelled copper track, a
+// free pad on that net, a via pad, and a board outline.
+FFile SmallBoard() {
+    FSymbol footprint = Definition("R0805");
+    FPad second = footprint.pads[0];
+    second.x = 100;
+    footprint.pads.push_back(second);
+    footprint.texts = {Text(0, 50, 0, "R")};
+    FSymbol design = Design();
+    design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=0805/10k"), Text(0, 0, 4, "R=R2/N=RES/D=0805/22k"), Label("SIG"),
+                    Text(500, 500, 0, "board text")};
+    design.infos = {Info(1000, 1000, 1, 2), Info(2000, 1000, 2, 2)};
+    design.pads = {FreePad(1500, 1500, 0, 5, 1), ViaPad(1500, 1000)};
+    design.tracks = {Track(1, {Node(1100, 1000, 1, 2, 2), Node(1500, 1000, 1, 1, 2), Node(2000, 1000, 1, 3, 1), Node(1500, 1500, 1, 1, 1)}, 1, 3),
+                     Track(7, {Node(0, 0, 0), Node(3000, 0, 0), Node(3000, 3000, 0), Node(0, 3000, 0), Node(0, 0, 0)})};
+    return PcbFile(design, {footprint});
+}
+
+TEST(KortconvRunTest, WritesTheScrambledTransferFileBesideTheInput) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string stored = ReadAll(dir.Path() / "board.qtx");
+    vlmport::CTransferScrambler scrambler;
+    scrambler.Apply(stored.data(), stored.size());
+    EXPECT_EQ(stored, Translate(SmallBoard(), input.string()));
+    // Nothing else is left beside the input.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(KortconvRunTest, FailuresLeaveNoTransferFileAndExitNonZero) {
+    host::testing::TempDir dir;
+    FFile wrongLength = SmallBoard();
+    wrongLength.lengthDelta = 1;
+    FFile badIndex = SmallBoard();
+    badIndex.symbols[0].infos[0].definition = 3;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {"length.pcb", Bytes(wrongLength),
+         "file length"},
+        {"index.pcb", Bytes(badIndex),
+         "definition 3"},
+        {"old.pcb", "Kv.2 and more", "Kv.2"},
+        {"other.pcb", "PK\x03\x04", "no design file"},
+        {"short.pcb", "Kv_", "cannot read"},
+        {"truncated.pcb", "Kv_4_PCB", "truncated file header"},
+    };
+    for (const auto& c : cases) {
+        const std::filesystem::path input = dir.Path() / c.name;
+        WriteText(input, c.bytes);
+        // A transfer file of an earlier run must not pass for this one's.
+        WriteText(TransferPathFor(input), ".stale");
+        const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()});
+        EXPECT_EQ(run.exitCode, 1) << c.name;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_FALSE(std::filesystem::exists(TransferPathFor(input))) << c.name;
+    }
+    EXPECT_EQ(host::testing::RunProgram({kKortconv, (dir.Path() / "missing.pcb").string()}).exitCode, 1);
+    EXPECT_EQ(host::testing::RunProgram({kKortconv, ""}).exitCode, 1);
+    EXPECT_EQ(host::testing::RunProgram({kKortconv}).exitCode, 2);
+    EXPECT_EQ(host::testing::RunProgram({kKortconv, "a.pcb", "b.pcb"}).exitCode, 2);
+}
+
+TEST(KortconvRunTest, AnOutputThatCannotBeWrittenIsAFailure) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    // A folder holding a file stands where the transfer file would go.
+    std::filesystem::create_directory(dir.Path() / "board.qtx");
+    WriteText(dir.Path() / "board.qtx" / "keep", "x");
+    std::ostringstream err;
+    EXPECT_EQ(kortconv::Run(input.string(), err, {}), 1);
+    EXPECT_NE(err.str().find("cannot remove the old"), std::string::npos) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "board.qtx" / "keep"));
+
+    EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "no-such-folder" / "x.qtx", "text"));
+    EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "board.qtx", "text"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+TEST(KortconvRunTest, DosFilesNeedRelicon) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "old.pcb";
+    WriteText(input, "KVRT rest of a DOS-era file");
+    WriteText(TransferPathFor(input), ".stale");
+    const std::filesystem::path empty = dir.Path() / "empty";
+    std::filesystem::create_directory(empty);
+    std::ostringstream err;
+    EXPECT_EQ(kortconv::Run(input.string(), err, {empty}), 1);
+    EXPECT_NE(err.str().find("relicon, the translator of DOS-era files, is not installed"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find((empty / "librelicon.so").string()), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(TransferPathFor(input)));
+
+    // A library of that name without the export, and a file that is no library.
+    const std::filesystem::path wrong = dir.Path() / "wrong";
+    std::filesystem::create_directory(wrong);
+    std::filesystem::create_symlink(std::string(SUITE_TEST_PLUGIN_DIR) + "/libkeeper.so", wrong / "librelicon.so");
+    EXPECT_THROW(
+        {
+            try {
+                LoadGetVelm({empty, wrong});
+            } catch (const std::runtime_error& e) {
+                EXPECT_NE(std::string(e.what()).find("does not export getVELM(char const*)"), std::string::npos) << e.what();
+                throw;
+            }
+        },
+        std::runtime_error);
+    const std::filesystem::path junk = dir.Path() / "junk";
+    std::filesystem::create_directory(junk);
+    WriteText(junk / "librelicon.so", "not a library");
+    EXPECT_THROW(LoadGetVelm({junk}), std::runtime_error);
+}
+
+TEST(KortconvRunTest, DosFilesGoToGetVelmWithTheirPath) {
+    host::testing::TempDir dir;
+    const std::filesystem::path fake = KORTCONV_TEST_RELICON_DIR;
+    for (const char* head : {"KVRT", "\x1ALPR", "Kv.3", "Kv.4"}) {
+        const std::filesystem::path input = dir.Path() / "old.pcb";
+        WriteText(input, std::string(head) + " body");
+        std::ostringstream err;
+        ASSERT_EQ(kortconv::Run(input.string(), err, {dir.Path() / "nothing here", fake}), 0) << head << ": " << err.str();
+        EXPECT_EQ(ReadAll(dir.Path() / "old.qtx"), "translated " + input.string()) << head;
+    }
+    // relicon that writes nothing: a failure, and the old file is gone.
+    const std::filesystem::path silent = dir.Path() / "silent.pcb";
+    WriteText(silent, "KVRT body");
+    WriteText(TransferPathFor(silent), ".stale");
+    std::ostringstream err;
+    EXPECT_EQ(kortconv::Run(silent.string(), err, {fake}), 1);
+    EXPECT_NE(err.str().find("relicon wrote no transfer file"), std::string::npos) << err.str();
+    EXPECT_FALSE(std::filesystem::exists(TransferPathFor(silent)));
+}
+
+// The end-to-end road for DOS-era files through the real relicon and
+// hostrun is tested once relicon is built beside kortconv.
+
+TEST(KortconvRunTest, HostrunImportsAProfessionalBoardThroughKortconv) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"kind: pcb", "nets: 1", "component_instances: 2", "free_pads: 1", "vias: 1"})
+        EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+    // The converted file is deleted once the import got past its header.
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "board.qtx"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "board.qtx"));
+
+    const host::testing::ProgramRun dump = host::testing::RunProgram({kHostrun, "dump", input.string()});
+    ASSERT_EQ(dump.exitCode, 0) << dump.err;
+    // Thousandths of an inch become 254 design units each.
+    for (const char* line : {"symbol \"R0805\"", "instance \"R1\" component \"RES\" package \"0805\"", "attribute \"22k\"",
+                             "symbolinstance \"R2\" symbol \"R0805\" at (508000,254000)", "net \"SIG\"",
+                             "CPadInstance at (279400,254000) layer \"All Layers\" of \"R1\" pin 2",
+                             "CPadInstance at (508000,254000) layer \"All Layers\" of \"R2\" pin 1", "CFreePad at (381000,381000)",
+                             "CVia at (381000,254000)", "text \"board text\""})
+        EXPECT_NE(dump.out.find(line), std::string::npos) << line << "\n" << dump.out;
+}
+
+TEST(KortconvRunTest, HostrunRefusesABrokenProfessionalFileCleanly) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    FFile broken = SmallBoard();
+    broken.symbols[0].tracks[0].nodes[0].owner = 9;  // names a component that does not exist
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(broken).bytes);
+    WriteText(dir.Path() / "board.qtx", ".stale");
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "import", input.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+    EXPECT_NE(run.err.find("component 9"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "board.qtx"));
+}
+
+}  // namespace
+}  // namespace kortconv::testing

@@ -1,0 +1,71 @@
+#include "library_index.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace libkeeper {
+
+namespace {
+
+// Characters that other tools take as separators or wildcards in a name.
+constexpr std::array<char, 17> kUnsafeNameCharacters{' ', '"', '\'', '*', ',', '.', '/', ':', '=',
+                                                     '@', '[', '\\', ']', '^', '`', '|', '~'};
+
+const kvfile::ReadOptions kLibraryOptions{"Kv_4LPCB", "Kv_4LSCH", false};
+
+struct Entry {
+    std::int32_t key;
+    std::string name;
+    std::uint16_t number;
+};
+
+}  // namespace
+
+std::string SanitiseName(std::string name) {
+    for (char& c : name) {
+        // A line break inside a name would split its index line in two.
+        if (c == '\r' || c == '\n' ||
+            std::find(kUnsafeNameCharacters.begin(), kUnsafeNameCharacters.end(), c) != kUnsafeNameCharacters.end())
+            c = '_';
+    }
+    return name;
+}
+
+std::filesystem::path IndexPathFor(const std::filesystem::path& library) {
+    std::string extension = library.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::filesystem::path index = library;
+    index.replace_extension(extension == ".pic" ? ".qdx" : ".qsx");
+    return index;
+}
+
+std::string IndexText(std::span<const std::uint8_t> library) {
+    const kvfile::TContainer container = kvfile::ReadContainer(library, kLibraryOptions);
+    std::vector<Entry> entries;
+    entries.reserve(container.symbols.size());
+    for (std::size_t i = 0; i < container.symbols.size(); ++i)
+        entries.push_back({container.index[i].key, SanitiseName(container.symbols[i].name), container.symbols[i].symbolNumber});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    std::string text;
+    for (const Entry& entry : entries) text += entry.name + "\t" + std::to_string(entry.number) + "\r\n";
+    text += "__end\r\n";
+    return text;
+}
+
+bool MakeIndexFile(const std::filesystem::path& library, std::string& error) {
+    try {
+        const std::vector<std::uint8_t> bytes = kvfile::ReadWholeFile(library);
+        const std::string text = IndexText(bytes);
+        if (!kvfile::WriteFileWhole(IndexPathFor(library), text)) {
+            error = "cannot write " + IndexPathFor(library).string();
+            return false;
+        }
+        return true;
+    } catch (const kvfile::ContainerError& e) {
+        error = e.what();
+        return false;
+    }
+}
+
+}  // namespace libkeeper

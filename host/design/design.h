@@ -192,6 +192,8 @@ public:
     CNet* NextNet(POSITION& pos) const;
     int CountNets() const;
     void DeleteNet(CNet* net);
+    // Points every copper item, area and layer that names `from` at `to` (may be null).
+    void RenameNetReferences(CNet* from, CNet* to);
     // Deletes nets without nodes; gives how many went.
     int DeleteEmptyNets();
 

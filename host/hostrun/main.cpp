@@ -23,6 +23,9 @@ const char kUsage[] =
     "                                import, then print the design's summary (key: value)\n"
     "  dump FILE [--plugin NAME] [--into BASE]\n"
     "                                import, then print the whole design\n"
+    "  render FILE OUT.svg [--plugin NAME] [--into BASE]\n"
+    "                                import, then draw the design into OUT.svg as the\n"
+    "                                host's window shows it; exit 73 when OUT cannot be written\n"
     "    --into BASE                 import BASE first and FILE into that design\n"
     "  export --plugin NAME IN OUT   import IN, then export it with NAME to OUT\n"
     "    import and export: exit 0 Completed, 1 Aborted, 2 None, 3 no plug-in accepts the file\n"
@@ -64,6 +67,7 @@ struct Command {
 const Command kCommands[] = {
     {"zip", hostrun::RunZip},       {"import", hostrun::RunImport}, {"stats", hostrun::RunStats},
     {"dump", hostrun::RunDump},     {"export", hostrun::RunExport}, {"command", hostrun::RunDesignCommand},
+    {"render", hostrun::RunRender},
 };
 
 int RunCommand(const Command& command, hostrun::Args args) {

@@ -103,7 +103,10 @@ void CImportGerber::ReadApertureDefinition(const CString& block) {
                 m_ApertureTable.Insert(number, 24, Truncated(diameter * 0.8660254037844386), 0, 0, angle, hole);
                 return;
             default:
-                break;
+                // No pad shape has these corners: the round pad the polygon fits in stands for it.
+                Warning(MsgMacroPrimitive, name.c_str());
+                m_ApertureTable.Insert(number, 0, diameter, 0, 0, CAngle(), hole);
+                return;
         }
     }
     // Any other template names an aperture macro; its parameters follow as plain numbers.
@@ -145,7 +148,8 @@ void CImportGerber::BindMacro(int number, const CString& name, const std::vector
         return;
     }
     // Each D code bound to the macro gets its own record; the macro stays free for the next.
-    m_ApertureTable.Insert(number, shape.shape, size, length, 0, CAngle(shape.angleDegrees), 0);
+    const CAngle angle(CAngle::AngleNormalize(CAngle::FromDegrees(shape.angleDegrees)));
+    m_ApertureTable.Insert(number, shape.shape, size, length, 0, angle, 0);
 }
 
 void CImportGerber::ReadApertureMacro(const CString& block) {

@@ -178,8 +178,10 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
                     case 2: case 20: case 21: m_bArc = true; m_bCounterClockwise = false; break;
                     case 3: case 30: case 31: m_bArc = true; m_bCounterClockwise = true; break;
                     case 4: pos = length - 1; break;  // a comment runs to the command's end
-                    case 36: FinishPath(); m_bRegion = true; break;
-                    case 37: FinishPath(); m_bRegion = false; break;
+                    case 36: FinishPath(); MakeRegions(); m_bRegion = true; break;
+                    case 37: FinishPath(); MakeRegions(); m_bRegion = false; break;
+                    case 74: m_bMultiQuadrant = false; break;
+                    case 75: m_bMultiQuadrant = true; break;
                     case 70: m_pFormat->SetUnits(CNumberFormat::Inch); m_Tolerance = m_pFormat->LeastDigit(); break;
                     case 71: m_pFormat->SetUnits(CNumberFormat::Millimetre); m_Tolerance = m_pFormat->LeastDigit(); break;
                     default: break;
@@ -307,6 +309,7 @@ void CImportGerber::ResetReadingState() {
     m_DCode = 2;
     m_Current = m_Previous = m_ArcCentre = CPoint();
     m_bArc = m_bCounterClockwise = m_bRegion = false;
+    m_bMultiQuadrant = true;
     m_bDark = true;
     m_bOperation = false;
     *m_pFormat = m_StartFormat;

@@ -132,6 +132,7 @@ void CImportGerber::AddArc(const CPoint& from, const CPoint& end, const CPoint& 
         if (end != from) m_pPath->InsertSegmentAfterEnd(end);
         return;
     }
+    if (end == from && !m_bMultiQuadrant) return;  // a single-quadrant arc cannot turn round: no length
     if (end != from) {
         // The sweep is kept whatever its size: a file's 350-degree arc is one.
         m_pPath->InsertSegmentAfterEnd(end, CAngle(Sweep(from, end, centre, m_bCounterClockwise)), m_bCounterClockwise);
@@ -143,7 +144,11 @@ void CImportGerber::AddArc(const CPoint& from, const CPoint& end, const CPoint& 
     circle.Start(from);
     circle.InsertSegmentAfterEnd(opposite, CAngle(180000), m_bCounterClockwise);
     circle.InsertSegmentAfterEnd(from, CAngle(180000), m_bCounterClockwise);
-    if (m_pPath->IsEmpty() && m_pPath->GetStart() == from) {
+    if (m_bRegion) {
+        // Inside a region a circle is part of its contour (a cut-in makes a round hole).
+        for (const CSegment& half : circle.Segments())
+            m_pPath->InsertSegmentAfterEnd(half.GetEnd(), half.GetSweep(), half.GetDirection());
+    } else if (m_pPath->IsEmpty() && m_pPath->GetStart() == from) {
         *m_pPath = circle;
     } else if (m_pPath->IsClosed()) {
         FinishPath();

@@ -15,7 +15,7 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgClearPolarity, "The file draws with clear polarity; those parts are left out."},
     {tessellan::MsgReadingFile, "Reading Gerber file %1"},
     {tessellan::MsgUnboundMacro, "Aperture macro %1 is not defined."},
-    {tessellan::MsgMacroPrimitive, "Aperture macro %1 is drawn as a pad of its size."},
+    {tessellan::MsgMacroPrimitive, "Aperture %1 is drawn as a pad of its size."},
     {tessellan::MsgImportTitle, "Gerber import"},
     {tessellan::MsgLineProgress, "Line %1"},
     {tessellan::MsgItemRefused, "The design refused an item made from the file."},

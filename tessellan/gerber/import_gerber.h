@@ -90,6 +90,8 @@ public:
     bool m_bArc = false;
     bool m_bCounterClockwise = false;
     bool m_bRegion = false;
+    // G75 (multi-quadrant) or G74 (single-quadrant) arcs; an arc of G74 whose ends meet has no length.
+    bool m_bMultiQuadrant = true;
     bool m_bDark = true;
     bool m_bCheckOnly = false;
     bool m_bProcessing = false;

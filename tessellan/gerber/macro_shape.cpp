@@ -238,6 +238,24 @@ MacroShape EvaluateMacro(std::string_view body, const std::vector<double>& param
         result.angleDegrees = firstFields[6];
         return result;
     }
+    if (firstCode == 5 && drawn == 1 && firstFields.size() >= 6) {
+        // A regular polygon: four, six and eight corners are pad shapes of their own, as for the "P" template.
+        const double vertices = firstFields[2], diameter = firstFields[5];
+        const double rotation = firstFields.size() > 6 ? firstFields[6] : 0.0;
+        const struct {
+            int corners, shape;
+            double factor;
+        } polygons[] = {{4, 1, 1 / 1.4142135623730951}, {8, 9, 0.9238795325112867}, {6, 24, 0.8660254037844386}};
+        for (const auto& polygon : polygons) {
+            if (vertices != polygon.corners) continue;
+            result.result = MacroShape::Made;
+            result.shape = polygon.shape;
+            result.size = diameter * polygon.factor;
+            result.length = polygon.shape == 1 ? result.size : 0;
+            result.angleDegrees = rotation + 180.0 / polygon.corners;
+            return result;
+        }
+    }
     if (box.Empty()) return result;
     const double width = box.right - box.left, height = box.top - box.bottom;
     result.result = MacroShape::Approximated;

@@ -80,6 +80,8 @@ TEST_F(ApertureTest, MacrosBindToEveryDCodeWithTheirParameters) {
         {"MM", "%AMBOX*0 a comment*21,1,$1,$2,0,0,$3*%\n%ADD20BOX,1X2X45*%\n%ADD21BOX,1X2X45*%\n",
          {20, 2, 10000, 20000, 45000, 0}, 21},
         {"MM", "%AMV*$4=$1x2*1,1,$4,0,0*%\n%ADD22V,0.5*%\n", {22, 0, 10000, 0, 0, 0}, 0},
+        // The octagon macro of a common CAD package: flats of $1 across.
+        {"IN", "%AMOC8*\n5,1,8,0,0,1.08239X$1,22.5*\n%\n%ADD11OC8,0.0600*%\n", {11, 9, 15240, 0, 45000, 0}, 0},
     };
     for (const Case& c : cases) {
         OpenedImporter file = Read(c.units, c.blocks);

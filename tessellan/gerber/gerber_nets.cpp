@@ -121,6 +121,8 @@ CPadItem* CImportGerber::RecogniseFlash(CAperture* aperture, const CPoint& point
         CFreePad* pad = entry.item;
         if (!SharesLayer(pad->GetLayer(), layer)) continue;
         pad->SetStyle(ApplyAperture(aperture, pad->GetStyle(), layer));
+        // The pad takes the new aperture's turn with its shape: the old turn belongs to the old shape.
+        if (aperture) pad->SetRotation(aperture->m_Angle);
         if (pad->GetPosition() != point) m_pLookup->MovePad(pad, point);
         return pad;
     }

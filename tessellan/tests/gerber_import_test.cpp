@@ -176,6 +176,17 @@ TEST_F(GerberImportTest, AFlashOnAnExistingPadTakesANewStyleNotTheSharedOne) {
     EXPECT_EQ(shared->GetShape(), 0);
 }
 
+TEST_F(GerberImportTest, AFlashOverAnotherTakesItsShapeAndItsTurn) {
+    // A rectangle lying on its side, then a round aperture flashed at the same place.
+    ASSERT_EQ(Run("%ADD12R,2X1*%\nD12*\nX0Y0D03*\nD10*\nX0Y0D03*\n", ImportAsTracks), ConduixCompleted);
+    ASSERT_EQ(m_design.CountPads(), 1);
+    POSITION pos = nullptr;
+    CFreePad* pad = m_design.FirstPad(pos);
+    EXPECT_EQ(pad->GetStyle()->GetShape(), 0);
+    EXPECT_EQ(pad->GetStyle()->GetSize(), 5000);
+    EXPECT_EQ(pad->GetRotation().ThouDegrees(), 0);
+}
+
 TEST_F(GerberImportTest, ALooseTrackEndOnAPadNetsTrackJoinsAndSplitsIt) {
     const char* body =
         "D11*\nX0Y0D03*\nD10*\nX0Y0D02*\nX100000Y0D01*\n"  // a pad and a track from it

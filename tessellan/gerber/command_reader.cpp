@@ -94,8 +94,9 @@ bool CImportGerber::ReadCommand(CString& command) {
         // Line breaks are dropped: a command may run over several lines.
         do {
             if (!nextLine(terminator == '%')) {
-                command = CString(std::move(text));
-                return true;
+                // The file ends inside a command: it was cut short.
+                MalformedCommand();
+                return false;
             }
         } while (m_Line.IsEmpty());
     }

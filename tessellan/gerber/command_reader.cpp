@@ -149,13 +149,17 @@ bool CImportGerber::InterpretBlock(CString block) {
 std::int32_t CImportGerber::Snap(std::int32_t value) const {
     if (m_Tolerance <= 0) return value;
     // A value already on the file's own grid stays where the file put it.
-    const double step = m_pFormat->UnitFactor() * std::pow(10.0, -m_pFormat->m_Decimal);
-    if (step > 0) {
-        const double onGrid = std::round(value / step) * step;
+    if (m_GridStep > 0) {
+        const double onGrid = std::round(value / m_GridStep) * m_GridStep;
         std::int32_t rounded = 0;
         if (RoundToDesignUnits(onGrid, rounded) && rounded == value) return value;
     }
     return Grid(value, 2 * m_Tolerance);
+}
+
+void CImportGerber::FormatChanged() {
+    m_Tolerance = m_pFormat->LeastDigit();
+    m_GridStep = m_pFormat->UnitFactor() * std::pow(10.0, -std::clamp(m_pFormat->m_Decimal, 0, 18));
 }
 
 bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
@@ -183,8 +187,8 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
                     case 37: FinishPath(); MakeRegions(); m_bRegion = false; break;
                     case 74: m_bMultiQuadrant = false; break;
                     case 75: m_bMultiQuadrant = true; break;
-                    case 70: m_pFormat->SetUnits(CNumberFormat::Inch); m_Tolerance = m_pFormat->LeastDigit(); break;
-                    case 71: m_pFormat->SetUnits(CNumberFormat::Millimetre); m_Tolerance = m_pFormat->LeastDigit(); break;
+                    case 70: m_pFormat->SetUnits(CNumberFormat::Inch); FormatChanged(); break;
+                    case 71: m_pFormat->SetUnits(CNumberFormat::Millimetre); FormatChanged(); break;
                     default: break;
                 }
                 continue;
@@ -277,14 +281,14 @@ void CImportGerber::ReadFormatSpec(const CString& block) {
             break;
         }
     }
-    m_Tolerance = m_pFormat->LeastDigit();
+    FormatChanged();
 }
 
 void CImportGerber::ReadUnitsMode(const CString& block) {
     const std::string_view text = block.view().substr(2);
     if (StartsWith(text, "IN")) m_pFormat->SetUnits(CNumberFormat::Inch);
     else if (StartsWith(text, "MM")) m_pFormat->SetUnits(CNumberFormat::Millimetre);
-    m_Tolerance = m_pFormat->LeastDigit();
+    FormatChanged();
 }
 
 void CImportGerber::ReadPolarity(const CString& block) {
@@ -314,7 +318,7 @@ void CImportGerber::ResetReadingState() {
     m_bDark = true;
     m_bOperation = false;
     *m_pFormat = m_StartFormat;
-    m_Tolerance = m_pFormat->LeastDigit();
+    FormatChanged();
     m_ApertureTable.RemoveAll();
     m_Macros.clear();
     m_RegionContours.clear();

@@ -70,19 +70,21 @@ CConnection* SplitTrack(CConnection* connection, int index, CNode* node) {
 
 CNode* CImportGerber::NodeAt(CNet* net, CLayer* layer, const CPoint& point) {
     const std::int64_t tolerance = m_Tolerance;
-    for (const auto& entry : m_pLookup->Nodes().Near(point, tolerance)) {
-        CLayer* itemLayer = entry.item->GetItemLayer();
-        if (!itemLayer || SharesLayer(itemLayer, layer)) return entry.item;
-    }
+    if (CNode* found = m_pLookup->Nodes().First(point, tolerance, [layer](CNode* node) {
+            CLayer* itemLayer = node->GetItemLayer();
+            return !itemLayer || SharesLayer(itemLayer, layer);
+        }))
+        return found;
     auto netFor = [&]() { return net ? net : NewNet(*m_pDesign); };
-    for (const auto& entry : m_pLookup->Pads().Near(point, tolerance)) {
-        CFreePad* pad = entry.item;
-        if (!SharesLayer(pad->GetLayer(), layer)) continue;
-        if (pad->GetNet()) break;
-        CNet* target = netFor();
-        CNode* node = target ? target->AddNode(pad) : nullptr;
-        if (node) m_pLookup->AddNode(node);
-        return node;
+    if (CFreePad* pad = m_pLookup->Pads().First(point, tolerance,
+                                                [layer](CFreePad* each) { return SharesLayer(each->GetLayer(), layer); })) {
+        // A pad of a net ends the search for pads.
+        if (!pad->GetNet()) {
+            CNet* target = netFor();
+            CNode* node = target ? target->AddNode(pad) : nullptr;
+            if (node) m_pLookup->AddNode(node);
+            return node;
+        }
     }
     for (const auto& entry : m_pLookup->Corners().Near(point, 2)) {
         CConnection* connection = entry.item->connection;
@@ -117,25 +119,24 @@ CNode* CImportGerber::NodeAt(CNet* net, CLayer* layer, const CPoint& point) {
 
 CPadItem* CImportGerber::RecogniseFlash(CAperture* aperture, const CPoint& point, CLayer* layer) {
     const std::int64_t tolerance = m_Tolerance;
-    for (const auto& entry : m_pLookup->Pads().Near(point, tolerance)) {
-        CFreePad* pad = entry.item;
-        if (!SharesLayer(pad->GetLayer(), layer)) continue;
+    if (CFreePad* pad = m_pLookup->Pads().First(point, tolerance,
+                                                [layer](CFreePad* each) { return SharesLayer(each->GetLayer(), layer); })) {
         pad->SetStyle(ApplyAperture(aperture, pad->GetStyle(), layer));
         // The pad takes the new aperture's turn with its shape: the old turn belongs to the old shape.
         if (aperture) pad->SetRotation(aperture->m_Angle);
         if (pad->GetPosition() != point) m_pLookup->MovePad(pad, point);
         return pad;
     }
-    for (const auto& entry : m_pLookup->Nodes().Near(point, tolerance)) {
-        CNodeItem* item = entry.item->GetItem();
-        if (!item || !item->IsKindOf(RUNTIME_CLASS(CVia)) || !SharesLayer(entry.item->GetItemLayer(), layer)) continue;
-        auto* via = static_cast<CVia*>(item);
+    if (CNode* node = m_pLookup->Nodes().First(point, tolerance, [layer](CNode* each) {
+            const CNodeItem* item = each->GetItem();
+            return item && item->IsKindOf(RUNTIME_CLASS(CVia)) && SharesLayer(each->GetItemLayer(), layer);
+        })) {
+        auto* via = static_cast<CVia*>(node->GetItem());
         via->SetStyle(ApplyAperture(aperture, via->GetStyle(), layer));
         return via;
     }
-    for (const auto& entry : m_pLookup->ComponentPads().Near(point, tolerance)) {
-        CPadItem* pad = entry.item;
-        if (!SharesLayer(pad->GetLayer(), layer)) continue;
+    if (CPadItem* pad = m_pLookup->ComponentPads().First(
+            point, tolerance, [layer](CPadItem* each) { return SharesLayer(each->GetLayer(), layer); })) {
         pad->SetStyle(ApplyAperture(aperture, pad->GetStyle(), layer));
         return pad;
     }

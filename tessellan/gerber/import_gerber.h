@@ -127,6 +127,8 @@ private:
     bool InterpretOrdinary(const CString& command, bool& end);
     void ResolveArcCentre(const CPoint& offset);
     std::int32_t Snap(std::int32_t value) const;
+    // The tolerance and the file's own grid, after a change of the number format.
+    void FormatChanged();
     void ResetReadingState();
     void BindMacro(int number, const CString& name, const std::vector<double>& parameters);
     void MalformedCommand();
@@ -138,6 +140,7 @@ private:
     void MakeRegions();
     void CutPath(CShape& path);
 
+    double m_GridStep = 0;  // one step of the file's last decimal place, design units
     CNumberFormat m_OwnFormat;
     CNumberFormat m_StartFormat;
     std::vector<MacroDefinition> m_Macros;

@@ -216,7 +216,8 @@ MacroShape EvaluateMacro(std::string_view body, const std::vector<double>& param
             primitive.remove_prefix(comma + 1);
         }
         if (fields.empty()) continue;
-        const int code = static_cast<int>(fields[0]);
+        // Primitive codes are small numbers; anything else is no primitive the importer knows.
+        const int code = fields[0] >= 0 && fields[0] < 1000 ? static_cast<int>(fields[0]) : -1;
         if (firstCode < 0) {
             firstCode = code;
             firstFields = fields;

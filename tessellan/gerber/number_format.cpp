@@ -1,5 +1,6 @@
 #include "gerber/number_format.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -39,7 +40,13 @@ bool CNumberFormat::ParseCoordinate(std::string_view text, int& pos, bool coordi
     int decimals = m_Decimal;
     if (coordinate && m_ZeroSuppression == TrailingOmitted) decimals = count - m_Integer;
     if (decimals < -kMaxDigits || decimals > kMaxDigits) return false;
-    double number = static_cast<double>(digits) * std::pow(10.0, -decimals);
+    // Powers of ten by table: this runs for every coordinate of the file.
+    static const auto kPowers = [] {
+        std::array<double, 2 * kMaxDigits + 1> powers{};
+        for (int i = 0; i <= 2 * kMaxDigits; ++i) powers[static_cast<std::size_t>(i)] = std::pow(10.0, i - kMaxDigits);
+        return powers;
+    }();
+    double number = static_cast<double>(digits) * kPowers[static_cast<std::size_t>(kMaxDigits - decimals)];
     if (negative) number = -number;
     if (!RoundToDesignUnits(number * UnitFactor(), value)) return false;
     pos = at;

@@ -31,9 +31,27 @@ public:
     }
     void Clear() { m_cells.clear(); }
 
+    // The first entry in order within tolerance of `at` on both axes that `accept` takes, or null.
+    template <class Accept>
+    T* First(const CPoint& at, std::int64_t tolerance, Accept accept) const {
+        const Entry* best = nullptr;
+        Visit(at, tolerance, [&](const Entry& entry) {
+            if ((!best || entry.order < best->order) && accept(entry.item)) best = &entry;
+        });
+        return best ? best->item : nullptr;
+    }
+
     // Entries whose point lies within tolerance of `at` on both axes, in order.
     std::vector<Entry> Near(const CPoint& at, std::int64_t tolerance) const {
         std::vector<Entry> found;
+        Visit(at, tolerance, [&](const Entry& entry) { found.push_back(entry); });
+        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        return found;
+    }
+
+private:
+    template <class Fn>
+    void Visit(const CPoint& at, std::int64_t tolerance, Fn fn) const {
         const std::int64_t tol = tolerance < 0 ? 0 : tolerance;
         const std::int64_t x0 = Cell(at.x - tol), x1 = Cell(at.x + tol), y0 = Cell(at.y - tol), y1 = Cell(at.y + tol);
         for (std::int64_t cx = x0; cx <= x1; ++cx)
@@ -41,13 +59,10 @@ public:
                 auto cell = m_cells.find(Key(cx, cy));
                 if (cell == m_cells.end()) continue;
                 for (const Entry& entry : cell->second)
-                    if (Distance(entry.at.x, at.x) <= tol && Distance(entry.at.y, at.y) <= tol) found.push_back(entry);
+                    if (Distance(entry.at.x, at.x) <= tol && Distance(entry.at.y, at.y) <= tol) fn(entry);
             }
-        std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-        return found;
     }
 
-private:
     static std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
     std::int64_t Cell(std::int64_t v) const { return v >= 0 ? v / m_cell : -((-v + m_cell - 1) / m_cell); }
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy) {

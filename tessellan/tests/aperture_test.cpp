@@ -113,9 +113,10 @@ TEST_F(ApertureTest, AMacroItCannotDrawBecomesAPadOfItsSizeWithAReportLine) {
 
 TEST_F(ApertureTest, DeepOrBrokenMacroArithmeticIsRefusedCalmly) {
     const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
-    OpenedImporter file = Read("MM", "%AMDEEP*1,1," + deep + ",0,0*%\n%ADD40DEEP*%\n%AMDIV*1,1,1/0,0,0*%\n%ADD41DIV*%\n");
-    EXPECT_EQ(file->m_ApertureTable.FindByNumber(40), nullptr);
-    EXPECT_EQ(file->m_ApertureTable.FindByNumber(41), nullptr);
+    OpenedImporter file = Read("MM", "%AMDEEP*1,1," + deep + ",0,0*%\n%ADD40DEEP*%\n%AMDIV*1,1,1/0,0,0*%\n%ADD41DIV*%\n"
+                                     "%AMHUGE*5555555555555555,1,2,3*%\n%ADD42HUGE*%\n");
+    for (int number : {40, 41, 42}) EXPECT_EQ(file->m_ApertureTable.FindByNumber(number), nullptr) << number;
+    EXPECT_FALSE(file->m_bError);
 }
 
 TEST_F(ApertureTest, ThousandsOfAperturesAreFoundByNumber) {

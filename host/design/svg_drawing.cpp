@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "design/design.h"
+#include "design/placed_pads.h"
 
 namespace host {
 
@@ -226,16 +227,7 @@ private:
                 if (auto* via = dynamic_cast<const CVia*>(node->GetItem())) Pad("via", *via, via->GetLayer());
         }
         for (CFreePad* pad = m_design.FirstPad(pos); pad; pad = m_design.NextPad(pos)) Pad("pad", *pad, pad->GetLayer());
-        for (CComponentInstance* part = m_design.FirstComponentInstance(pos); part;
-             part = m_design.NextComponentInstance(pos)) {
-            POSITION spos = nullptr;
-            for (CSymbolInstance* symbol = part->FirstSymbolInstance(spos); symbol;
-                 symbol = part->NextSymbolInstance(spos)) {
-                POSITION ppos = nullptr;
-                for (CPadInstance* pad = symbol->FirstPad(ppos); pad; pad = symbol->NextPad(ppos))
-                    Pad("pad", *pad, pad->GetLayer());
-            }
-        }
+        ForEachPlacedPad(m_design, [this](CPadInstance& pad) { Pad("pad", pad, pad.GetLayer()); });
         for (CFreeText* text = m_design.FirstText(pos); text; text = m_design.NextText(pos)) {
             const CBox box = text->GetExtents();
             if (box.IsEmpty()) continue;

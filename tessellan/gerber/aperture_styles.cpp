@@ -28,18 +28,22 @@ CPadStyle* DefaultPadStyle(CDesign& design) {
     return design.AddPadStyle("Pad", values);
 }
 
+// RS-274-D: the design's style named after the D code, else its first, stands for the aperture.
+template <class Style>
+CAperture* ApertureFromWidthStyle(CApertureTable& table, int dCode, Style* named, Style* first) {
+    Style* style = named ? named : first;
+    return style ? table.Insert(dCode, 0, style->GetWidth(), 0, 0, CAngle(), 0) : nullptr;
+}
+
 }  // namespace
 
 CTrackStyle* CImportGerber::TrackStyleFor(int dCode) {
     if (!m_pDesign) return nullptr;
     const std::string name = StyleName(dCode);
     CAperture* aperture = m_ApertureTable.FindByNumber(dCode);
-    if (!aperture) {
-        // RS-274-D: the design's styles stand for the apertures.
-        CTrackStyle* style = m_pDesign->FindTrackStyle(name.c_str());
-        if (!style) style = FirstOf(&CDesign::FirstTrackStyle, *m_pDesign);
-        if (style) aperture = m_ApertureTable.Insert(dCode, 0, style->GetWidth(), 0, 0, CAngle(), 0);
-    }
+    if (!aperture)
+        aperture = ApertureFromWidthStyle(m_ApertureTable, dCode, m_pDesign->FindTrackStyle(name.c_str()),
+                                          FirstOf(&CDesign::FirstTrackStyle, *m_pDesign));
     if (!aperture) return FirstOf(&CDesign::FirstTrackStyle, *m_pDesign);
     if (aperture->m_pTrackStyle) return aperture->m_pTrackStyle;
     CTrackStyle* named = m_pDesign->FindTrackStyle(name.c_str());
@@ -64,11 +68,9 @@ CLineStyle* CImportGerber::LineStyleFor(int dCode) {
     if (m_bRegion) return findOrAdd(StyleName(0), 0);
     const std::string name = StyleName(dCode);
     CAperture* aperture = m_ApertureTable.FindByNumber(dCode);
-    if (!aperture) {
-        CLineStyle* style = m_pDesign->FindLineStyle(name.c_str());
-        if (!style) style = FirstOf(&CDesign::FirstLineStyle, *m_pDesign);
-        if (style) aperture = m_ApertureTable.Insert(dCode, 0, style->GetWidth(), 0, 0, CAngle(), 0);
-    }
+    if (!aperture)
+        aperture = ApertureFromWidthStyle(m_ApertureTable, dCode, m_pDesign->FindLineStyle(name.c_str()),
+                                          FirstOf(&CDesign::FirstLineStyle, *m_pDesign));
     if (!aperture) return FirstOf(&CDesign::FirstLineStyle, *m_pDesign);
     if (!aperture->m_pLineStyle) aperture->m_pLineStyle = findOrAdd(name, aperture->m_Size);
     return aperture->m_pLineStyle;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "design/design.h"
+#include "design/placed_pads.h"
 
 namespace tessellan {
 
@@ -23,16 +24,7 @@ DesignLookup::DesignLookup(CDesign& design, std::int32_t tolerance) {
         POSITION cpos = nullptr;
         for (CConnection* c = net->FirstConnection(cpos); c; c = net->NextConnection(cpos)) AddTrackCorners(c);
     }
-    for (CComponentInstance* component = design.FirstComponentInstance(pos); component;
-         component = design.NextComponentInstance(pos)) {
-        POSITION spos = nullptr;
-        for (CSymbolInstance* symbol = component->FirstSymbolInstance(spos); symbol;
-             symbol = component->NextSymbolInstance(spos)) {
-            POSITION ppos = nullptr;
-            for (CPadInstance* pad = symbol->FirstPad(ppos); pad; pad = symbol->NextPad(ppos))
-                m_componentPads.Insert(pad->GetPosition(), m_next++, pad);
-        }
-    }
+    host::ForEachPlacedPad(design, [this](CPadInstance& pad) { m_componentPads.Insert(pad.GetPosition(), m_next++, &pad); });
 }
 
 void DesignLookup::AddNode(CNode* node) { m_nodes.Insert(node->GetPosition(), m_next++, node); }

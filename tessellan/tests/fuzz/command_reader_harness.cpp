@@ -1,9 +1,6 @@
 #include "command_reader_harness.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "afx/file.h"
@@ -11,21 +8,14 @@
 #include "gerber/import_gerber.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
+#include "testing/fuzz_scratch.h"
 
 namespace tessellan::fuzz {
 namespace {
 
 const std::string& ScratchPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("gerber-fuzz-" + std::to_string(getpid()) + ".gbr")).string();
+    static const std::string path = host::testing::FuzzScratchPath("gerber-fuzz", ".gbr");
     return path;
-}
-
-bool WriteScratch(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (!file) return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
 }
 
 // Every command of the file, as the validity test and the run read them.
@@ -47,7 +37,7 @@ int ExerciseCommandReader(const std::uint8_t* data, std::size_t size) {
     host::Script::Reset();
     host::Journal::Clear();
     host::Journal::SetEcho(nullptr);
-    if (!WriteScratch(data, size)) return 0;
+    if (!host::testing::WriteFuzzScratch(ScratchPath(), data, size)) return 0;
     const CString path(ScratchPath());
     int commands = 0;
     try {

@@ -167,6 +167,7 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
     m_ArcCentre = m_Current;
     m_bArc = false;
     m_bOperation = false;
+    m_bCoordinates = false;
     const std::string_view text = command.view();
     const int length = static_cast<int>(text.size());
     CPoint offset;
@@ -196,7 +197,7 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
             case 'Y':
                 if (!m_pFormat->ParseCoordinate(text, pos, true, value)) break;
                 (code == 'X' ? m_Current.x : m_Current.y) = Snap(value);
-                m_bOperation = true;
+                m_bOperation = m_bCoordinates = true;
                 continue;
             case 'I':
             case 'J':
@@ -204,11 +205,12 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
                 (code == 'I' ? offset.x : offset.y) = value;
                 m_bArc = true;
                 centreGiven = true;
-                m_bOperation = true;
+                m_bOperation = m_bCoordinates = true;
                 continue;
             case 'D':
                 if (!CNumberFormat::ParseInteger(text, pos, number)) break;
                 m_DCode = number;
+                if (number >= 1 && number <= 3) m_Operation = number;
                 m_bOperation = true;
                 continue;
             case 'M':
@@ -316,7 +318,8 @@ void CImportGerber::ResetReadingState() {
     m_bArc = m_bCounterClockwise = m_bRegion = false;
     m_bMultiQuadrant = true;
     m_bDark = true;
-    m_bOperation = false;
+    m_bOperation = m_bCoordinates = false;
+    m_Operation = 2;
     *m_pFormat = m_StartFormat;
     FormatChanged();
     m_ApertureTable.RemoveAll();

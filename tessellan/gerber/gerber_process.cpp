@@ -76,14 +76,18 @@ void CImportGerber::Process() {
     while (!end && !stopped && !m_bError && !m_bStop) {
         if (!InterpretCommand(end)) break;
         if (!m_bOperation) continue;
-        switch (m_DCode) {
+        if (m_DCode < 1 || m_DCode > 3) {
+            m_Aperture = m_DCode;
+            // An aperture selected alone performs nothing; with coordinates the last operation goes on.
+            if (!m_bCoordinates) continue;
+        }
+        switch (m_Operation) {
             case 1: Draw(); break;
-            case 2: FinishPath(); break;
             case 3:
                 Flash();
                 stopped = m_Refused > 0;
                 break;
-            default: m_Aperture = m_DCode; break;
+            default: FinishPath(); break;
         }
         if (CheckForCancel()) m_bStop = true;
     }

@@ -101,6 +101,11 @@ public:
     // Whether the last command carried a coordinate or a D code: a command of
     // G codes alone performs no operation.
     bool m_bOperation = false;
+    // Whether it carried a coordinate (X, Y, I or J).
+    bool m_bCoordinates = false;
+    // The last operation code (1 draw, 2 move, 3 flash): selecting an aperture
+    // does not end it, so coordinates after "D10*" still draw, move or flash.
+    int m_Operation = 2;
 
     // --- run settings (set before Open) -----------------------------------
     int m_ImportAs = ImportAsTracks;

@@ -65,6 +65,15 @@ TEST_F(GerberImportTest, ACoordinateBlockWithoutDCodeDrawsAgain) {
     EXPECT_EQ(Tracks(), 3);
 }
 
+TEST_F(GerberImportTest, SelectingAnApertureDoesNotEndTheOperationInForce) {
+    // Draws go on with the new aperture; flashes go on after a selection too.
+    ASSERT_EQ(Run("X0Y0D02*\nX10000Y0D01*\nG54D11*\nX20000Y0*\nX30000Y0D03*\nD10*\nX40000Y0*\n", ImportAsTracks),
+              ConduixCompleted);
+    EXPECT_EQ(Tracks(), 2);
+    EXPECT_EQ(m_design.CountPads(), 2);
+    ASSERT_NE(m_design.FindTrackStyle("D11"), nullptr);
+}
+
 TEST_F(GerberImportTest, OpenAndClosedPathsByImportMode) {
     struct Case {
         const char* name;

@@ -71,10 +71,17 @@ void CImportGerber::Process() {
     }
     m_pLookup = std::make_unique<DesignLookup>(*m_pDesign, m_Tolerance);
 
+    SetRange();
     bool end = false;
     bool stopped = false;
+    int shownLine = 0;
     while (!end && !stopped && !m_bError && !m_bStop) {
         if (!InterpretCommand(end)) break;
+        const int line = GetLineNumber();
+        if (line % 100 == 0 && line != shownLine) {
+            shownLine = line;
+            SetMessage(host::ComposeMessage(MsgLineProgress, std::to_string(line).c_str(), nullptr, nullptr, nullptr).c_str());
+        }
         if (!m_bOperation) continue;
         if (m_DCode < 1 || m_DCode > 3) {
             m_Aperture = m_DCode;

@@ -205,6 +205,49 @@ TEST_F(GerberImportTest, ALooseTrackEndOnAPadNetsTrackJoinsAndSplitsIt) {
     EXPECT_EQ(Tracks(), 3);
 }
 
+TEST_F(GerberImportTest, ATrackEndingOnNoPadsNetIsNotJoined) {
+    // As above, without the pad: a net of tracks and junctions alone is not searched.
+    ASSERT_EQ(Run("X0Y0D02*\nX100000Y0D01*\nX50000Y50000D02*\nX50000Y0D01*\n", ImportAsTracks), ConduixCompleted);
+    EXPECT_EQ(m_design.CountNets(), 2);
+    EXPECT_EQ(Tracks(), 2);
+}
+
+TEST_F(GerberImportTest, ADrawEndingOnAnInnerCornerOfATrackSplitsItThere) {
+    CNet* net = m_design.AddNet("N1");
+    CJunction start(nullptr, CPoint(0, 0));
+    CJunction end(nullptr, CPoint(100000, 100000));
+    start.SetLayer(Top());
+    end.SetLayer(Top());
+    CNode* a = net->AddJunction(&start);
+    CNode* b = net->AddJunction(&end);
+    CTrack track;
+    track.SetLayer(Top());
+    track.Start(CPoint(0, 0));
+    track.InsertSegmentAfterEnd(CPoint(100000, 0));
+    track.InsertSegmentAfterEnd(CPoint(100000, 100000));
+    ASSERT_NE(net->AddConnection(a, b, &track), nullptr);
+
+    ASSERT_EQ(Run("X50000Y50000D02*\nX100000Y0D01*\n", ImportAsTracks), ConduixCompleted);
+    ASSERT_EQ(m_design.CountNets(), 1);
+    POSITION pos = nullptr;
+    CNet* joined = m_design.FirstNet(pos);
+    EXPECT_EQ(joined->CountTracks(), 3);
+    POSITION npos = nullptr;
+    int corners = 0;
+    for (CNode* node = joined->FirstNode(npos); node; node = joined->NextNode(npos))
+        if (node->GetPosition() == CPoint(100000, 0)) {
+            ++corners;
+            EXPECT_EQ(node->CountConnections(), 3);
+        }
+    EXPECT_EQ(corners, 1);
+    POSITION cpos = nullptr;
+    for (CConnection* c = joined->FirstConnection(cpos); c; c = joined->NextConnection(cpos)) {
+        EXPECT_EQ(c->GetTrack()->GetSegmentCount(), 1);
+        EXPECT_EQ(c->GetTrack()->GetStart(), c->GetStartNode()->GetPosition());
+        EXPECT_EQ(c->GetTrack()->GetEnd(), c->GetEndNode()->GetPosition());
+    }
+}
+
 TEST_F(GerberImportTest, ClearPolarityAddsNothingAndWarns) {
     const CString path = testing::WriteText(m_temp, "clear.gbr",
                                             std::string(kHeader) + "%LPC*%\nX0Y0D02*\nX10000Y0D01*\nD11*\nX0Y0D03*\nM02*\n");

@@ -83,13 +83,14 @@ bool CImportGerber::ReadCommand(CString& command) {
         const std::string& line = m_Line.str();
         const std::size_t end = line.find(terminator, static_cast<std::size_t>(m_LinePos));
         const std::size_t stop = end == std::string::npos ? line.size() : end + 1;
-        text.append(line, static_cast<std::size_t>(m_LinePos), stop - static_cast<std::size_t>(m_LinePos));
-        m_LinePos = static_cast<int>(stop);
-        if (text.size() > static_cast<std::size_t>(kMaxCommandLength)) {
+        const std::size_t piece = stop - static_cast<std::size_t>(m_LinePos);
+        if (text.size() + piece > static_cast<std::size_t>(kMaxCommandLength)) {
             // A command without its end would otherwise take the whole file into memory.
             MalformedCommand();
             return false;
         }
+        text.append(line, static_cast<std::size_t>(m_LinePos), piece);
+        m_LinePos = static_cast<int>(stop);
         if (end != std::string::npos) break;
         // Line breaks are dropped: a command may run over several lines.
         do {

@@ -1,6 +1,6 @@
 // The Gerber import on a synthetic copper layer: rows of flashed pads joined
 // by tracks, two draws from each pad to the next. The full size is about
-// 10 MB with 100,000 flashes and 200,000 draws; the half and quarter sizes
+// 12 MB with 100,000 flashes and 199,800 draws; the half and quarter sizes
 // show whether the import grows linearly (bytes per second stays).
 //
 // Notes, measured on the shared 8-core build machine (RelWithDebInfo build,

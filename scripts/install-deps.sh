@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libbz2-dev liblzma-dev libzip-dev
   libpolyclipping-dev libpugixml-dev
-  zip unzip 7zip python3
+  zip unzip 7zip python3 gerbv
   pcb-rnd-core pcb-rnd-io-alien pcb-rnd-export
 )
 missing=()

@@ -23,7 +23,7 @@ bool CImportReader::NextLine() {
     std::string line;
     int c = 0;
     bool any = false;
-    while ((c = std::fgetc(m_file)) != EOF) {
+    while ((c = getc_unlocked(m_file)) != EOF) {  // one reader per file: no locking per character
         any = true;
         if (c == '\n') break;
         line += static_cast<char>(c);

@@ -144,6 +144,8 @@ public:
     CPadStyle* FindPadStyle(const char* name) const;
     // The first named style equal to the given one (values and exceptions), or null.
     CPadStyle* FindPadStyleMatch(const CPadStyle* style) const;
+    // The same find, adding a copy of the given style (under its name) when nothing matches.
+    CPadStyle* FindOrAddPadStyleMatch(const CPadStyle* style);
     CPadStyle* FirstPadStyle(POSITION& pos) const;
     CPadStyle* NextPadStyle(POSITION& pos) const;
     int CountPadStyles() const;
@@ -162,6 +164,8 @@ public:
     CLineStyle* AddLineStyle(const char* name, int width);
     CLineStyle* FindLineStyle(int width) const;
     CLineStyle* FindLineStyle(const char* name) const;
+    // The first style of the same width, added (under the given style's name) when missing.
+    CLineStyle* FindLineStyleMatch(const CLineStyle* style);
     CLineStyle* FirstLineStyle(POSITION& pos) const;
     CLineStyle* NextLineStyle(POSITION& pos) const;
     int CountLineStyles() const;
@@ -188,6 +192,8 @@ public:
     CNet* NextNet(POSITION& pos) const;
     int CountNets() const;
     void DeleteNet(CNet* net);
+    // Points every copper item, area and layer that names `from` at `to` (may be null).
+    void RenameNetReferences(CNet* from, CNet* to);
     // Deletes nets without nodes; gives how many went.
     int DeleteEmptyNets();
 

@@ -1,5 +1,6 @@
 // CDesign: nets, symbols, components, placed parts and free items.
 #include <cctype>
+#include <functional>
 #include <string>
 
 #include "design/content.h"
@@ -42,13 +43,29 @@ int CDesign::CountNets() const { return Content().nets.Count(); }
 void CDesign::DeleteNet(CNet* net) {
     host::DesignContent& c = Content();
     if (!c.nets.Contains(net)) return;
-    ForEachItem([net](CDesignItem& item) {
-        if (auto* copper = dynamic_cast<CFreeCopper*>(&item); copper && copper->GetNet() == net) copper->SetNet(nullptr);
-        if (auto* area = dynamic_cast<CArea*>(&item); area && area->GetNet() == net) area->SetNet(nullptr);
-        if (auto* layer = dynamic_cast<CLayer*>(&item); layer && layer->GetNet() == net) layer->SetNet(nullptr);
-    });
+    RenameNetReferences(net, nullptr);
     m_pIndex->netNames.Erase(net);
     c.nets.Delete(net);
+}
+
+void CDesign::RenameNetReferences(CNet* from, CNet* to) {
+    // Copper, areas and layers name nets; they live in these lists (and in
+    // the trees of symbols and placed parts), never inside the nets, so the
+    // walk leaves the nets' own trees out and merging nets one after another
+    // stays linear in the design.
+    std::function<void(CDesignItem&)> visit = [&](CDesignItem& item) {
+        if (auto* copper = dynamic_cast<CFreeCopper*>(&item); copper && copper->GetNet() == from) copper->SetNet(to);
+        if (auto* area = dynamic_cast<CArea*>(&item); area && area->GetNet() == from) area->SetNet(to);
+        if (auto* layer = dynamic_cast<CLayer*>(&item); layer && layer->GetNet() == from) layer->SetNet(to);
+        item.ForEachChild(visit);
+    };
+    host::DesignContent& c = Content();
+    c.copper.ForEach(visit);
+    c.areas.ForEach(visit);
+    c.layers.ForEach(visit);
+    c.spans.ForEach(visit);
+    c.symbols.ForEach(visit);
+    c.componentInstances.ForEach(visit);
 }
 
 int CDesign::DeleteEmptyNets() {

@@ -429,12 +429,7 @@ void CNet::MergeNet(CNet* other) {
     }
     if (CDesign* design = GetDesign()) {
         // Everything else that named the other net now names this one.
-        design->ForEachItem([&](CDesignItem& item) {
-            if (auto* copper = dynamic_cast<CFreeCopper*>(&item); copper && copper->GetNet() == other)
-                copper->SetNet(this);
-            if (auto* area = dynamic_cast<CArea*>(&item); area && area->GetNet() == other) area->SetNet(this);
-            if (auto* layer = dynamic_cast<CLayer*>(&item); layer && layer->GetNet() == other) layer->SetNet(this);
-        });
+        design->RenameNetReferences(other, this);
         design->DeleteNet(other);
     }
 }

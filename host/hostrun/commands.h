@@ -9,6 +9,7 @@ namespace hostrun {
 using Args = std::vector<std::string>;
 
 constexpr int kExitUsage = 64;
+constexpr int kExitCannotWrite = 73;
 
 int RunZip(const Args& args);
 int RunImport(const Args& args);
@@ -16,5 +17,6 @@ int RunStats(const Args& args);
 int RunDump(const Args& args);
 int RunExport(const Args& args);
 int RunDesignCommand(const Args& args);
+int RunRender(const Args& args);
 
 }  // namespace hostrun

@@ -23,6 +23,9 @@ const char kUsage[] =
     "                                import, then print the design's summary (key: value)\n"
     "  dump FILE [--plugin NAME] [--into BASE]\n"
     "                                import, then print the whole design\n"
+    "  render FILE OUT.svg [--plugin NAME] [--into BASE]\n"
+    "                                import, then draw the design into OUT.svg as the\n"
+    "                                host's window shows it; exit 73 when OUT cannot be written\n"
     "    --into BASE                 import BASE first and FILE into that design\n"
     "  export --plugin NAME IN OUT   import IN, then export it with NAME to OUT\n"
     "                                (a plug-in whose export takes only the design, such\n"
@@ -66,6 +69,7 @@ struct Command {
 const Command kCommands[] = {
     {"zip", hostrun::RunZip},       {"import", hostrun::RunImport}, {"stats", hostrun::RunStats},
     {"dump", hostrun::RunDump},     {"export", hostrun::RunExport}, {"command", hostrun::RunDesignCommand},
+    {"render", hostrun::RunRender},
 };
 
 int RunCommand(const Command& command, hostrun::Args args) {

@@ -1,9 +1,6 @@
 #include "import_harness.h"
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "afx/string.h"
@@ -12,21 +9,14 @@
 #include "import/import_entry_points.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
+#include "testing/fuzz_scratch.h"
 
 namespace vlmport::fuzz {
 namespace {
 
 const std::string& ScratchPath() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("vlm-import-fuzz-" + std::to_string(getpid()) + ".qtx")).string();
+    static const std::string path = host::testing::FuzzScratchPath("vlm-import-fuzz", ".qtx");
     return path;
-}
-
-bool WriteScratch(const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(ScratchPath().c_str(), "wb");
-    if (!file) return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
 }
 
 // The host's way: the validity test first, the import only when it passes.
@@ -44,7 +34,7 @@ int ExerciseImport(const std::uint8_t* data, std::size_t size) {
     host::Script::Reset();
     host::Journal::Clear();
     host::Journal::SetEcho(nullptr);
-    if (!WriteScratch(data, size)) return 0;
+    if (!host::testing::WriteFuzzScratch(ScratchPath(), data, size)) return 0;
     int completed = 0;
     {
         CPcbDesign pcb;

@@ -1,0 +1,79 @@
+#include "gerber/import_entry_points.h"
+
+#include <charconv>
+#include <string>
+
+#include "afx/file.h"
+#include "design/design.h"
+#include "gerber/import_gerber.h"
+#include "utility/settings.h"
+
+namespace {
+
+const host::MessageEntry kMessages[] = {
+    {tessellan::MsgMalformedCommand, "Line %1: the command cannot be read."},
+    {tessellan::MsgClearPolarity, "The file draws with clear polarity; those parts are left out."},
+    {tessellan::MsgReadingFile, "Reading Gerber file %1"},
+    {tessellan::MsgUnboundMacro, "Aperture macro %1 is not defined."},
+    {tessellan::MsgMacroPrimitive, "Aperture %1 is drawn as a pad of its size."},
+    {tessellan::MsgImportTitle, "Gerber import"},
+    {tessellan::MsgLineProgress, "Line %1"},
+    {tessellan::MsgItemRefused, "The design refused an item made from the file."},
+};
+
+host::PluginModule gModule("tessellan", kMessages);
+
+// "x,y" in design units.
+bool ParsePoint(const CString& text, CPoint& point) {
+    const char* begin = text.GetString();
+    const char* end = begin + text.GetLength();
+    std::int32_t x = 0, y = 0;
+    auto [afterX, errX] = std::from_chars(begin, end, x);
+    if (errX != std::errc() || afterX == end || *afterX != ',') return false;
+    auto [afterY, errY] = std::from_chars(afterX + 1, end, y);
+    if (errY != std::errc() || afterY != end) return false;
+    point = CPoint(x, y);
+    return true;
+}
+
+}  // namespace
+
+namespace tessellan {
+
+void ApplySingleFileSettings(CImportGerber& importer, CDesign* design) {
+    const CAppRegistry section("GerberImport");
+    int importAs = ImportAsTracks;
+    if (section.GetValue("ImportAs", importAs) && importAs >= ImportAsBoard && importAs <= ImportAsDrillPoints)
+        importer.m_ImportAs = importAs;
+    CString origin;
+    CPoint offset;
+    if (section.GetValue("Origin", origin) && ParsePoint(origin, offset)) importer.m_Offset = offset;
+    importer.m_pFormat->LoadSettings(section);
+    if (!design) return;
+    CString name;
+    CLayer* shapeLayer = section.GetValue("ShapeLayer", name) ? design->FindLayer(name) : nullptr;
+    CLayer* padLayer = section.GetValue("PadLayer", name) ? design->FindLayer(name) : nullptr;
+    // A new PCB design holds the top side's copper layer; an electrical top layer is preferred for tracks.
+    CLayer* topCopper = design->FindLayer(3, SideTop, UsageCopper, nullptr);
+    CLayer* topElectrical = design->FindLayer(3, SideTop, UsageElectrical, nullptr);
+    importer.m_pShapeLayer = shapeLayer ? shapeLayer : (topElectrical ? topElectrical : topCopper);
+    importer.m_pPadLayer = padLayer ? padLayer : topCopper;
+}
+
+}  // namespace tessellan
+
+HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
+    tessellan::CImportGerber importer;
+    tessellan::ApplySingleFileSettings(importer, nullptr);
+    CDocTemplate* found = nullptr;
+    const bool valid = importer.IsValidFile(path, found);
+    if (docTemplate) *docTemplate = valid ? found : nullptr;
+    return valid;
+}
+
+HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
+    if (!design || !design->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
+    tessellan::CImportGerber importer;
+    tessellan::ApplySingleFileSettings(importer, design);
+    return importer.Import(path, design);
+}

@@ -1,0 +1,162 @@
+#pragma once
+// CImportGerber: the Gerber importer. It cuts an RS-274-D or RS-274-X file
+// into commands, interprets each one (codes and parameter blocks), and turns
+// flashes and draws into pads, tracks, copper, board outlines or drill
+// points of the design.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "conduix/section_import.h"
+#include "figura/shape.h"
+#include "gerber/aperture_table.h"
+#include "gerber/number_format.h"
+
+class CLayer;
+class CNet;
+class CNode;
+class CFreePad;
+class CPadItem;
+class CTrackStyle;
+class CLineStyle;
+class CPadStyle;
+
+namespace tessellan {
+
+class CDrillPoints;
+class DesignLookup;
+
+// What finished paths become.
+enum EImportAs { ImportAsBoard = 0, ImportAsCopper = 1, ImportAsTracks = 2, ImportAsDrillPoints = 3 };
+
+// Host message numbers of the importer.
+enum EGerberMessage : unsigned {
+    MsgMalformedCommand = 23240,
+    MsgClearPolarity = 23257,
+    MsgReadingFile = 23258,
+    MsgUnboundMacro = 23301,
+    MsgMacroPrimitive = 23302,
+    MsgImportTitle = 23304,
+    MsgLineProgress = 23312,
+    MsgItemRefused = 23327,
+};
+
+// Longest command the reader takes: a longer one is a file error.
+constexpr int kMaxCommandLength = 1 << 20;
+
+class CImportGerber : public CSectionImport {
+public:
+    CImportGerber();
+    ~CImportGerber() override;
+
+    // --- command reader ----------------------------------------------------
+    bool ReadCommand(CString& command);
+    bool InterpretCommand(bool& end);
+    void ReadFormatSpec(const CString& block);
+    void ReadUnitsMode(const CString& block);
+    void ReadApertureDefinition(const CString& block);
+    void ReadApertureMacro(const CString& block);
+    void ReadPolarity(const CString& block);
+    bool Open(const CString& path, CDocTemplate*& docTemplate, bool checkOnly) override;
+
+    // --- styles from apertures ---------------------------------------------
+    CTrackStyle* TrackStyleFor(int dCode);
+    CLineStyle* LineStyleFor(int dCode);
+    CPadStyle* PadStyleFor(CAperture* aperture, bool through, int hole);
+    // The aperture of an RS-274-D flash, made from the design's pad styles.
+    CAperture* ApertureFromPadStyle(int dCode);
+
+    // --- flashes and draws -------------------------------------------------
+    void OnProcess() override;
+    void Process() override;
+    void StartPath(const CPoint& point);
+    void FinishPath();
+    void MakeItem(CShape& path);
+    CNode* NodeAt(CNet* net, CLayer* layer, const CPoint& point);
+    CPadItem* RecogniseFlash(CAperture* aperture, const CPoint& point, CLayer* layer);
+    CPadStyle* ApplyAperture(CAperture* aperture, CPadStyle* style, CLayer* layer);
+    void ConnectPad(CFreePad* pad);
+    void RepairNets();
+
+    // --- reading state -----------------------------------------------------
+    CString m_Line;
+    int m_LinePos = 0;
+    int m_DCode = 2;
+    CPoint m_Current;
+    CPoint m_Previous;
+    CPoint m_ArcCentre;
+    bool m_bArc = false;
+    bool m_bCounterClockwise = false;
+    bool m_bRegion = false;
+    // G75 (multi-quadrant) or G74 (single-quadrant) arcs; an arc of G74 whose ends meet has no length.
+    bool m_bMultiQuadrant = true;
+    bool m_bDark = true;
+    bool m_bCheckOnly = false;
+    bool m_bProcessing = false;
+    std::int32_t m_Tolerance = 0;
+    CNumberFormat* m_pFormat = nullptr;
+    CApertureTable m_ApertureTable;
+    // Whether the last command carried a coordinate or a D code: a command of
+    // G codes alone performs no operation.
+    bool m_bOperation = false;
+    // Whether it carried a coordinate (X, Y, I or J).
+    bool m_bCoordinates = false;
+    // The last operation code (1 draw, 2 move, 3 flash): selecting an aperture
+    // does not end it, so coordinates after "D10*" still draw, move or flash.
+    int m_Operation = 2;
+
+    // --- run settings (set before Open) -----------------------------------
+    int m_ImportAs = ImportAsTracks;
+    CLayer* m_pShapeLayer = nullptr;
+    CLayer* m_pPadLayer = nullptr;
+    CPoint m_Offset;
+    CDrillPoints* m_pDrillPoints = nullptr;
+    bool m_bAutoShift = true;
+
+    // --- run state ---------------------------------------------------------
+    std::unique_ptr<CShape> m_pPath;
+    int m_PathAperture = 0;
+    int m_Aperture = 0;
+    // Pads the design refused or flashes left without a pad: the run says so.
+    int m_Refused = 0;
+
+private:
+    struct MacroDefinition {
+        CString name;
+        std::string body;  // the primitives, each ending with "*"
+    };
+
+    bool InterpretBlock(CString block);
+    bool InterpretOrdinary(const CString& command, bool& end);
+    void ResolveArcCentre(const CPoint& offset);
+    std::int32_t Snap(std::int32_t value) const;
+    // The tolerance and the file's own grid, after a change of the number format.
+    void FormatChanged();
+    void ResetReadingState();
+    void BindMacro(int number, const CString& name, const std::vector<double>& parameters);
+    void MalformedCommand();
+
+    void Draw();
+    void Flash();
+    void AddArc(const CPoint& start, const CPoint& end, const CPoint& centre);
+    void MakeTrack(CShape& path);
+    void MakeRegions();
+    void CutPath(CShape& path);
+
+    double m_GridStep = 0;  // one step of the file's last decimal place, design units
+    CNumberFormat m_OwnFormat;
+    CNumberFormat m_StartFormat;
+    std::vector<MacroDefinition> m_Macros;
+    CPoint m_LastPoint;
+    // Finished contours of the region being read, made into areas with holes at its end.
+    std::vector<CShape> m_RegionContours;
+    int m_RegionAperture = 0;
+    std::unique_ptr<DesignLookup> m_pLookup;
+};
+
+// The number the host's undo level of a Gerber import carries.
+constexpr int kGerberUndoLevel = 23304;
+
+}  // namespace tessellan

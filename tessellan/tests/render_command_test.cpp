@@ -1,0 +1,80 @@
+// hostrun render: a Gerber file imported and drawn as the host shows it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "testing/host_fixture.h"
+#include "testing/run_program.h"
+
+namespace tessellan {
+namespace {
+
+std::string Hostrun() { return std::string(SUITE_TEST_BIN_DIR) + "/hostrun"; }
+std::string DataFile(const std::string& name) { return std::string(TESSELLAN_TEST_DATA) + "/gerbers/" + name; }
+
+int CountOf(const std::string& text, const std::string& needle) {
+    int count = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+
+class RenderCommandTest : public host::testing::HostTest {
+protected:
+    std::string Render(const std::string& file, int expectedExit = 0) {
+        const std::string out = m_temp.File("out.svg").str();
+        const host::testing::ProgramRun run =
+            host::testing::RunProgram({Hostrun(), "render", file, out, "--plugin", "tessellan"},
+                                      {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+        EXPECT_EQ(run.exitCode, expectedExit) << run.err;
+        std::ifstream in(out, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(RenderCommandTest, FeatureFilesDrawTheItemsTheyImportAs) {
+    struct Case {
+        const char* file;
+        int pads;
+        int tracks;
+        int copper;
+    };
+    const Case cases[] = {
+        {"strokes/circle-tool-multi-segment.gbr", 0, 4, 0},
+        {"arc-strokes/multi-quadrant-I-to-II.gbr", 0, 2, 0},
+        {"pads/polygon.gbr", 10, 0, 0},
+        {"regions/region-with-arcs.gbr", 0, 0, 1},
+        {"pads/rectangle-with-hole.gbr", 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string svg = Render(DataFile(c.file));
+        EXPECT_EQ(CountOf(svg, "class=\"pad\""), c.pads) << c.file;
+        EXPECT_EQ(CountOf(svg, "class=\"track\""), c.tracks) << c.file;
+        EXPECT_EQ(CountOf(svg, "class=\"copper\""), c.copper) << c.file;
+        EXPECT_EQ(CountOf(svg, "</svg>"), 1) << c.file;
+    }
+    const std::string arcs = Render(DataFile("arc-strokes/multi-quadrant-I-to-II.gbr"));
+    EXPECT_EQ(CountOf(arcs, " A"), 2);
+}
+
+TEST_F(RenderCommandTest, UsageAndWriteErrorsHaveTheirExitCodes) {
+    const host::testing::ProgramRun missingOut =
+        host::testing::RunProgram({Hostrun(), "render", DataFile("pads/circle.gbr")});
+    EXPECT_EQ(missingOut.exitCode, 64);
+    EXPECT_NE(missingOut.err.find("usage: hostrun render FILE OUT.svg"), std::string::npos) << missingOut.err;
+    const host::testing::ProgramRun unwritable = host::testing::RunProgram(
+        {Hostrun(), "render", DataFile("pads/circle.gbr"), m_temp.File("no/such/folder/out.svg").str(), "--plugin",
+         "tessellan"},
+        {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+    EXPECT_EQ(unwritable.exitCode, 73) << unwritable.err;
+    const host::testing::ProgramRun notGerber = host::testing::RunProgram(
+        {Hostrun(), "render", m_temp.File("nothing.gbr").str(), m_temp.File("x.svg").str(), "--plugin", "tessellan"},
+        {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+    EXPECT_EQ(notGerber.exitCode, 3);
+}
+
+}  // namespace
+}  // namespace tessellan

@@ -18,7 +18,10 @@
 #include "design/workspace.h"
 #include "figura/geometry.h"
 #include "utility/app_error.h"
+#include "utility/file_path.h"
 #include "utility/version.h"
+
+#include <unistd.h>
 
 namespace morvaleport {
 
@@ -134,6 +137,60 @@ bool CMorvaleOut::LayerTest(CDesign* design) {
     m_bTopMetal = top || topPlace;
     m_bBottomMetal = bottom || bottomPlace;
     return true;
+}
+
+namespace {
+
+bool Writable(const char* path) { return ::access(path, W_OK) == 0; }
+
+CString WithExtension(const CString& path, const char* extension) {
+    CFilePath p(path);
+    p.SetExtension(extension);
+    return p.GetPath();
+}
+
+}  // namespace
+
+ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& args) {
+    m_Result = ConduixNone;
+    m_Path = path;
+    m_pDesign = design;
+    // The short form needs the file to exist; a file made only for it goes
+    // again at once, so that a cancelled export leaves nothing new behind.
+    const bool existed = CFilePath(path).DoesFileExist();
+    if (!existed) std::fclose(std::fopen(path, "a"));
+    CString shortPath = CFilePath(path).GetShortPath();
+    if (shortPath.IsEmpty()) shortPath = path;
+    if (!existed) std::remove(path);
+
+    if (!m_Dialog.Prepare(design, path)) return m_Result = ConduixAborted;
+    if (!LayerTest(design)) {
+        if (!m_Dialog.m_bControlStatements && !m_Dialog.m_bIniExisted) std::remove(m_Dialog.m_IniPath);
+        return m_Result = ConduixAborted;
+    }
+    m_Dialog.m_Stack.topMetal = m_bTopMetal;
+    m_Dialog.m_Stack.bottomMetal = m_bBottomMetal;
+    m_bControlStatements = m_Dialog.m_bControlStatements;
+    if (m_Dialog.DoModal() != IDOK) return m_Result = ConduixAborted;
+
+    // The previous run's marker and results go only now that a new board
+    // file is on its way, so a cancelled export keeps them.
+    for (const CString& old : {WithExtension(path, "lli"), WithExtension(shortPath, "lel")})
+        if (Writable(old)) std::remove(old);
+    DoModal();
+    if (m_Result != ConduixCompleted) return m_Result;
+
+    const CString marker = WithExtension(path, "lli");
+    CStdioFile file;
+    CFileException error;
+    if (!file.Open(marker, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
+        // Without its marker the board file is not taken as finished: the export failed.
+        CAppError::ReportError(kMsgFile, marker, error.GetErrorMessage());
+        return m_Result = ConduixAborted;
+    }
+    file.Close();
+    m_Dialog.AppendArguments(args, shortPath);
+    return m_Result;
 }
 
 void CMorvaleOut::OnProcess() {

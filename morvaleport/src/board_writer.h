@@ -8,6 +8,7 @@
 #include "design/design.h"
 #include "panelkit/progress_dialog.h"
 #include "conduix/result.h"
+#include "settings_dialog.h"
 
 namespace morvaleport {
 
@@ -45,10 +46,15 @@ public:
     bool HasTopMetal() const { return m_bTopMetal; }
     bool HasBottomMetal() const { return m_bBottomMetal; }
 
+    // The export run: settings step and dialog, then the board file and the
+    // marker beside it; only a completed run appends the tool's arguments.
+    ConduixResult Run(const CString& path, CDesign* design, CString& args);
+
     // Writes the whole board file's text for the design.
     std::string MakeText(CDesign* design);
 
     ConduixResult m_Result = ConduixNone;
+    CMorvaleIntrfcDialog m_Dialog;
     CDesign* m_pDesign = nullptr;
     CString m_Path;
     // Through-side pads are written as "A" for the settings file and as 1 for

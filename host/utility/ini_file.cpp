@@ -143,24 +143,27 @@ CString CIniFile::GetString(const char* section, const char* key, const char* de
 
 bool CIniFile::HasKey(const char* section, const char* key) const { return Find(m_path, section, key).has_value(); }
 
-long CIniFile::GetInteger(const char* section, const char* key, long defaultValue) const {
-    auto value = Find(m_path, section, key);
+namespace {
+
+// The number a value holds (a leading "+" allowed), or the default.
+template <class Number>
+Number ParseValue(const std::optional<std::string>& value, Number defaultValue) {
     if (!value) return defaultValue;
-    long number = 0;
+    Number number{};
     const char* begin = value->data();
     if (!value->empty() && *begin == '+') ++begin;
     auto [end, error] = std::from_chars(begin, value->data() + value->size(), number);
     return error == std::errc() && end != begin ? number : defaultValue;
 }
 
+}  // namespace
+
+long CIniFile::GetInteger(const char* section, const char* key, long defaultValue) const {
+    return ParseValue(Find(m_path, section, key), defaultValue);
+}
+
 double CIniFile::GetDouble(const char* section, const char* key, double defaultValue) const {
-    auto value = Find(m_path, section, key);
-    if (!value) return defaultValue;
-    double number = 0;
-    const char* begin = value->data();
-    if (!value->empty() && *begin == '+') ++begin;
-    auto [end, error] = std::from_chars(begin, value->data() + value->size(), number);
-    return error == std::errc() && end != begin ? number : defaultValue;
+    return ParseValue(Find(m_path, section, key), defaultValue);
 }
 
 bool CIniFile::GetBool(const char* section, const char* key, bool defaultValue) const {

@@ -84,6 +84,10 @@ int main(int argc, char** argv) {
     finished.Open("Finished.~lp", existed, false);
     finished.WriteString("Generated Components", "TotalM", "7");
     finished.WriteString("Generated Components", "TotalR", "42");
+    // The finished file repeats the last counts of the progress file.
+    finished.WriteInteger("Layout Elements", "Polygons", 40);
+    finished.WriteString("Processing Limits", "MaxLength", "12.5 mm");
+    finished.WriteString("Processing Stage", "ProgramStep", "Step 4 mesh");
     std::ofstream(WithExtension(board, ".lel")) << "ELEMENTS\nEND\n";
     if (mode != "exit0") progress.WriteString("Flags", "Morvale Processing", "Completed");
     return 0;

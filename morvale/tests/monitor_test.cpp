@@ -67,6 +67,7 @@ TEST_F(MonitorTest, FinishedRunShowsTheCountsAndOffersTheResults) {
     EXPECT_EQ(Text(dialog, 1027), "board.qtx");
     EXPECT_EQ(Text(dialog, 1030), "100");
     EXPECT_EQ(Text(dialog, 1032), "5");
+    // The finished file's counts, through the rows' formatters.
     EXPECT_EQ(Text(dialog, 1001), "40");
     EXPECT_EQ(Text(dialog, 1033), "12.5");
     EXPECT_EQ(Text(dialog, 1028), "4 mesh");

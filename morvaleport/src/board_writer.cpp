@@ -143,12 +143,6 @@ namespace {
 
 bool Writable(const char* path) { return ::access(path, W_OK) == 0; }
 
-CString WithExtension(const CString& path, const char* extension) {
-    CFilePath p(path);
-    p.SetExtension(extension);
-    return p.GetPath();
-}
-
 }  // namespace
 
 ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& args) {

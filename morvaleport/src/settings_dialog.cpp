@@ -35,12 +35,6 @@ constexpr int IDC_SAVE_DEFAULTS = 3, IDC_DEFAULTS = 4, IDC_RELOAD = 7, IDC_UNITS
 
 CString RegistryKey() { return "Software\\" + CApplication::GetCompanyName(true) + "\\Morvale"; }
 
-CString WithExtension(const CString& path, const char* extension) {
-    CFilePath p(path);
-    p.SetExtension(extension);
-    return p.GetPath();
-}
-
 // The runner splits its command line by the Windows rules: a path holding a
 // blank or a quote is quoted so that it stays one argument.
 CString Argument(const CString& text) {
@@ -52,6 +46,12 @@ CString Argument(const CString& text) {
 CString SystemErrorText() { return CString(std::strerror(errno)); }
 
 }  // namespace
+
+CString WithExtension(const CString& path, const char* extension) {
+    CFilePath p(path);
+    p.SetExtension(extension);
+    return p.GetPath();
+}
 
 CMorvaleIntrfcDialog::CMorvaleIntrfcDialog() : CDialog(kTemplate) {}
 

@@ -10,6 +10,9 @@ class CDesign;
 
 namespace morvaleport {
 
+// The path with its extension replaced (the board file's companions).
+CString WithExtension(const CString& path, const char* extension);
+
 class CMorvaleIntrfcDialog : public CDialog {
 public:
     static constexpr UINT kTemplate = 129;

@@ -152,7 +152,8 @@ ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& ar
     // The short form needs the file to exist; a file made only for it goes
     // again at once, so that a cancelled export leaves nothing new behind.
     const bool existed = CFilePath(path).DoesFileExist();
-    if (!existed) std::fclose(std::fopen(path, "a"));
+    if (!existed)
+        if (std::FILE* made = std::fopen(path, "a")) std::fclose(made);
     CString shortPath = CFilePath(path).GetShortPath();
     if (shortPath.IsEmpty()) shortPath = path;
     if (!existed) std::remove(path);

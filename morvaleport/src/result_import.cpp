@@ -37,6 +37,10 @@ std::vector<Line> SplitLines(const std::string& text) {
 
 bool BeginsWithDigit(const std::string& token) { return !token.empty() && token[0] >= '0' && token[0] <= '9'; }
 
+bool IsKeyword(const std::string& token) {
+    return token == "ELEMENTS" || token == "POLYS" || token == "VIAS" || token == "END";
+}
+
 bool LooksNumeric(const std::string& token) {
     return !token.empty() && (BeginsWithDigit(token) || token[0] == '-' || token[0] == '+' || token[0] == '.');
 }
@@ -184,7 +188,8 @@ ResultsRead ReadResults(const std::string& text) {
         ++i;
         if (fields == 0) continue;
         skipEmpty();
-        if (i < lines.size() && !BeginsWithDigit(lines[i].front())) ++i;  // the heading
+        // The heading; a keyword there belongs to the next section (an empty section).
+        if (i < lines.size() && !BeginsWithDigit(lines[i].front()) && !IsKeyword(lines[i].front())) ++i;
         while (true) {
             skipEmpty();
             if (i >= lines.size()) return read;

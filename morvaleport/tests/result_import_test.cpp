@@ -55,6 +55,7 @@ TEST(ResultsReadTest, RecordsOfEachSection) {
         {"negative numbers run over", "ELEMENTS\n1 0 0 1 0 10 20 0 0\n-5 4 2 1 0\nEND\n", true, 1, 0},
         {"no END", "ELEMENTS\n" + Element(1, 10, 20, 0, 4, 2, 1, 0), false, 1, 0},
         {"ends inside a record", "ELEMENTS\n1 0 0 1 0 10 20\n", false, 0, 0},
+        {"empty sections", "ELEMENTS\nPOLYS\nVIAS\nEND\n", true, 0, 0},
         {"short record does not take the next section", "ELEMENTS\n1 0 0 1 0 10 20\nVIAS\n1 0 0 0 0 0 20 100 100 1 2\nEND\n",
          true, 2, 1},
     };

@@ -64,9 +64,10 @@ double Decimal(const std::string& token) {
     return value;
 }
 
-// Thou to design units, kept within the coordinate range.
+// Thou to design units, kept to a quarter of the coordinate range so that a
+// shape's corners (position plus size, turned about the position) stay in it.
 std::int32_t Dsu(long long thou) {
-    constexpr long long kLimit = INT32_MAX / 254;
+    constexpr long long kLimit = INT32_MAX / 4 / 254;
     if (thou > kLimit) thou = kLimit;
     if (thou < -kLimit) thou = -kLimit;
     return static_cast<std::int32_t>(thou * 254);

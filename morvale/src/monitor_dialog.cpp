@@ -152,7 +152,8 @@ BOOL CMorvaleMainDlg::OnInitDialog() {
 
 bool CMorvaleMainDlg::CreateProgressFile() {
     bool existed = false;
-    if (!m_ProgressFile.Open(ProgressPath(), existed, false)) {
+    if (!m_FolderLock.TryLock(std::string(m_Folder.GetString()) + "Progress.~lk") ||
+        !m_ProgressFile.Open(ProgressPath(), existed, false)) {
         CAppError::ReportError(kMsgNoFile, ProgressPath());
         EndDialog(IDCANCEL);
         return false;
@@ -204,7 +205,7 @@ void CMorvaleMainDlg::StartTool() {
     const CString text = Formatted(kMsgNotStarted, m_ToolPath);
     Pause();
     CAppError::ReportError(text);
-    m_ProgressFile.Remove();
+    RemoveProgressFile();
     EndDialog(IDCANCEL);
 }
 
@@ -298,7 +299,7 @@ void CMorvaleMainDlg::Poll() {
             Pause();
             CAppError::ReportError(text);
             CloseTool();
-            m_ProgressFile.Remove();
+            RemoveProgressFile();
             StopTimer();
             EndDialog(IDCANCEL);
             return;
@@ -332,6 +333,11 @@ void CMorvaleMainDlg::Resume() {
     StartTimer();
 }
 
+void CMorvaleMainDlg::RemoveProgressFile() {
+    m_ProgressFile.Remove();
+    m_FolderLock.Release();
+}
+
 void CMorvaleMainDlg::CloseTool() { m_pProcess.reset(); }
 
 void CMorvaleMainDlg::Abort() {
@@ -341,7 +347,7 @@ void CMorvaleMainDlg::Abort() {
         if (!m_pProcess->Wait(5000)) m_pProcess->Terminate(1);
     }
     CloseTool();
-    m_ProgressFile.Remove();
+    RemoveProgressFile();
     StopTimer();
 }
 
@@ -350,7 +356,7 @@ void CMorvaleMainDlg::Finish() {
     m_TaskProgress.SetPos(100);
     m_OverallProgress.SetPos(100);
     CloseTool();
-    m_ProgressFile.Remove();
+    RemoveProgressFile();
     StopTimer();
     GetDlgItem(IDC_RESULTS)->EnableWindow(TRUE);
     if (!m_AnalyserPath.IsEmpty()) GetDlgItem(IDC_ANALYSER)->EnableWindow(TRUE);

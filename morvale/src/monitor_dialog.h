@@ -8,6 +8,7 @@
 #include "afx/document.h"
 #include "afx/window.h"
 #include "utility/child_process.h"
+#include "utility/file_lock.h"
 #include "utility/ini_file.h"
 
 namespace morvale {
@@ -64,9 +65,14 @@ private:
     void StopTimer();
     void Finish();
     void CloseTool();
+    // The run no longer needs the progress file: it goes, and the folder is free.
+    void RemoveProgressFile();
 
     CDocument* m_pDocument;
     CString m_Folder;
+    // Held while this run owns the folder's progress file: the tool's file
+    // name is fixed, so a second run from the same folder must not share it.
+    host::FileLock m_FolderLock;
     // Progress seen by this run: it starts afresh for every run.
     int m_LastTask = 0;
     int m_LastOverall = 0;

@@ -12,6 +12,7 @@
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "testing/host_fixture.h"
+#include "utility/file_lock.h"
 #include "utility/ini_file.h"
 #include "utility/messages.h"
 #include "utility/registry.h"
@@ -186,6 +187,29 @@ TEST_F(MonitorTest, CancelAnsweredNoGoesOn) {
     ASSERT_TRUE(progress.Open((m_folder / "Progress.~lp").string().c_str(), existed, true));
     EXPECT_EQ(std::string(progress.GetString("Flags", "Shell Processing")), "Not Active");
     EXPECT_EQ(std::string(progress.GetString("Flags", "Morvale Processing")), "Not Active");
+}
+
+TEST_F(MonitorTest, SecondRunInTheSameFolderDoesNotTakeTheProgressFile) {
+    // Another run (another document of this folder) holds the folder's progress file.
+    host::FileLock other;
+    ASSERT_TRUE(other.TryLock((m_folder / "Progress.~lk").string()));
+    std::ofstream(m_folder / "Progress.~lp") << "[Flags]\nMorvale Processing=Active\n";
+    CPcbDesign second;
+    second.SetPathName((m_folder / "other.qtx").string().c_str());
+    CMorvaleMainDlg dialog(&second, Args());
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(HasError((m_folder / "Progress.~lp").string()));
+    CIniFile progress;
+    bool existed = false;
+    ASSERT_TRUE(progress.Open((m_folder / "Progress.~lp").string().c_str(), existed, true));
+    EXPECT_EQ(std::string(progress.GetString("Flags", "Morvale Processing")), "Active");
+    other.Release();
+
+    // Once the other run has ended, the folder is free again.
+    Answer({{{}, 1101}});
+    CMorvaleMainDlg third(&second, Args());
+    EXPECT_EQ(third.DoModal(), 1101);
+    EXPECT_FALSE(fs::exists(m_folder / "Progress.~lk"));
 }
 
 TEST_F(MonitorTest, MissingToolIsReported) {

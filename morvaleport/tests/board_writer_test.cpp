@@ -40,6 +40,11 @@ std::vector<std::string> FirstNodeRows(const std::string& text) {
     return rows;
 }
 
+// The node of a new through-hole free pad at the point, in the net.
+CNode* PadNode(DesignBuilder& b, CNet* net, const CPoint& at) {
+    return net->AddNode(b.Design().AddPad(b.m_pPadStyle, at, b.AllLayers()));
+}
+
 bool HasError(UINT message) {
     for (const auto& e : host::Journal::OfKind(host::JournalKind::Error))
         if (e.number == message) return true;
@@ -83,9 +88,9 @@ TEST_F(BoardWriterTest, OneSegmentTrackWritesTwoRowsAndZeroLengthMiddleSegmentNo
     DesignBuilder b = DesignBuilder::Pcb();
     CDesign& d = b.Design();
     CNet* net = d.AddNet("N");
-    CNode* a = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(0, 0), b.AllLayers()));
-    CNode* c = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(T(100), 0), b.AllLayers()));
-    CNode* e = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(T(100), T(100)), b.AllLayers()));
+    CNode* a = PadNode(b, net, CPoint(0, 0));
+    CNode* c = PadNode(b, net, CPoint(T(100), 0));
+    CNode* e = PadNode(b, net, CPoint(T(100), T(100)));
     CTrack one;
     one.Start(CPoint(0, 0));
     one.InsertSegmentAfterEnd(CPoint(T(100), 0), CAngle(), true, b.m_pTrackStyle);
@@ -118,7 +123,7 @@ TEST_F(BoardWriterTest, SubThouFirstSegmentKeepsTheStartNodesViaColumns) {
     CNet* net = d.AddNet("N");
     CVia via(style, CPoint(0, 0));
     CNode* a = net->AddNode(&via);
-    CNode* c = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(T(100), 0), b.AllLayers()));
+    CNode* c = PadNode(b, net, CPoint(T(100), 0));
     CTrack track;
     track.Start(CPoint(0, 0));
     track.InsertSegmentAfterEnd(CPoint(50, 0), CAngle(), true, b.m_pTrackStyle);
@@ -135,8 +140,8 @@ TEST_F(BoardWriterTest, ArcRowSpansTwoLines) {
     DesignBuilder b = DesignBuilder::Pcb();
     CDesign& d = b.Design();
     CNet* net = d.AddNet("N");
-    CNode* a = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(0, 0), b.AllLayers()));
-    CNode* c = net->AddNode(d.AddPad(b.m_pPadStyle, CPoint(T(200), 0), b.AllLayers()));
+    CNode* a = PadNode(b, net, CPoint(0, 0));
+    CNode* c = PadNode(b, net, CPoint(T(200), 0));
     CTrack track;
     track.Start(CPoint(0, 0));
     track.InsertSegmentAfterEnd(CPoint(T(200), 0), CAngle(180.0), true, b.m_pTrackStyle);

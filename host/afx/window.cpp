@@ -1,4 +1,5 @@
 #include "afx/window.h"
+#include "afx/modal_timers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -53,14 +54,16 @@ std::vector<int> ButtonsOf(UINT type) {
     }
 }
 
-int ShowMessageBox(const std::string& text, UINT type) {
+int ShowMessageBox(const std::string& text, UINT type, const char* caption = nullptr) {
     std::vector<int> buttons = ButtonsOf(type);
     size_t defaultIndex = (type >> 8) & 0x0F;
     int answer = buttons[defaultIndex < buttons.size() ? defaultIndex : 0];
     if (auto scripted = host::Script::TakeMessageBoxAnswer();
         scripted && std::find(buttons.begin(), buttons.end(), *scripted) != buttons.end())
         answer = *scripted;
-    host::Journal::Record(host::JournalEntry{host::JournalKind::MessageBox, text, static_cast<long long>(type), answer, {}});
+    // A box's own caption is kept as the entry's detail.
+    host::Journal::Record(host::JournalEntry{host::JournalKind::MessageBox, text, static_cast<long long>(type), answer,
+                                             caption ? caption : ""});
     return answer;
 }
 
@@ -163,7 +166,9 @@ int CWnd::RadioGroupEnd(int firstId) const {
     return it == m_radioGroups.end() ? firstId : it->second;
 }
 
-int CWnd::MessageBox(const char* text, const char*, UINT type) { return ShowMessageBox(text ? text : "", type); }
+int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+    return ShowMessageBox(text ? text : "", type, caption);
+}
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) return OnCommand(wParam, lParam);
@@ -317,6 +322,8 @@ INT_PTR CDialog::DoModal() {
     std::optional<host::DialogAnswer> answer = host::Script::TakeDialogAnswer(m_templateId);
     if (!answer || answer->empty()) answer = host::DialogAnswer{host::DialogStep{}};
     for (const host::DialogStep& step : *answer) {
+        host::RunDialogTimers(*this);
+        if (m_ended) return m_result;
         for (const host::ControlValue& value : step.values) {
             ApplyUserValue(value.id, static_cast<int>(value.kind), value.value);
             if (m_ended) return m_result;

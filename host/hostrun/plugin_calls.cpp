@@ -13,6 +13,8 @@
 #include "afx/string.h"
 #include "conduix/export_record.h"
 #include "design/design.h"
+#include "utility/file_path.h"
+#include "utility/process.h"
 
 namespace hostrun {
 
@@ -23,6 +25,7 @@ using ImportFn = int(const CString&, CDesign*);
 using ExportFn = int(const CString&, CObject*);
 using ExportWithArgsFn = int(const CString&, CObject*, CString&);
 using DesignCommandFn = void(CDesign*);
+using ToolProcessFn = bool(CDocument*, const CString&, bool*);
 
 // Plug-ins whose Export also hands back an argument string for the host's next step.
 bool ExportTakesArguments(const std::string& name) { return name == "dsnbridge" || name == "morvaleport"; }
@@ -188,6 +191,22 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
+    // A tool runner's Process takes the document and the argument string its
+    // export handed on: the board file beside the document, named after it.
+    if (entry == "Process") {
+        if (auto* process = plugin->Function<ToolProcessFn>("Process")) {
+            CFilePath board(design ? design->GetPathName() : CString());
+            board.SetExtension("brd");
+            const std::string boardPath(board.GetPath().GetString());
+            const CString args = (" " + (boardPath.find(' ') == std::string::npos ? boardPath
+                                                                                    : host::QuoteCommandArgument(boardPath)))
+                                     .c_str();
+            bool done = false;
+            if (!Guarded(pluginName, "Process", [&] { return process(design, args, &done); }, false)) return false;
+            std::fprintf(stderr, "process %s\n", done ? "done" : "goes on");
+            return true;
+        }
+    }
     auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
     if (!command) {
         std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());

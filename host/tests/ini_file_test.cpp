@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "testing/host_fixture.h"
+#include "utility/ini_file.h"
+#include "utility/registry.h"
+#include "utility/settings.h"
+
+namespace {
+
+class IniFileTest : public host::testing::HostTest {};
+
+TEST_F(IniFileTest, ValuesKeepTheirOrderAndIgnoreCase) {
+    const CString path = m_temp.File("a.ini");
+    CIniFile ini;
+    bool existed = true;
+    ASSERT_TRUE(ini.Open(path, existed, false));
+    EXPECT_FALSE(existed);
+    EXPECT_TRUE(ini.WriteString("One", "Name", "x y"));
+    EXPECT_TRUE(ini.WriteInteger("One", "Count", -3));
+    EXPECT_TRUE(ini.WriteDouble("Two", "Value", 0.000035));
+    EXPECT_TRUE(ini.WriteBool("Two", "On", true));
+    EXPECT_TRUE(ini.WriteString("one", "NAME", "z"));
+    std::ifstream in(path.GetString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[One]\r\nName=z\r\nCount=-3\r\n\r\n[Two]\r\nValue=3.5e-05\r\nOn=1\r\n\r\n");
+    EXPECT_EQ(ini.GetInteger("ONE", "count"), -3);
+    EXPECT_DOUBLE_EQ(ini.GetDouble("Two", "Value"), 0.000035);
+    EXPECT_TRUE(ini.GetBool("Two", "On"));
+    EXPECT_EQ(ini.GetInteger("One", "Name", 7), 7);
+    EXPECT_EQ(std::string(ini.GetString("Three", "x", "d")), "d");
+    EXPECT_TRUE(ini.DeleteSection("one"));
+    EXPECT_FALSE(ini.HasKey("One", "Count"));
+    EXPECT_TRUE(ini.HasKey("Two", "On"));
+    EXPECT_TRUE(ini.Remove());
+    EXPECT_FALSE(std::filesystem::exists(path.GetString()));
+}
+
+TEST_F(IniFileTest, ReadOnlyOpenOfAMissingFileCreatesNothingAndWritesNothing) {
+    const CString path = m_temp.File("missing.ini");
+    CIniFile ini;
+    bool existed = true;
+    EXPECT_TRUE(ini.Open(path, existed, true));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(ini.WriteString("A", "B", "C"));
+    EXPECT_FALSE(std::filesystem::exists(path.GetString()));
+    CIniFile nowhere;
+    EXPECT_FALSE(nowhere.Open(m_temp.File("no/such/folder.ini"), existed, false));
+}
+
+TEST_F(IniFileTest, MachineWideRegistryKeysAreApartFromTheUsers) {
+    CRegistry machine("Software\\x\\Tool", HKEY_LOCAL_MACHINE);
+    EXPECT_TRUE(machine.SetValue("EXEPATH", "/opt/tool"));
+    CString value = "default";
+    EXPECT_FALSE(CRegistry("Software\\x\\Tool", HKEY_CURRENT_USER).GetValue("EXEPATH", value));
+    EXPECT_EQ(std::string(value), "default");
+    EXPECT_TRUE(CRegistry("software\\X\\tool", HKEY_LOCAL_MACHINE).GetValue("exepath", value));
+    EXPECT_EQ(std::string(value), "/opt/tool");
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The plug-in's entry points, called by the host by their bare names.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "board_writer.h"
+#include "result_import.h"
+#include "utility/documents.h"
+#include "design/design.h"
+#include "runtime/module.h"
+
+HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document, CString& args) {
+    auto* design = dynamic_cast<CPcbDesign*>(document);
+    if (!design) return ConduixNone;
+    morvaleport::CMorvaleOut writer;
+    return writer.Run(path, design, args);
+}
+
+HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
+    if (docTemplate) *docTemplate = GetTypedDocTemplate(RUNTIME_CLASS(CPcbDesign));
+    std::ifstream in(morvaleport::ResultsPath(path).GetString(), std::ios::binary);
+    if (!in) return false;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return morvaleport::StartsWithElements(text);
+}
+
+HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
+    if (!dynamic_cast<CPcbDesign*>(design)) return ConduixNone;
+    morvaleport::CMorvaleIn reader;
+    reader.m_pDesign = design;
+    reader.m_Path = morvaleport::ResultsPath(path);
+    reader.DoModal();
+    return reader.m_Result;
+}

@@ -122,6 +122,9 @@ public:
     // Splits the segment at index at point p.
     void InsertPoint(int index, const CPoint& p);
     void Reverse();
+    // Drops segments of no length and joins straight segments that run on in
+    // one line with the same style and fixing (design/track_tidy.cpp).
+    void Tidy(bool moveStart);
     void MoveStart(const CPoint& p);
     void MoveEnd(const CPoint& p);
     bool HasArc() const;

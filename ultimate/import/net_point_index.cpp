@@ -1,0 +1,153 @@
+#include "import/net_point_index.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "design/layer.h"
+#include "layoutkit/nets.h"
+
+namespace ultimate {
+namespace {
+
+constexpr std::int64_t kCellSize = 16;
+
+bool Near(const CPoint& a, const CPoint& b, int tolerance) {
+    return std::llabs(static_cast<std::int64_t>(a.x) - b.x) <= tolerance &&
+           std::llabs(static_cast<std::int64_t>(a.y) - b.y) <= tolerance;
+}
+
+}  // namespace
+
+std::size_t NetPointIndex::KeyHash::operator()(const Key& k) const noexcept {
+    std::size_t h = std::hash<const void*>()(k.owner);
+    h ^= std::hash<std::int64_t>()(k.cx) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<std::int64_t>()(k.cy) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+std::int64_t NetPointIndex::Cell(std::int32_t v) {
+    const std::int64_t x = v;
+    return x >= 0 ? x / kCellSize : -((-x + kCellSize - 1) / kCellSize);
+}
+
+template <class Fn>
+void NetPointIndex::ForCells(const CPoint& p, int tolerance, Fn fn) {
+    const std::int64_t x0 = Cell(static_cast<std::int32_t>(std::max<std::int64_t>(INT32_MIN, std::int64_t(p.x) - tolerance)));
+    const std::int64_t x1 = Cell(static_cast<std::int32_t>(std::min<std::int64_t>(INT32_MAX, std::int64_t(p.x) + tolerance)));
+    const std::int64_t y0 = Cell(static_cast<std::int32_t>(std::max<std::int64_t>(INT32_MIN, std::int64_t(p.y) - tolerance)));
+    const std::int64_t y1 = Cell(static_cast<std::int32_t>(std::min<std::int64_t>(INT32_MAX, std::int64_t(p.y) + tolerance)));
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+        for (std::int64_t cy = y0; cy <= y1; ++cy) fn(cx, cy);
+}
+
+void NetPointIndex::Clear() {
+    m_Nodes.clear();
+    m_NodeOrder.clear();
+    m_Vertices.clear();
+    m_Segments.clear();
+    m_NextOrder = 0;
+}
+
+void NetPointIndex::AddNode(CNode* node) {
+    if (!node || !node->GetNet()) return;
+    auto [it, added] = m_NodeOrder.try_emplace(node, m_NextOrder);
+    if (added) ++m_NextOrder;
+    const CPoint p = node->GetPosition();
+    m_Nodes[Key{node->GetNet(), Cell(p.x), Cell(p.y)}].push_back(NodeEntry{node, it->second});
+}
+
+void NetPointIndex::RemoveNode(CNet* net, CNode* node, const CPoint& at) {
+    auto it = m_Nodes.find(Key{net, Cell(at.x), Cell(at.y)});
+    if (it != m_Nodes.end()) std::erase_if(it->second, [&](const NodeEntry& e) { return e.node == node; });
+}
+
+CNode* NetPointIndex::FindNode(CNet* net, const CPoint& point, CLayer* layer, bool exact) const {
+    const int tolerance = exact ? 0 : kTolerance;
+    CNode* best = nullptr;
+    std::uint64_t bestOrder = 0;
+    ForCells(point, tolerance, [&](std::int64_t cx, std::int64_t cy) {
+        auto it = m_Nodes.find(Key{net, cx, cy});
+        if (it == m_Nodes.end()) return;
+        for (const NodeEntry& e : it->second) {
+            if (e.node->GetNet() != net || !Near(e.node->GetPosition(), point, tolerance)) continue;
+            if (layer && !host::SharesLayer(e.node->GetItemLayer(), layer)) continue;
+            if (!best || e.order < bestOrder) {
+                best = e.node;
+                bestOrder = e.order;
+            }
+        }
+    });
+    return best;
+}
+
+std::vector<CNode*> NetPointIndex::NodesNear(CNet* net, const CPoint& point, int tolerance) const {
+    std::vector<NodeEntry> found;
+    ForCells(point, tolerance, [&](std::int64_t cx, std::int64_t cy) {
+        auto it = m_Nodes.find(Key{net, cx, cy});
+        if (it == m_Nodes.end()) return;
+        for (const NodeEntry& e : it->second)
+            if (e.node->GetNet() == net && Near(e.node->GetPosition(), point, tolerance)) found.push_back(e);
+    });
+    std::sort(found.begin(), found.end(), [](const NodeEntry& a, const NodeEntry& b) { return a.order < b.order; });
+    std::vector<CNode*> nodes;
+    for (const NodeEntry& e : found)
+        if (std::find(nodes.begin(), nodes.end(), e.node) == nodes.end()) nodes.push_back(e.node);
+    return nodes;
+}
+
+void NetPointIndex::AddVertex(CConnection* connection, const CPoint& point) {
+    auto& list = m_Vertices[Key{connection->GetNet(), Cell(point.x), Cell(point.y)}];
+    if (std::find(list.begin(), list.end(), connection) == list.end()) list.push_back(connection);
+}
+
+void NetPointIndex::AddTrack(CConnection* connection) {
+    const CTrack* track = connection ? connection->GetTrack() : nullptr;
+    if (!track) return;
+    for (int i = 0; i + 1 < track->GetSegmentCount(); ++i) AddVertex(connection, track->GetSegment(i).GetEnd());
+}
+
+CConnection* NetPointIndex::FindVertex(CNet* net, CLayer* layer, const CPoint& point, int& vertex) const {
+    CConnection* found = nullptr;
+    ForCells(point, kTolerance, [&](std::int64_t cx, std::int64_t cy) {
+        if (found) return;
+        auto it = m_Vertices.find(Key{net, cx, cy});
+        if (it == m_Vertices.end()) return;
+        for (CConnection* c : it->second) {
+            const CTrack* track = c->GetTrack();
+            if (!track || c->GetNet() != net || track->GetLayer() != layer) continue;
+            for (int i = 0; i + 1 < track->GetSegmentCount(); ++i) {
+                if (Near(track->GetSegment(i).GetEnd(), point, kTolerance)) {
+                    found = c;
+                    vertex = i;
+                    return;
+                }
+            }
+        }
+    });
+    return found;
+}
+
+void NetPointIndex::AddSegment(CNet* net, CLayer* layer, const CPoint& a, const CPoint& b) {
+    m_Segments[Key{net, Cell(a.x), Cell(a.y)}].push_back(SegmentEntry{layer, a, b});
+    m_Segments[Key{net, Cell(b.x), Cell(b.y)}].push_back(SegmentEntry{layer, a, b});
+}
+
+bool NetPointIndex::HasSegment(CNet* net, CLayer* layer, const CPoint& a, const CPoint& b) const {
+    bool found = false;
+    ForCells(a, kTolerance, [&](std::int64_t cx, std::int64_t cy) {
+        if (found) return;
+        auto it = m_Segments.find(Key{net, cx, cy});
+        if (it == m_Segments.end()) return;
+        for (const SegmentEntry& s : it->second) {
+            if (s.layer != layer) continue;
+            if ((Near(s.a, a, kTolerance) && Near(s.b, b, kTolerance)) ||
+                (Near(s.a, b, kTolerance) && Near(s.b, a, kTolerance))) {
+                found = true;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+}  // namespace ultimate

@@ -32,12 +32,15 @@ bool LibraryDirectory::Next() {
             if (byte == kMarker) break;
             if (byte == 0 && ++zeros > kMaxZeros) return false;
         }
+        // An entry that runs past the end of the file is no entry.
+        if (m_Reader.FilePosition() + 9 > length) return false;
         m_Reader.ReadByte();
         std::uint32_t offset = 0;
         for (int i = 0; i < 4; ++i) offset |= static_cast<std::uint32_t>(m_Reader.ReadByte()) << (8 * i);
         for (int i = 0; i < 3; ++i) m_Reader.ReadByte();
         m_Name.clear();
         for (;;) {
+            if (m_Reader.FilePosition() >= length) return false;
             const int byte = m_Reader.ReadByte();
             if (!std::isprint(byte)) break;
             if (m_Name.size() < kMaxName) m_Name += static_cast<char>(byte);

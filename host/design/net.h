@@ -244,6 +244,10 @@ public:
     // Takes over another net's nodes, connections and copper; the other net
     // is deleted from the design.
     void MergeNet(CNet* other);
+    // Hands some of this net's nodes, with the connections between them, to
+    // another net of the design; connections from them to nodes left behind
+    // are deleted (design/net_split.cpp).
+    void MoveNodesTo(CNet* other, const std::vector<CNode*>& nodes);
 
     void RemapReferences(const host::CloneMap& map) override;
     void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;

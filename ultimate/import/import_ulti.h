@@ -4,6 +4,7 @@
 // they share the line reader, the tokenizer, the number readers with their
 // unit rules and the net building.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,30 @@ inline constexpr const char* kListDelimiters = " ,:;";
 
 // atoi as the file's numbers need it: saturates instead of overflowing.
 int ParseFileInt(const char* text);
+
+// One attribute text of a schematic symbol or gate: position, size, flags and
+// name=value.
+struct TextRecord {
+    CPoint position;
+    int size = 0;
+    int flags = 0;
+    CAngle angle;
+    bool visible = false;
+    int verticalAlignment = 0;
+    int horizontalAlignment = 0;
+    CTextStyle* style = nullptr;
+    CString name;
+    CString value;
+};
+
+// Where the reader stands, to read a list twice.
+struct ReaderState {
+    std::size_t position = 0;
+    CString line;
+    int cursor = 0;
+    CString pushed;
+    bool bPushed = false;
+};
 
 class CImportUlti : public CProgressDialog {
 public:
@@ -109,6 +134,20 @@ public:
     // --- schematic (schematic_*.cpp) -------------------------------------------
     void ReadSchematic();
     void ReadSchematicSection(const CString& keyword);
+    void ReadSchematicHeader();
+    bool ReadTextRecord(TextRecord& record);
+    void ReadJunctionSection();
+    void ReadSchematicTextSection();
+    void ReadLabelSection();
+    void ReadSchematicSymbolSection();
+    void ReadGateSection();
+    void CloseSchematic();
+    // The offset that places a text of this alignment by its extents.
+    static CPoint AlignmentOffset(const CBox& extents, int horizontal, int vertical, CAngle angle);
+    CFreeText* AddAlignedText(const CString& text, CTextStyle* style, const CPoint& position, CAngle angle,
+                              int horizontal, int vertical, CSymbol* symbol);
+    ReaderState SaveState() const;
+    void RestoreState(const ReaderState& state);
 
     // --- shared item makers (board_items.cpp, net_building.cpp) ----------------
     CPadStyle* PadStyleOfCode(int code, bool create);
@@ -160,9 +199,12 @@ private:
     void CentreText(CFreeText* text, const CPoint& point, CAngle angle);
     // Reads an outline list; with a null style each figure's first point
     // carries its line width. Items are made by `makeItem`.
-    template <class MakeItem>
-    void ReadOutlineList(CLineStyle* style, MakeItem makeItem);
+    void ReadOutlineList(CLineStyle* style, const std::function<CShapeItem*(CLineStyle*)>& makeItem);
     void SplitAtVertex(CConnection* connection, int vertex, CNode* junction);
+    void ExtractBuses();
+    void JoinNodesAndWires();
+    void JoinPads();
+    void NameNetsFromLabels();
     CNode* NewJunction(CNet* net, const CPoint& point, CLayer* layer);
     void MergeCoincidentJunctions(CNode* node);
     void Note(const std::string& text);

@@ -22,8 +22,7 @@ void CImportUlti::CloseFigure(CShape& shape) const {
         shape.Close();
 }
 
-template <class MakeItem>
-void CImportUlti::ReadOutlineList(CLineStyle* style, MakeItem makeItem) {
+void CImportUlti::ReadOutlineList(CLineStyle* style, const std::function<CShapeItem*(CLineStyle*)>& makeItem) {
     if (LastDelimiter() == ';') return;
     CShapeItem* current = nullptr;
     bool widthNext = false;

@@ -44,3 +44,13 @@ TEST(FuzzReplayTest, EmptyAndForeignInputsAreRefused) {
 
 }  // namespace
 }  // namespace ultimate::testing
+
+namespace ultimate::testing {
+namespace {
+
+TEST(FuzzReplayTest, SchematicSeedIsTheTestsSmallSchematic) {
+    EXPECT_EQ(ReadSeed(std::filesystem::path(ULTIMATE_SEED_DIR) / "small_schematic.txt"), SmallSchematic());
+}
+
+}  // namespace
+}  // namespace ultimate::testing

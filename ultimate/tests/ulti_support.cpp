@@ -70,3 +70,39 @@ int UltiTest::ImportText(CDesign& design, const std::string& text, const char* n
 }
 
 }  // namespace ultimate::testing
+
+namespace ultimate::testing {
+
+std::string SmallSchematic() {
+    return "*P CAP\n"
+           "1 0\n"
+           "0 0 5000 4000 50\n"
+           "*SAND2\n"
+           "100 100\n"
+           "1 3 0 0 100 0 100 100 0 100 0 0;\n"
+           "0 2 -20 50,\n"
+           "1 0 140 50;\n"
+           ";\n"
+           "0 110 0 0 20 0 128 refdes=U?;\n"
+           "0 -20 0 0 20 0 128 device=AND2;\n"
+           "0 0 0 0 20 0 0 parts=1;\n"
+           "0 0 0 0 20 0 0 pkg_type=DIP8;\n"
+           "10 40 0 0 20 0 128 #=1;\n"
+           "10 40 0 0 20 0 128 label=A;\n"
+           "90 40 0 0 20 0 0 #=2;\n"
+           "90 40 0 0 20 0 0 label=Y;\n"
+           ";\n"
+           "*C 1000 1000 0 AND2\n"
+           "0 110 0 0 20 0 128 refdes=U1;\n"
+           "0 -20 0 0 20 0 128 device=AND2;\n"
+           "0 130 0 0 20 0 128 VALUE=fast;\n"
+           ";\n"
+           "*LV 0 900 1050 1000 1050 1 0 0\n"
+           "*A 900 1060 0 0 20 0 0 label=IN;\n"
+           "*LV 0 500 500 500 800 0 1 0\n"
+           "*A 510 700 0 0 20 0 0 label=D[0..2];\n"
+           "*X 100 100 20 0 0 0 Title^1;\n"
+           "**\n";
+}
+
+}  // namespace ultimate::testing

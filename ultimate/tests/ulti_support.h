@@ -30,3 +30,13 @@ protected:
 };
 
 }  // namespace ultimate::testing
+
+namespace ultimate::testing {
+
+// A small schematic in 2-thou units: an AND2 symbol placed as U1, a wire to
+// its first pin named by a label, a bus named by a range label, a free text.
+std::string SmallSchematic();
+// Where a schematic file position lands (2 thou per unit, 10-inch origin).
+inline CPoint SchAt(int x, int y) { return CPoint(kOrigin + 508 * x, kOrigin + 508 * y); }
+
+}  // namespace ultimate::testing

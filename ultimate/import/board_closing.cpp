@@ -1,6 +1,7 @@
 // The board reader's closing steps: the board outline's pieces joined, plane
 // layers, and the file's clearances applied to the design's spacing pairs.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -17,15 +18,6 @@ long long Gap(const CPoint& a, const CPoint& b) {
 }
 
 bool IsOpen(const CBoard* board) { return board && board->GetShape().GetCount() > 0 && !board->GetShape().IsClosed(); }
-
-// Puts `second` in front of `first`: the second's figure, a straight segment
-// to the first's start when they differ, then the first's segments.
-void PutInFront(CShape& first, const CShape& second) {
-    CShape joined = second;
-    if (joined.GetEnd() != first.GetStart()) joined.InsertSegmentAfterEnd(first.GetStart());
-    for (const CSegment& s : first.Segments()) joined.InsertSegmentAfterEnd(s.GetEnd(), s.GetSweep(), s.GetDirection());
-    first = joined;
-}
 
 // Open outline ends by grid cell, so a pass finds touching ends without
 // comparing every pair of pieces.
@@ -54,9 +46,16 @@ constexpr int kMaxJoinPasses = 64;
 // Above this many open pieces the nearest gap is not searched for: touching
 // pieces are still joined and the rest closed as they are.
 constexpr std::size_t kMaxGapSearch = 1000;
+constexpr long long kNoMatch = -1;
+
+CPoint EndOf(const CShape& shape, int side) { return side == 0 ? shape.GetStart() : shape.GetEnd(); }
 
 }  // namespace
 
+// Pieces whose ends touch are chained end to end; each chain becomes one
+// outline, kept on its first piece, with a straight segment across each gap.
+// A pass measures the smallest gap; the next pass takes gaps of that size as
+// touching, until the smallest gap stays the same.
 void CImportUlti::JoinBoardOutline() {
     long long previous = 0;
     for (int pass = 0; pass < kMaxJoinPasses; ++pass) {
@@ -64,52 +63,94 @@ void CImportUlti::JoinBoardOutline() {
         POSITION pos;
         for (CBoard* b = m_pDesign->FirstBoard(pos); b; b = m_pDesign->NextBoard(pos))
             if (IsOpen(b)) pieces.push_back(b);
-        if (pieces.size() < 2) break;
+        const std::size_t count = pieces.size();
+        if (count < 2) break;
         auto touching = [&](long long d) { return std::llabs(d - previous) <= 2; };
         long long smallest = std::numeric_limits<long long>::max();
         EndGrid grid(previous + 2);
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             grid.Add(i, pieces[i]->GetShape().GetStart());
             grid.Add(i, pieces[i]->GetShape().GetEnd());
         }
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            CBoard* first = pieces[i];
-            if (!first) continue;
-            bool joined = true;
-            while (joined && IsOpen(first)) {
-                joined = false;
-                std::size_t candidate = pieces.size();
-                auto consider = [&](std::size_t j) {
-                    if (j <= i || j >= candidate || !pieces[j] || !IsOpen(pieces[j])) return;
-                    const CShape& a = first->GetShape();
-                    const CShape& b = pieces[j]->GetShape();
-                    const long long d = std::min({Gap(a.GetEnd(), b.GetEnd()), Gap(a.GetEnd(), b.GetStart()),
-                                                  Gap(a.GetStart(), b.GetStart()), Gap(a.GetStart(), b.GetEnd())});
-                    if (touching(d)) candidate = j;
-                };
-                grid.Near(first->GetShape().GetStart(), consider);
-                grid.Near(first->GetShape().GetEnd(), consider);
-                if (candidate == pieces.size()) break;
-                CShape& a = first->GetShape();
-                CShape b = pieces[candidate]->GetShape();
-                smallest = std::min({smallest, Gap(a.GetEnd(), b.GetEnd()), Gap(a.GetEnd(), b.GetStart()),
-                                     Gap(a.GetStart(), b.GetStart()), Gap(a.GetStart(), b.GetEnd())});
-                if (touching(Gap(b.GetEnd(), a.GetEnd()))) a.Reverse();
-                if (touching(Gap(b.GetStart(), a.GetEnd()))) a.Reverse();
-                if (touching(Gap(b.GetStart(), a.GetStart()))) b.Reverse();
-                if (!touching(Gap(b.GetEnd(), a.GetStart()))) break;
-                PutInFront(a, b);
-                if (touching(Gap(a.GetEnd(), a.GetStart())) && a.GetCount() >= 2) a.Close();
-                m_pDesign->DeleteBoard(pieces[candidate]);
-                pieces[candidate] = nullptr;
-                grid.Add(i, a.GetStart());
-                grid.Add(i, a.GetEnd());
-                joined = true;
+        // Each end meets at most one end of another piece: code = piece * 2 + side.
+        std::vector<std::array<long long, 2>> match(count, {kNoMatch, kNoMatch});
+        for (std::size_t i = 0; i < count; ++i)
+            for (int side : {1, 0}) {
+                if (match[i][side] != kNoMatch) continue;
+                const CPoint p = EndOf(pieces[i]->GetShape(), side);
+                long long best = kNoMatch, bestGap = 0;
+                grid.Near(p, [&](std::size_t j) {
+                    if (j == i) return;
+                    for (int s : {0, 1}) {
+                        if (match[j][s] != kNoMatch) continue;
+                        const long long gap = Gap(p, EndOf(pieces[j]->GetShape(), s));
+                        const long long code = static_cast<long long>(j) * 2 + s;
+                        if (touching(gap) && (best == kNoMatch || gap < bestGap || (gap == bestGap && code < best))) {
+                            best = code;
+                            bestGap = gap;
+                        }
+                    }
+                });
+                if (best == kNoMatch) continue;
+                match[i][side] = best;
+                match[static_cast<std::size_t>(best / 2)][best % 2] = static_cast<long long>(i) * 2 + side;
+                smallest = std::min(smallest, bestGap);
             }
+        std::vector<bool> visited(count, false);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (visited[i]) continue;
+            // Back to the head of the chain (or round a ring to i itself).
+            std::size_t head = i;
+            int free = 0;
+            for (std::size_t steps = 0; steps < count; ++steps) {
+                const long long m = match[head][free];
+                if (m == kNoMatch) break;
+                const std::size_t j = static_cast<std::size_t>(m / 2);
+                if (j == i) {
+                    head = i;
+                    free = 0;
+                    break;
+                }
+                head = j;
+                free = 1 - static_cast<int>(m % 2);
+            }
+            std::vector<std::pair<std::size_t, bool>> chain;  // piece, taken from its start
+            std::size_t current = head;
+            int entry = free;
+            while (!visited[current]) {
+                visited[current] = true;
+                chain.emplace_back(current, entry == 0);
+                const long long m = match[current][1 - entry];
+                if (m == kNoMatch) break;
+                current = static_cast<std::size_t>(m / 2);
+                entry = static_cast<int>(m % 2);
+            }
+            if (chain.size() < 2) continue;
+            std::size_t keep = chain.front().first;
+            for (const auto& link : chain) keep = std::min(keep, link.first);
+            CShape joined;
+            for (const auto& [piece, forward] : chain) {
+                CShape shape = pieces[piece]->GetShape();
+                if (!forward) shape.Reverse();
+                if (!joined.IsStarted()) {
+                    joined = shape;
+                    continue;
+                }
+                if (joined.GetEnd() != shape.GetStart()) joined.InsertSegmentAfterEnd(shape.GetStart());
+                for (const CSegment& s : shape.Segments())
+                    joined.InsertSegmentAfterEnd(s.GetEnd(), s.GetSweep(), s.GetDirection());
+            }
+            if (touching(Gap(joined.GetEnd(), joined.GetStart())) && joined.GetCount() >= 2) joined.Close();
+            pieces[keep]->SetShape(joined);
+            for (const auto& link : chain)
+                if (link.first != keep) {
+                    m_pDesign->DeleteBoard(pieces[link.first]);
+                    pieces[link.first] = nullptr;
+                }
         }
         std::vector<CBoard*> left;
         for (CBoard* b : pieces)
-            if (IsOpen(b)) left.push_back(b);
+            if (b && IsOpen(b)) left.push_back(b);
         if (left.size() <= kMaxGapSearch) {
             for (std::size_t i = 0; i < left.size(); ++i)
                 for (std::size_t j = i + 1; j < left.size(); ++j) {

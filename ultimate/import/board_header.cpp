@@ -38,6 +38,17 @@ void CImportUlti::ReadBoard() {
     ApplyClearances();
 }
 
+long long CImportUlti::ReadExtent(int& x1, int& y1) {
+    int x2 = 0, y2 = 0;
+    ReadInt(x1);
+    ReadInt(y1);
+    ReadInt(x2);
+    ReadInt(y2);
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    return std::max(static_cast<long long>(x2) - x1, static_cast<long long>(y2) - y1);
+}
+
 void CImportUlti::ReadBoardHeader() {
     m_ViaCode = 240;
     m_BoardSpacing = 0;
@@ -48,14 +59,8 @@ void CImportUlti::ReadBoardHeader() {
     ReadInt(m_Version);
     ReadInt(ignored);
     ReadLine();
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ReadInt(x1);
-    ReadInt(y1);
-    ReadInt(x2);
-    ReadInt(y2);
-    const long long width = std::llabs(static_cast<long long>(x2) - x1);
-    const long long height = std::llabs(static_cast<long long>(y2) - y1);
-    if (std::max(width, height) < 100000) {
+    int x1 = 0, y1 = 0;
+    if (ReadExtent(x1, y1) < 100000) {
         m_SizeScale = CDesign::ThouToDsu(1);
         if (m_Version < 5) m_CoordScale = CDesign::ThouToDsu(1) / 1.2;
     }

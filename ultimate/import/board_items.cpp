@@ -41,36 +41,43 @@ CPadStyle* CImportUlti::PadStyleFromSizes(int code, int extent1, int extent2, in
     return style;
 }
 
-CNet* CImportUlti::NetOfNumber(int number, bool create) {
-    if (number < 0) return nullptr;
-    if (number >= kMaxNetNumber) {
-        Note("net number " + std::to_string(number) + " is out of range");
-        return nullptr;
-    }
+namespace {
+
+// The place of a file number in one of the worker's tables, made when asked
+// for; null for a negative number, or one the file cannot hold (`outOfRange`).
+template <class T>
+T** TablePlace(std::vector<T*>& table, int number, int limit, bool grow, bool& outOfRange) {
+    outOfRange = number >= limit;
+    if (number < 0 || outOfRange) return nullptr;
     const auto index = static_cast<std::size_t>(number);
-    if (index < m_Nets.size() && m_Nets[index]) return m_Nets[index];
-    if (!create) return nullptr;
-    CNet* net = m_pDesign->AddNet("");
-    net->SetNetClass(m_pDesign->GetDefaults()->GetNetClass());
-    if (index >= m_Nets.size()) m_Nets.resize(index + 1, nullptr);
-    m_Nets[index] = net;
-    return net;
+    if (index >= table.size()) {
+        if (!grow) return nullptr;
+        table.resize(index + 1, nullptr);
+    }
+    return &table[index];
+}
+
+}  // namespace
+
+CNet* CImportUlti::NetOfNumber(int number, bool create) {
+    bool outOfRange = false;
+    CNet** place = TablePlace(m_Nets, number, kMaxNetNumber, create, outOfRange);
+    if (outOfRange) Note("net number " + std::to_string(number) + " is out of range");
+    if (!place || *place || !create) return place ? *place : nullptr;
+    *place = m_pDesign->AddNet("");
+    (*place)->SetNetClass(m_pDesign->GetDefaults()->GetNetClass());
+    return *place;
 }
 
 CTrackStyle* CImportUlti::TrackStyleOfNumber(int number, bool create) {
-    if (number < 0) return nullptr;
-    if (number >= kMaxTrackStyleNumber) {
-        Note("track style number " + std::to_string(number) + " is out of range");
-        return nullptr;
-    }
-    const auto index = static_cast<std::size_t>(number);
-    if (index < m_TrackStyles.size() && m_TrackStyles[index]) return m_TrackStyles[index];
-    if (!create) return nullptr;
-    CTrackStyle* style = m_pDesign->FindTrackStyle(std::to_string(number).c_str());
-    if (!style) style = m_pDesign->AddTrackStyle(std::to_string(number).c_str(), CDesign::ThouToDsu(3));
-    if (index >= m_TrackStyles.size()) m_TrackStyles.resize(index + 1, nullptr);
-    m_TrackStyles[index] = style;
-    return style;
+    bool outOfRange = false;
+    CTrackStyle** place = TablePlace(m_TrackStyles, number, kMaxTrackStyleNumber, create, outOfRange);
+    if (outOfRange) Note("track style number " + std::to_string(number) + " is out of range");
+    if (!place || *place || !create) return place ? *place : nullptr;
+    const std::string name = std::to_string(number);
+    *place = m_pDesign->FindTrackStyle(name.c_str());
+    if (!*place) *place = m_pDesign->AddTrackStyle(name.c_str(), CDesign::ThouToDsu(3));
+    return *place;
 }
 
 CLineStyle* CImportUlti::LineStyleOfWidth(int width) {

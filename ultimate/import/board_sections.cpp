@@ -27,13 +27,7 @@ void CImportUlti::ReadBoardSection(const CString& keyword) {
     case 'V': ReadViaSection(); return;
     case 'X': ReadTextSection(); return;
     case 'L':
-        switch (third) {
-        case 'A': ReadArcSection(false); return;
-        case 'P': ReadPouredAreaSection(); return;
-        case 'T': ReadLineRunSection(false); return;
-        case 'V': ReadVectorSection(false); return;
-        default: break;
-        }
+        if (ReadLineSection(third, false)) return;
         break;
     case 'T':
         switch (third) {
@@ -48,6 +42,16 @@ void CImportUlti::ReadBoardSection(const CString& keyword) {
     default: break;
     }
     EndRecord();
+}
+
+bool CImportUlti::ReadLineSection(char third, bool schematic) {
+    switch (third) {
+    case 'A': ReadArcSection(schematic); return true;
+    case 'P': ReadPouredAreaSection(); return true;
+    case 'T': ReadLineRunSection(schematic); return true;
+    case 'V': ReadVectorSection(schematic); return true;
+    default: return false;
+    }
 }
 
 void CImportUlti::ReadNetSection() {
@@ -238,20 +242,27 @@ void CImportUlti::ReadVectorSection(bool schematic) {
     ReadInt(netNumber);
     ReadInt(styleNumber);
     ReadInt(fixedCode);
-    CLayer* layer = FileLayer(layerNumber);
-    if (layer || schematic) {
-        CNet* net = netNumber == kNoNet ? nullptr : NetOfNumber(schematic && styleNumber == 1 ? 0 : netNumber, true);
-        CTrackStyle* style = TrackStyleOfNumber(styleNumber, true);
-        if (!style) style = m_pDesign->GetDefaults()->GetTrackStyle();
-        const bool fixed = fixedCode == (schematic ? 1 : 0);
-        if (net)
-            AddTrack(net, layer, style, fixed, start, end, CAngle(), true);
-        else
-            AddCopperLine(layer, style, start, end, CAngle(), true);
-    } else {
-        Note("segment on a layer the file does not list");
-    }
+    AddFileSegment(layerNumber, netNumber, styleNumber, fixedCode == (schematic ? 1 : 0), start, end, CAngle(), true,
+                   schematic);
     EndRecord();
+}
+
+void CImportUlti::AddFileSegment(int layerNumber, int netNumber, int styleNumber, bool fixed, const CPoint& start,
+                                 const CPoint& end, CAngle angle, bool arc, bool schematic) {
+    CLayer* layer = FileLayer(layerNumber);
+    if (!layer && !schematic) {
+        Note("segment on a layer the file does not list");
+        return;
+    }
+    // A schematic's bus wires gather on net 0 until the closing pass.
+    if (schematic && styleNumber == 1) netNumber = 0;
+    CNet* net = netNumber == kNoNet ? nullptr : NetOfNumber(netNumber, true);
+    CTrackStyle* style = TrackStyleOfNumber(styleNumber, true);
+    if (!style) style = m_pDesign->GetDefaults()->GetTrackStyle();
+    if (net)
+        AddTrack(net, layer, style, fixed, start, end, angle, arc);
+    else
+        AddCopperLine(layer, style, start, end, angle, arc);
 }
 
 void CImportUlti::ReadArcSection(bool schematic) {
@@ -271,22 +282,10 @@ void CImportUlti::ReadArcSection(bool schematic) {
     ReadInt(fixedCode);
     const CPoint offsetStart = host::RotatePoint(Offset(centre, radius, 0), a1, centre);
     const CPoint end = host::RotatePoint(offsetStart, a2, centre);
-    CLayer* layer = FileLayer(layerNumber);
     // The sweep's sign gives the turn; the arc flag follows it so that the
     // arc runs from the start to the end it was computed for.
-    const bool direction = a2.ThouDegrees() >= 0;
-    if (layer || schematic) {
-        CNet* net = netNumber == kNoNet ? nullptr : NetOfNumber(schematic && styleNumber == 1 ? 0 : netNumber, true);
-        CTrackStyle* style = TrackStyleOfNumber(styleNumber, true);
-        if (!style) style = m_pDesign->GetDefaults()->GetTrackStyle();
-        const bool fixed = fixedCode == (schematic ? 1 : 0);
-        if (net)
-            AddTrack(net, layer, style, fixed, offsetStart, end, a2, direction);
-        else
-            AddCopperLine(layer, style, offsetStart, end, a2, direction);
-    } else {
-        Note("arc on a layer the file does not list");
-    }
+    AddFileSegment(layerNumber, netNumber, styleNumber, fixedCode == (schematic ? 1 : 0), offsetStart, end, a2,
+                   a2.ThouDegrees() >= 0, schematic);
     EndRecord();
 }
 
@@ -296,7 +295,6 @@ void CImportUlti::ReadLineRunSection(bool schematic) {
     int layerNumber = 0, c = 0;
     ReadInt(layerNumber);
     ReadLength(c);
-    CLayer* layer = FileLayer(layerNumber);
     while (LastDelimiter() != ';') {
         int s = 0, e = 0, netNumber = kNoNet, styleNumber = 0, fixedCode = -1, direction = 0;
         if (!ReadLength(s) || !ReadLength(e)) break;
@@ -322,14 +320,8 @@ void CImportUlti::ReadLineRunSection(bool schematic) {
         }
         const CPoint start = Offset(m_Origin, sx, sy);
         const CPoint end = Offset(m_Origin, ex, ey);
-        if (!layer && !schematic) continue;
-        CNet* net = netNumber == kNoNet ? nullptr : NetOfNumber(schematic && styleNumber == 1 ? 0 : netNumber, true);
-        CTrackStyle* style = TrackStyleOfNumber(styleNumber, true);
-        if (!style) style = m_pDesign->GetDefaults()->GetTrackStyle();
-        if (net)
-            AddTrack(net, layer, style, !schematic && fixedCode == 0, start, end, CAngle(), true);
-        else
-            AddCopperLine(layer, style, start, end, CAngle(), true);
+        AddFileSegment(layerNumber, netNumber, styleNumber, !schematic && fixedCode == 0, start, end, CAngle(), true,
+                       schematic);
     }
     EndRecord();
 }

@@ -2,6 +2,8 @@
 // names, and the plug-in's start-up in the host's chain.
 #include "import/entry_points.h"
 
+#include <exception>
+
 #include "afx/file.h"
 #include "design/design.h"
 #include "import/import_ulti.h"
@@ -26,6 +28,8 @@ HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** do
         if (valid) worker.CloseFile();
         return valid;
     } catch (const CFileException&) {
+        return false;
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -2,6 +2,7 @@
 // board and schematic readers, the net tidy-up and the report.
 #include <cctype>
 #include <cstring>
+#include <exception>
 
 #include "afx/document.h"
 #include "figura/geometry.h"
@@ -199,6 +200,9 @@ void CImportUlti::OnProcess() {
             levelOpen = false;
         }
     } catch (const CFileException&) {
+        m_Result = ConduixNone;
+    } catch (const std::exception&) {
+        // Whatever else a broken file sets off ends the run as a failed one.
         m_Result = ConduixNone;
     }
     if (levelOpen) {

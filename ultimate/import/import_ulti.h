@@ -109,6 +109,13 @@ public:
     void ReadBoard();
     void ReadBoardHeader();
     void ReadBoardSection(const CString& keyword);
+    // The "*L" sections boards and schematics share; false for another third letter.
+    bool ReadLineSection(char third, bool schematic);
+    // Four numbers of an extent, normalised: its lower-left corner and its larger side.
+    long long ReadExtent(int& x1, int& y1);
+    // One segment of a line section: a track of its net, or free copper without one.
+    void AddFileSegment(int layerNumber, int netNumber, int styleNumber, bool fixed, const CPoint& start,
+                        const CPoint& end, CAngle angle, bool arc, bool schematic);
     void ReadNetSection();
     void ReadPadShapeSection();
     void ReadPadDrillSection();

@@ -47,14 +47,8 @@ void CImportUlti::ReadSchematicHeader() {
     ReadLine();
     ReadLine();
     ReadLine();
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ReadInt(x1);
-    ReadInt(y1);
-    ReadInt(x2);
-    ReadInt(y2);
-    if (x1 > x2) std::swap(x1, x2);
-    if (y1 > y2) std::swap(y1, y2);
-    if (std::max(static_cast<long long>(x2) - x1, static_cast<long long>(y2) - y1) < 100000) {
+    int x1 = 0, y1 = 0;
+    if (ReadExtent(x1, y1) < 100000) {
         m_CoordScale = CDesign::ThouToDsu(2);
         m_CloseTolerance = RoundCoordinate(2 * m_CoordScale);
     }
@@ -98,13 +92,7 @@ void CImportUlti::ReadSchematicSection(const CString& keyword) {
     case 'V': ReadJunctionSection(); return;
     case 'X': ReadSchematicTextSection(); return;
     case 'L':
-        switch (third) {
-        case 'A': ReadArcSection(true); return;
-        case 'P': ReadPouredAreaSection(); return;
-        case 'T': ReadLineRunSection(true); return;
-        case 'V': ReadVectorSection(true); return;
-        default: break;
-        }
+        if (ReadLineSection(third, true)) return;
         break;
     default: break;
     }

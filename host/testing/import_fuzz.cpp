@@ -1,0 +1,59 @@
+#include "testing/import_fuzz.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "afx/string.h"
+#include "conduix/result.h"
+#include "design/design.h"
+#include "runtime/journal.h"
+#include "runtime/script.h"
+
+namespace host::testing {
+namespace {
+
+std::string ScratchPath(const char* extension) {
+    return (std::filesystem::temp_directory_path() / ("import-fuzz-" + std::to_string(getpid()) + extension)).string();
+}
+
+bool WriteScratch(const std::string& path, const std::uint8_t* data, std::size_t size) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
+
+bool ImportInto(CDesign& design, const CString& path, IsValidImportFileFunction isValid, ImportFunction import) {
+    CDocTemplate* docTemplate = nullptr;
+    if (!isValid(path, &docTemplate)) return false;
+    return import(path, &design) == ConduixCompleted;
+}
+
+}  // namespace
+
+int ExerciseImportEntryPoints(const std::uint8_t* data, std::size_t size, const char* extension,
+                              IsValidImportFileFunction isValid, ImportFunction import) {
+    // Reports and messages of earlier runs would pile up without end.
+    host::Script::Reset();
+    host::Journal::Clear();
+    host::Journal::SetEcho(nullptr);
+    const std::string path = ScratchPath(extension);
+    if (!WriteScratch(path, data, size)) return 0;
+    int completed = 0;
+    {
+        CPcbDesign pcb;
+        if (ImportInto(pcb, CString(path), isValid, import)) ++completed;
+    }
+    {
+        CScmDesign schematic;
+        if (ImportInto(schematic, CString(path), isValid, import)) ++completed;
+    }
+    std::remove(path.c_str());
+    host::Journal::Clear();
+    return completed;
+}
+
+}  // namespace host::testing

@@ -19,10 +19,15 @@ bool Near(const CPoint& a, const CPoint& b, int tolerance) {
 }  // namespace
 
 std::size_t NetPointIndex::KeyHash::operator()(const Key& k) const noexcept {
-    std::size_t h = std::hash<const void*>()(k.owner);
-    h ^= std::hash<std::int64_t>()(k.cx) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    h ^= std::hash<std::int64_t>()(k.cy) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-    return h;
+    // Cells of one net lie side by side: mix well so they spread over the buckets.
+    auto mix = [](std::uint64_t x) {
+        x += 0x9e3779b97f4a7c15ULL;
+        x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+        return x ^ (x >> 31);
+    };
+    const auto owner = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k.owner));
+    return static_cast<std::size_t>(mix(owner ^ mix(static_cast<std::uint64_t>(k.cx) ^ mix(static_cast<std::uint64_t>(k.cy)))));
 }
 
 std::int64_t NetPointIndex::Cell(std::int32_t v) {

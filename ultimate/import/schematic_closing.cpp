@@ -218,7 +218,12 @@ void CImportUlti::JoinNodesAndWires() {
                     gone.insert(other);
                 }
             }
-            for (CConnection* c : Connections(net)) {
+            // Handing connections over drops any that would join a node to
+            // itself, so the list is checked again after each hand-over.
+            const std::vector<CConnection*> connections = Connections(net);
+            std::unordered_set<const CConnection*> alive(connections.begin(), connections.end());
+            for (CConnection* c : connections) {
+                if (!alive.count(c)) continue;
                 CTrack* track = c->GetTrack();
                 if (!track || c->GetStartNode() == node || c->GetEndNode() == node) continue;
                 const int segment = SegmentThrough(track, at, tolerance);
@@ -234,6 +239,8 @@ void CImportUlti::JoinNodesAndWires() {
                         deleted.insert(end);
                         net->DeleteNode(end);
                     }
+                    const std::vector<CConnection*> left = Connections(net);
+                    alive = std::unordered_set<const CConnection*>(left.begin(), left.end());
                     continue;
                 }
                 int vertex = segment;

@@ -36,6 +36,18 @@ TEST(FuzzReplayTest, EverySeedCompletesIntoOneDesignKind) {
     EXPECT_GE(seeds, 1);
 }
 
+TEST(FuzzReplayTest, InputsThatOnceBrokeTheImportEndCleanly) {
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(ULTIMATE_SEED_DIR).parent_path() / "regressions")) {
+        SCOPED_TRACE(entry.path().string());
+        const int completed = Replay(ReadSeed(entry.path()));
+        EXPECT_GE(completed, 0);
+        EXPECT_LE(completed, 1);
+        ++inputs;
+    }
+    EXPECT_GE(inputs, 1);
+}
+
 TEST(FuzzReplayTest, EmptyAndForeignInputsAreRefused) {
     for (const std::string& bytes : {std::string(), std::string("\n"), std::string("*P"), std::string("*P PC"),
                                      std::string("ULTIma"), std::string("(pcb)")})

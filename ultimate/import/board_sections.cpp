@@ -170,24 +170,30 @@ void CImportUlti::ReadSymbolSection(const CString& keyword) {
     ReadSymbolDefinition(name);
 }
 
-void CImportUlti::ReadViaSection() {
+void CImportUlti::ReadPointColumn(int extras, const std::function<void(const CPoint&, int, int)>& place) {
     CString token;
     NextToken(token, "");
     int x = 0;
     ReadLength(x);
     x = RoundCoordinate(static_cast<double>(x) + m_Origin.x);
     while (LastDelimiter() != ';') {
-        int y = 0, netNumber = -1, code = 0, ignored = 0;
+        int y = 0, netNumber = -1, first = 0, ignored = 0;
         if (!ReadLength(y)) break;
         y = RoundCoordinate(static_cast<double>(y) + m_Origin.y);
         ReadInt(netNumber);
-        ReadInt(code);
-        for (int i = 0; i < 5; ++i) ReadInt(ignored);
-        CNet* net = NetOfNumber(netNumber, false);
-        CPadStyle* style = PadStyleOfCode(code, false);
-        if (net && style) AddVia(net, CPoint(x, y), style);
+        for (int i = 0; i < extras; ++i) ReadInt(i == 0 ? first : ignored);
+        place(CPoint(x, y), netNumber, first);
     }
     EndRecord();
+}
+
+void CImportUlti::ReadViaSection() {
+    // Each via: y, net, pad code and five numbers not used.
+    ReadPointColumn(6, [&](const CPoint& at, int netNumber, int code) {
+        CNet* net = NetOfNumber(netNumber, false);
+        CPadStyle* style = PadStyleOfCode(code, false);
+        if (net && style) AddVia(net, at, style);
+    });
 }
 
 CLayer* CImportUlti::TextLayer(int code) const {

@@ -123,6 +123,9 @@ public:
     void ReadBoardOutlineSection(bool withClearance);
     void ReadSymbolSection(const CString& keyword);
     void ReadViaSection();
+    // A column of points sharing one x (vias, junctions): for each, its point,
+    // its net number and the first of `extras` numbers after the net.
+    void ReadPointColumn(int extras, const std::function<void(const CPoint&, int, int)>& place);
     void ReadTextSection();
     void ReadVectorSection(bool schematic);
     void ReadArcSection(bool schematic);

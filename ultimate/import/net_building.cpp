@@ -63,7 +63,9 @@ void CImportUlti::MergeCoincidentJunctions(CNode* node) {
     for (CNode* other : m_Index.NodesNear(net, node->GetPosition(), 0)) {
         if (other == node || !IsJunction(other) || other->GetPosition() != node->GetPosition()) continue;
         if (layer && !host::SharesLayer(other->GetItemLayer(), layer)) continue;
+        m_Index.ForgetConnectionsBetween(other, node);
         ChangeNode(other, node);
+        m_Index.ForgetConnectionsAt(other);
         m_Index.RemoveNode(net, other, other->GetPosition());
         net->DeleteNode(other);
     }
@@ -114,6 +116,7 @@ void CImportUlti::AddTrack(CNet* net, CLayer* layer, CTrackStyle* style, bool fi
         m_Index.RemoveNode(net, endNode, from);
         if (startNode) {
             other->SetEndNode(startNode);
+            m_Index.ForgetConnectionsAt(endNode);
             net->DeleteNode(endNode);
         } else {
             static_cast<CPadItem*>(endNode->GetItem())->SetPosition(start);
@@ -137,16 +140,20 @@ void CImportUlti::AddTrack(CNet* net, CLayer* layer, CTrackStyle* style, bool fi
                 m_Index.AddVertex(extended, segment.GetStart());
             }
             extended->SetEndNode(far);
+            m_Index.ForgetConnection(other);
             net->DeleteConnection(other);
+            m_Index.ForgetConnectionsAt(endNode);
             m_Index.RemoveNode(net, endNode, endNode->GetPosition());
             net->DeleteNode(endNode);
         }
+        m_Index.ForgetConnectionsAt(moved);
         m_Index.RemoveNode(net, moved, moved->GetPosition());
         net->DeleteNode(moved);
     } else if (extended) {
         if (endNode) {
             CNode* moved = extended->GetEndNode();
             extended->SetEndNode(endNode);
+            m_Index.ForgetConnectionsAt(moved);
             m_Index.RemoveNode(net, moved, moved->GetPosition());
             net->DeleteNode(moved);
         }

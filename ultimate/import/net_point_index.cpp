@@ -50,6 +50,7 @@ void NetPointIndex::Clear() {
     m_NodeOrder.clear();
     m_Vertices.clear();
     m_Segments.clear();
+    m_Forgotten.clear();
     m_NextOrder = 0;
 }
 
@@ -100,7 +101,21 @@ std::vector<CNode*> NetPointIndex::NodesNear(CNet* net, const CPoint& point, int
     return nodes;
 }
 
+void NetPointIndex::ForgetConnection(const CConnection* connection) { m_Forgotten.insert(connection); }
+
+void NetPointIndex::ForgetConnectionsAt(const CNode* node) {
+    POSITION pos;
+    for (CConnection* c = node->FirstConnection(pos); c; c = node->NextConnection(pos)) ForgetConnection(c);
+}
+
+void NetPointIndex::ForgetConnectionsBetween(const CNode* a, const CNode* b) {
+    POSITION pos;
+    for (CConnection* c = a->FirstConnection(pos); c; c = a->NextConnection(pos))
+        if (c->GetOtherNode(a) == b) ForgetConnection(c);
+}
+
 void NetPointIndex::AddVertex(CConnection* connection, const CPoint& point) {
+    m_Forgotten.erase(connection);
     auto& list = m_Vertices[Key{connection->GetNet(), Cell(point.x), Cell(point.y)}];
     if (std::find(list.begin(), list.end(), connection) == list.end()) list.push_back(connection);
 }
@@ -108,6 +123,7 @@ void NetPointIndex::AddVertex(CConnection* connection, const CPoint& point) {
 void NetPointIndex::AddTrack(CConnection* connection) {
     const CTrack* track = connection ? connection->GetTrack() : nullptr;
     if (!track) return;
+    m_Forgotten.erase(connection);
     for (int i = 0; i + 1 < track->GetSegmentCount(); ++i) AddVertex(connection, track->GetSegment(i).GetEnd());
 }
 
@@ -118,6 +134,7 @@ CConnection* NetPointIndex::FindVertex(CNet* net, CLayer* layer, const CPoint& p
         auto it = m_Vertices.find(Key{net, cx, cy});
         if (it == m_Vertices.end()) return;
         for (CConnection* c : it->second) {
+            if (m_Forgotten.count(c)) continue;
             const CTrack* track = c->GetTrack();
             if (!track || c->GetNet() != net || track->GetLayer() != layer) continue;
             for (int i = 0; i + 1 < track->GetSegmentCount(); ++i) {

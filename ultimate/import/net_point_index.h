@@ -31,6 +31,12 @@ public:
     std::vector<CNode*> NodesNear(CNet* net, const CPoint& point, int tolerance) const;
 
     void AddVertex(CConnection* connection, const CPoint& point);
+    // Before the design deletes a connection: its entries are passed over
+    // from then on (until a connection at that address is indexed again).
+    void ForgetConnection(const CConnection* connection);
+    // Every connection at the node, or between the two nodes.
+    void ForgetConnectionsAt(const CNode* node);
+    void ForgetConnectionsBetween(const CNode* a, const CNode* b);
     // Every vertex of the connection's track.
     void AddTrack(CConnection* connection);
     // A routed connection of the net on the layer whose track has an inner
@@ -69,6 +75,7 @@ private:
     std::unordered_map<const CNode*, std::uint64_t> m_NodeOrder;
     std::uint64_t m_NextOrder = 0;
     std::unordered_map<Key, std::vector<CConnection*>, KeyHash> m_Vertices;
+    std::unordered_set<const CConnection*> m_Forgotten;
     std::unordered_map<Key, std::vector<SegmentEntry>, KeyHash> m_Segments;
 };
 

@@ -151,21 +151,10 @@ CFreeText* CImportUlti::AddAlignedText(const CString& text, CTextStyle* style, c
 }
 
 void CImportUlti::ReadJunctionSection() {
-    CString token;
-    NextToken(token, "");
-    int x = 0;
-    ReadLength(x);
-    x = RoundCoordinate(static_cast<double>(x) + m_Origin.x);
-    while (LastDelimiter() != ';') {
-        int y = 0, netNumber = -1, ignored = 0;
-        if (!ReadLength(y)) break;
-        y = RoundCoordinate(static_cast<double>(y) + m_Origin.y);
-        ReadInt(netNumber);
-        ReadInt(ignored);
-        ReadInt(ignored);
-        if (CNet* net = NetOfNumber(netNumber, false)) AddJunction(net, CPoint(x, y), m_pDesign->GetDefaults()->GetJunctionStyle());
-    }
-    EndRecord();
+    // Each junction: y, net and two numbers not used.
+    ReadPointColumn(2, [&](const CPoint& at, int netNumber, int) {
+        if (CNet* net = NetOfNumber(netNumber, false)) AddJunction(net, at, m_pDesign->GetDefaults()->GetJunctionStyle());
+    });
 }
 
 void CImportUlti::ReadSchematicTextSection() {

@@ -1,6 +1,7 @@
 #include "design/bus.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "design/design.h"
 #include "design/content.h"
@@ -19,9 +20,9 @@ void CBus::AddNet(CNet* net, bool) {
 }
 
 bool CBus::HasNet(const CNet* net) const {
-    if (!net) return false;
-    const std::vector<CNet*> nets = GetNets();
-    return std::find(nets.begin(), nets.end(), net) != nets.end();
+    // Numbers are never given twice in a design, so the number alone tells.
+    return net && net->GetDesign() == GetDesign() &&
+           std::find(m_NetIds.begin(), m_NetIds.end(), net->GetId()) != m_NetIds.end();
 }
 
 int CBus::CountNets() const { return static_cast<int>(GetNets().size()); }
@@ -29,11 +30,11 @@ int CBus::CountNets() const { return static_cast<int>(GetNets().size()); }
 std::vector<CNet*> CBus::GetNets() const {
     std::vector<CNet*> nets;
     if (!GetDesign()) return nets;
-    for (int id : m_NetIds) {
-        POSITION pos;
-        for (CNet* net = GetDesign()->FirstNet(pos); net; net = GetDesign()->NextNet(pos))
-            if (net->GetId() == id) nets.push_back(net);
-    }
+    std::unordered_map<int, CNet*> byId;
+    POSITION pos;
+    for (CNet* net = GetDesign()->FirstNet(pos); net; net = GetDesign()->NextNet(pos)) byId.emplace(net->GetId(), net);
+    for (int id : m_NetIds)
+        if (auto it = byId.find(id); it != byId.end()) nets.push_back(it->second);
     return nets;
 }
 

@@ -217,3 +217,52 @@ TEST(NameRangeTest, Expansions) {
 
 }  // namespace
 }  // namespace ultimate::testing
+
+namespace ultimate::testing {
+namespace {
+
+std::string OneGate(const std::string& sheet, const std::string& parts, int orientation, const char* attribute) {
+    return "*P CAP\n1 0\n" + sheet + "\n*SBOX\n100 100\n1 3 0 0 100 0 100 100 0 100 0 0;\n0 2 -20 50;\n;\n" +
+           "0 110 0 0 20 0 128 refdes=U?;\n0 0 0 0 20 0 0 parts=" + parts + ";\n10 40 0 0 20 0 128 #=1;\n;\n" +
+           "*C 1000 1000 " + std::to_string(orientation) + " BOX\n0 0 0 0 20 0 0 refdes=U1;\n" + attribute + "\n;\n**\n";
+}
+
+TEST_F(SchematicImportTest, AttributeTextsKeepTheirUpright) {
+    struct Case {
+        int orientation;
+        int flags;
+        int angle;
+    } cases[] = {{0, 0x90, 90000}, {2, 0x90, 90000}, {1, 0x80, 90000}, {2, 0x80, 0}, {0, 0x80, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation * 1000 + c.flags);
+        CScmDesign design;
+        const std::string attribute = "0 130 0 0 20 0 " + std::to_string(c.flags) + " VALUE=x;";
+        ASSERT_EQ(ImportText(design, OneGate("0 0 5000 4000 50", "1", c.orientation, attribute.c_str())), ConduixCompleted);
+        CSymbolInstance* gate = design.FindComponentInstance("U1")->GetSymbolInstance(0);
+        const CValuePosition* v = gate->FindValuePosition(ValueAttributes);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->GetRotation().ThouDegrees(), c.angle);
+    }
+}
+
+TEST_F(SchematicImportTest, HostileCountsAndUnitsEndCleanly) {
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"huge part count", OneGate("0 0 5000 4000 50", "99999999", 0, "")},
+        {"negative part count", OneGate("0 0 5000 4000 50", "-4", 0, "")},
+        // A sheet of nanometres: the width steps of the outline round to nothing.
+        {"nanometre sheet", OneGate("0 0 50000000 40000000 50", "1", 0, "")},
+        {"huge bus label", "*P CAP\n1 0\n0 0 5000 4000 50\n*LV 0 100 100 200 100 0 1 0\n"
+                           "*A 150 110 0 0 20 0 0 label=D[0..999999999],E[5..2147483647];\n**\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScmDesign design;
+        EXPECT_EQ(ImportText(design, c.text), ConduixCompleted);
+    }
+}
+
+}  // namespace
+}  // namespace ultimate::testing

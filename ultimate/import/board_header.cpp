@@ -29,6 +29,8 @@ int InnerAtFilePosition(int i, int innerCount) {
 }  // namespace
 
 void CImportUlti::ReadBoard() {
+    // A segment record takes some 40 bytes and brings two points.
+    m_Index.Reserve(m_Data.size() / 20);
     InitUnits();
     ReadBoardHeader();
     RunReadingLoop(false);

@@ -45,11 +45,16 @@ void NetPointIndex::ForCells(const CPoint& p, int tolerance, Fn fn) {
         for (std::int64_t cy = y0; cy <= y1; ++cy) fn(cx, cy);
 }
 
+const NetPointIndex::Bucket* NetPointIndex::Find(const void* net, std::int64_t cx, std::int64_t cy) const {
+    auto it = m_Cells.find(Key{net, cx, cy});
+    return it == m_Cells.end() ? nullptr : &it->second;
+}
+
+NetPointIndex::Bucket& NetPointIndex::At(const void* net, const CPoint& p) { return m_Cells[Key{net, Cell(p.x), Cell(p.y)}]; }
+
 void NetPointIndex::Clear() {
-    m_Nodes.clear();
+    m_Cells.clear();
     m_NodeOrder.clear();
-    m_Vertices.clear();
-    m_Segments.clear();
     m_Forgotten.clear();
     m_NextOrder = 0;
 }
@@ -59,12 +64,12 @@ void NetPointIndex::AddNode(CNode* node) {
     auto [it, added] = m_NodeOrder.try_emplace(node, m_NextOrder);
     if (added) ++m_NextOrder;
     const CPoint p = node->GetPosition();
-    m_Nodes[Key{node->GetNet(), Cell(p.x), Cell(p.y)}].push_back(NodeEntry{node, it->second});
+    At(node->GetNet(), p).nodes.push_back(NodeEntry{node, it->second});
 }
 
 void NetPointIndex::RemoveNode(CNet* net, CNode* node, const CPoint& at) {
-    auto it = m_Nodes.find(Key{net, Cell(at.x), Cell(at.y)});
-    if (it != m_Nodes.end()) std::erase_if(it->second, [&](const NodeEntry& e) { return e.node == node; });
+    auto it = m_Cells.find(Key{net, Cell(at.x), Cell(at.y)});
+    if (it != m_Cells.end()) std::erase_if(it->second.nodes, [&](const NodeEntry& e) { return e.node == node; });
 }
 
 CNode* NetPointIndex::FindNode(CNet* net, const CPoint& point, CLayer* layer, bool exact) const {
@@ -72,9 +77,9 @@ CNode* NetPointIndex::FindNode(CNet* net, const CPoint& point, CLayer* layer, bo
     CNode* best = nullptr;
     std::uint64_t bestOrder = 0;
     ForCells(point, tolerance, [&](std::int64_t cx, std::int64_t cy) {
-        auto it = m_Nodes.find(Key{net, cx, cy});
-        if (it == m_Nodes.end()) return;
-        for (const NodeEntry& e : it->second) {
+        const auto* cell = Find(net, cx, cy);
+        if (!cell) return;
+        for (const NodeEntry& e : cell->nodes) {
             if (e.node->GetNet() != net || !Near(e.node->GetPosition(), point, tolerance)) continue;
             if (layer && !host::SharesLayer(e.node->GetItemLayer(), layer)) continue;
             if (!best || e.order < bestOrder) {
@@ -89,9 +94,9 @@ CNode* NetPointIndex::FindNode(CNet* net, const CPoint& point, CLayer* layer, bo
 std::vector<CNode*> NetPointIndex::NodesNear(CNet* net, const CPoint& point, int tolerance) const {
     std::vector<NodeEntry> found;
     ForCells(point, tolerance, [&](std::int64_t cx, std::int64_t cy) {
-        auto it = m_Nodes.find(Key{net, cx, cy});
-        if (it == m_Nodes.end()) return;
-        for (const NodeEntry& e : it->second)
+        const auto* cell = Find(net, cx, cy);
+        if (!cell) return;
+        for (const NodeEntry& e : cell->nodes)
             if (e.node->GetNet() == net && Near(e.node->GetPosition(), point, tolerance)) found.push_back(e);
     });
     std::sort(found.begin(), found.end(), [](const NodeEntry& a, const NodeEntry& b) { return a.order < b.order; });
@@ -116,7 +121,7 @@ void NetPointIndex::ForgetConnectionsBetween(const CNode* a, const CNode* b) {
 
 void NetPointIndex::AddVertex(CConnection* connection, const CPoint& point) {
     m_Forgotten.erase(connection);
-    auto& list = m_Vertices[Key{connection->GetNet(), Cell(point.x), Cell(point.y)}];
+    auto& list = At(connection->GetNet(), point).vertices;
     if (std::find(list.begin(), list.end(), connection) == list.end()) list.push_back(connection);
 }
 
@@ -131,9 +136,9 @@ CConnection* NetPointIndex::FindVertex(CNet* net, CLayer* layer, const CPoint& p
     CConnection* found = nullptr;
     ForCells(point, kTolerance, [&](std::int64_t cx, std::int64_t cy) {
         if (found) return;
-        auto it = m_Vertices.find(Key{net, cx, cy});
-        if (it == m_Vertices.end()) return;
-        for (CConnection* c : it->second) {
+        const auto* cell = Find(net, cx, cy);
+        if (!cell) return;
+        for (CConnection* c : cell->vertices) {
             if (m_Forgotten.count(c)) continue;
             const CTrack* track = c->GetTrack();
             if (!track || c->GetNet() != net || track->GetLayer() != layer) continue;
@@ -150,17 +155,17 @@ CConnection* NetPointIndex::FindVertex(CNet* net, CLayer* layer, const CPoint& p
 }
 
 void NetPointIndex::AddSegment(CNet* net, CLayer* layer, const CPoint& a, const CPoint& b) {
-    m_Segments[Key{net, Cell(a.x), Cell(a.y)}].push_back(SegmentEntry{layer, a, b});
-    m_Segments[Key{net, Cell(b.x), Cell(b.y)}].push_back(SegmentEntry{layer, a, b});
+    At(net, a).segments.push_back(SegmentEntry{layer, a, b});
+    At(net, b).segments.push_back(SegmentEntry{layer, a, b});
 }
 
 bool NetPointIndex::HasSegment(CNet* net, CLayer* layer, const CPoint& a, const CPoint& b) const {
     bool found = false;
     ForCells(a, kTolerance, [&](std::int64_t cx, std::int64_t cy) {
         if (found) return;
-        auto it = m_Segments.find(Key{net, cx, cy});
-        if (it == m_Segments.end()) return;
-        for (const SegmentEntry& s : it->second) {
+        const auto* cell = Find(net, cx, cy);
+        if (!cell) return;
+        for (const SegmentEntry& s : cell->segments) {
             if (s.layer != layer) continue;
             if ((Near(s.a, a, kTolerance) && Near(s.b, b, kTolerance)) ||
                 (Near(s.a, b, kTolerance) && Near(s.b, a, kTolerance))) {

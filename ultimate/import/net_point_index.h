@@ -19,6 +19,8 @@ public:
     static constexpr int kTolerance = 2;
 
     void Clear();
+    // Room for about this many points, so the tables do not grow step by step.
+    void Reserve(std::size_t points) { m_Cells.reserve(points); }
 
     void AddNode(CNode* node);
     // Before a node is deleted or moved away from `at`.
@@ -71,12 +73,19 @@ private:
     template <class Fn>
     static void ForCells(const CPoint& p, int tolerance, Fn fn);
 
-    std::unordered_map<Key, std::vector<NodeEntry>, KeyHash> m_Nodes;
+    // Everything of one net in one cell, so a lookup hashes once.
+    struct Bucket {
+        std::vector<NodeEntry> nodes;
+        std::vector<CConnection*> vertices;
+        std::vector<SegmentEntry> segments;
+    };
+    const Bucket* Find(const void* net, std::int64_t cx, std::int64_t cy) const;
+    Bucket& At(const void* net, const CPoint& p);
+
+    std::unordered_map<Key, Bucket, KeyHash> m_Cells;
     std::unordered_map<const CNode*, std::uint64_t> m_NodeOrder;
     std::uint64_t m_NextOrder = 0;
-    std::unordered_map<Key, std::vector<CConnection*>, KeyHash> m_Vertices;
     std::unordered_set<const CConnection*> m_Forgotten;
-    std::unordered_map<Key, std::vector<SegmentEntry>, KeyHash> m_Segments;
 };
 
 }  // namespace ultimate

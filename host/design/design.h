@@ -20,6 +20,7 @@
 #include "design/symbol.h"
 
 class CDesignDrawing;
+class CBus;
 
 namespace host {
 struct DesignContent;
@@ -194,8 +195,10 @@ public:
     void DeleteNet(CNet* net);
     // Points every copper item, area and layer that names `from` at `to` (may be null).
     void RenameNetReferences(CNet* from, CNet* to);
-    // Deletes nets without nodes; gives how many went.
+    // Deletes nets without nodes (a net a bus carries is not empty); gives how many went.
     int DeleteEmptyNets();
+    // Whether a bus of the design carries the net (design/bus.cpp).
+    bool IsBusNet(const CNet* net) const;
 
     // --- library ----------------------------------------------------------
     CSymbol* AddSymbol(const char* name);
@@ -281,6 +284,12 @@ public:
     COverlay* NextOverlay(POSITION& pos) const;
     int CountOverlays() const;
     void DeleteOverlay(COverlay* overlay);
+
+    // Buses of a schematic (design/bus.h).
+    CBus* AddBus(const CBus& localBus, bool unused = true);
+    CBus* FirstBus(POSITION& pos) const;
+    CBus* NextBus(POSITION& pos) const;
+    int CountBuses() const;
 
     CDrillTable* AddDrillTable();
     CLayerStack* AddLayerStack();

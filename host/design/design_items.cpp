@@ -71,7 +71,7 @@ void CDesign::RenameNetReferences(CNet* from, CNet* to) {
 int CDesign::DeleteEmptyNets() {
     std::vector<CNet*> empty;
     Content().nets.ForEach([&](CNet& net) {
-        if (net.CountNodes() == 0) empty.push_back(&net);
+        if (net.CountNodes() == 0 && !IsBusNet(&net)) empty.push_back(&net);
     });
     for (CNet* net : empty) DeleteNet(net);
     return static_cast<int>(empty.size());

@@ -122,6 +122,9 @@ public:
     // Splits the segment at index at point p.
     void InsertPoint(int index, const CPoint& p);
     void Reverse();
+    // Drops segments of no length and joins straight segments that run on in
+    // one line with the same style and fixing (design/track_tidy.cpp).
+    void Tidy(bool moveStart);
     void MoveStart(const CPoint& p);
     void MoveEnd(const CPoint& p);
     bool HasArc() const;
@@ -241,6 +244,10 @@ public:
     // Takes over another net's nodes, connections and copper; the other net
     // is deleted from the design.
     void MergeNet(CNet* other);
+    // Hands some of this net's nodes, with the connections between them, to
+    // another net of the design; connections from them to nodes left behind
+    // are deleted (design/net_split.cpp).
+    void MoveNodesTo(CNet* other, const std::vector<CNode*>& nodes);
 
     void RemapReferences(const host::CloneMap& map) override;
     void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;

@@ -1,24 +1,17 @@
 #include "fuzz/import_harness.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
-#include "bm_messages.h"
 #include "design/design.h"
 #include "import_bmaker.h"
+#include "testing/fuzz_scratch.h"
 
 namespace carvelin::fuzz {
 
 void ImportBytes(const std::uint8_t* data, std::size_t size) {
-    const std::string path = "/tmp/carvelin-fuzz-" + std::to_string(::getpid()) + ".pcb";
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        if (size > 0) std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    } else {
-        return;
-    }
+    static const std::string path = host::testing::FuzzScratchPath("carvelin-fuzz", ".pcb");
+    if (!host::testing::WriteFuzzScratch(path, data, size)) return;
     CImportBMaker check;
     if (check.ReadFile(CString(path), true)) {
         CPcbDesign design;

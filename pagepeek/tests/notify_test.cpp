@@ -39,48 +39,45 @@ protected:
     CPagepeekDlg dialog;
 };
 
-TEST_F(PagepeekNotify, AnotherAddressGoesToTheSystemBrowserExactlyAndIsCancelled) {
-    const char* address = "http://127.0.0.1:8080/other page?a=\"1\"&b='2'";
-    const Decision decision = Notify(dialog, address);
-    EXPECT_TRUE(decision.handled);
-    EXPECT_EQ(decision.result, 1);
-    auto args = browser.WaitForStart(5s);
-    ASSERT_TRUE(args);
-    EXPECT_EQ(*args, std::vector<std::string>{address});
-}
-
-TEST_F(PagepeekNotify, NavigationsThatStayAreNeitherCancelledNorHandedOn) {
-    for (const char* address : {"", "about:blank", "about:blank#x", "HTTP://127.0.0.1:8080/START/",
-                                "http://127.0.0.1:8080/start"}) {
-        const Decision decision = Notify(dialog, address);
-        EXPECT_FALSE(decision.handled) << address;
-        EXPECT_EQ(decision.result, 0) << address;
-    }
-    EXPECT_FALSE(browser.WaitForStart(300ms));
-}
-
-TEST_F(PagepeekNotify, AnAddressThatMentionsTheBlankPageLeavesTheDialog) {
-    const Decision decision = Notify(dialog, "http://elsewhere.test/?about:blank");
-    EXPECT_TRUE(decision.handled);
-    EXPECT_EQ(decision.result, 1);
-    auto args = browser.WaitForStart(5s);
-    ASSERT_TRUE(args);
-    EXPECT_EQ(*args, std::vector<std::string>{"http://elsewhere.test/?about:blank"});
-}
-
-TEST_F(PagepeekNotify, OtherNotificationsAreLeftAlone) {
-    const Decision decision = Notify(dialog, "http://elsewhere.test/", 7);
-    EXPECT_FALSE(decision.handled);
-    EXPECT_EQ(decision.result, 0);
-    EXPECT_FALSE(browser.WaitForStart(300ms));
-}
-
-TEST_F(PagepeekNotify, RefusedSchemesAreCancelledButNotOpened) {
-    for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "vlmdesk-open:thing", "data:text/html,x",
-                                "ftp://127.0.0.1/"}) {
+TEST_F(PagepeekNotify, OtherAddressesGoToTheSystemBrowserExactlyAndAreCancelled) {
+    // The second only mentions the blank page, which keeps no one in the dialog.
+    for (const char* address : {"http://127.0.0.1:8080/other page?a=\"1\"&b='2'", "http://elsewhere.test/?about:blank"}) {
+        browser.Reset();
         const Decision decision = Notify(dialog, address);
         EXPECT_TRUE(decision.handled) << address;
         EXPECT_EQ(decision.result, 1) << address;
+        auto args = browser.WaitForStart(5s);
+        ASSERT_TRUE(args) << address;
+        EXPECT_EQ(*args, std::vector<std::string>{address});
+    }
+}
+
+TEST_F(PagepeekNotify, NavigationsThatOpenNothingInTheSystemBrowser) {
+    struct Case {
+        const char* address;
+        UINT code;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        // These stay in the dialog.
+        {"", 0, false},
+        {"about:blank", 0, false},
+        {"about:blank#x", 0, false},
+        {"HTTP://127.0.0.1:8080/START/", 0, false},
+        {"http://127.0.0.1:8080/start", 0, false},
+        // Not a navigation: left alone.
+        {"http://elsewhere.test/", 7, false},
+        // Refused schemes: cancelled, but not handed on.
+        {"file:///etc/passwd", 0, true},
+        {"javascript:alert(1)", 0, true},
+        {"vlmdesk-open:thing", 0, true},
+        {"data:text/html,x", 0, true},
+        {"ftp://127.0.0.1/", 0, true},
+    };
+    for (const Case& c : cases) {
+        const Decision decision = Notify(dialog, c.address, c.code);
+        EXPECT_EQ(decision.handled, c.cancelled ? TRUE : FALSE) << c.address;
+        EXPECT_EQ(decision.result, c.cancelled ? 1 : 0) << c.address;
     }
     EXPECT_FALSE(browser.WaitForStart(300ms));
 }

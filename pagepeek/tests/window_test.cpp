@@ -83,9 +83,30 @@ private:
     }
 };
 
+// A click on the page's link, as the page's own script would make it.
+void Click(ObservedDialog& dialog, const std::string& linkId) {
+    EvaluateScript(dialog.GetView(), ("document.getElementById('" + linkId + "').click(); 'clicked'").c_str(), 5s);
+}
+
+std::optional<std::vector<std::string>> WaitForBrowserStart(const FakeBrowser& browser) {
+    std::optional<std::vector<std::string>> args;
+    PumpUntil([&] { return (args = browser.WaitForStart(0ms)).has_value(); }, 10s);
+    return args;
+}
+
 bool Contains(const std::vector<std::string>& list, const std::string& item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
+
+// The dialog on a page served for the test, with the system's browser faked.
+struct ServedPage {
+    ServedPage(const std::string& page, const std::string& startPath) : server(page) {
+        dialog.m_URL = server.Address(startPath).c_str();
+    }
+    LoopbackServer server;
+    FakeBrowser browser;
+    ObservedDialog dialog;
+};
 
 class PagepeekWindow : public ::testing::Test {
 protected:
@@ -97,50 +118,46 @@ protected:
 };
 
 TEST_F(PagepeekWindow, ShowsThePlaceholderThenTheStartPageAndSendsOtherLinksAway) {
-    LoopbackServer server(kPage);
-    FakeBrowser browser;
-    ObservedDialog dialog;
-    dialog.m_URL = server.Address("/start/").c_str();
-    const std::string start = server.Address("/start");
+    ServedPage run(kPage, "/start/");
+    const std::string start = run.server.Address("/start");
 
-    RunDialogWith(dialog, [&] {
-        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog.GetWindow())), "Testprod Start Page");
+    RunDialogWith(run.dialog, [&] {
+        EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(run.dialog.GetWindow())), "Testprod Start Page");
 
-        ASSERT_TRUE(PumpUntil([&] { return dialog.HasLoaded(start); }, 20s)) << "the start page did not load";
-        EXPECT_EQ(dialog.placeholderText, "Live update in progress...");
+        ASSERT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(start); }, 20s)) << "the start page did not load";
+        EXPECT_EQ(run.dialog.placeholderText, "Live update in progress...");
         // The placeholder went first; the start page was asked for once, without its trailing "/".
-        ASSERT_GE(dialog.notified.size(), 2u);
-        EXPECT_EQ(dialog.notified[0], "about:blank");
-        EXPECT_EQ(dialog.notified[1], start);
-        const std::vector<std::string> paths = server.RequestedPaths();
+        ASSERT_GE(run.dialog.notified.size(), 2u);
+        EXPECT_EQ(run.dialog.notified[0], "about:blank");
+        EXPECT_EQ(run.dialog.notified[1], start);
+        const std::vector<std::string> paths = run.server.RequestedPaths();
         EXPECT_EQ(std::count(paths.begin(), paths.end(), "/start"), 1);
         EXPECT_FALSE(Contains(paths, "/start/"));
-        EXPECT_FALSE(dialog.HasTimer(kStartTimerId));
+        EXPECT_FALSE(run.dialog.HasTimer(kStartTimerId));
 
-        EXPECT_NE(EvaluateScript(dialog.GetView(), "document.body.innerText", 5s).find("Peek start text"),
+        EXPECT_NE(EvaluateScript(run.dialog.GetView(), "document.body.innerText", 5s).find("Peek start text"),
                   std::string::npos);
-        EXPECT_TRUE(PumpUntil([&] { return testing::SnapshotHasColour(dialog.GetView(), kRed, kGreen, kBlue, 3s); },
+        EXPECT_TRUE(PumpUntil([&] { return testing::SnapshotHasColour(run.dialog.GetView(), kRed, kGreen, kBlue, 3s); },
                               10s))
             << "the page's text does not show";
 
         // A link to another address opens in the system's browser; the view stays.
-        EvaluateScript(dialog.GetView(), "document.getElementById('away').click(); 'clicked'", 5s);
-        std::optional<std::vector<std::string>> args;
-        PumpUntil([&] { return (args = browser.WaitForStart(0ms)).has_value(); }, 10s);
+        Click(run.dialog, "away");
+        auto args = WaitForBrowserStart(run.browser);
         ASSERT_TRUE(args) << "the system's browser was not started";
-        EXPECT_EQ(*args, std::vector<std::string>{server.Address("/elsewhere?q=1")});
+        EXPECT_EQ(*args, std::vector<std::string>{run.server.Address("/elsewhere?q=1")});
         PumpFor(300ms);
-        EXPECT_EQ(dialog.ViewAddress(), start);
-        EXPECT_FALSE(Contains(server.RequestedPaths(), "/elsewhere?q=1"));
+        EXPECT_EQ(run.dialog.ViewAddress(), start);
+        EXPECT_FALSE(Contains(run.server.RequestedPaths(), "/elsewhere?q=1"));
 
         // The start address with a trailing "/" and in other case stays in the dialog.
-        browser.Reset();
-        const std::string self = server.Address("/START/");
-        EvaluateScript(dialog.GetView(), "document.getElementById('self').click(); 'clicked'", 5s);
-        EXPECT_TRUE(PumpUntil([&] { return dialog.HasLoaded(self); }, 10s));
-        EXPECT_TRUE(Contains(server.RequestedPaths(), "/START/"));
-        EXPECT_EQ(dialog.ViewAddress(), self);
-        EXPECT_FALSE(browser.WasStarted());
+        run.browser.Reset();
+        const std::string self = run.server.Address("/START/");
+        Click(run.dialog, "self");
+        EXPECT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(self); }, 10s));
+        EXPECT_TRUE(Contains(run.server.RequestedPaths(), "/START/"));
+        EXPECT_EQ(run.dialog.ViewAddress(), self);
+        EXPECT_FALSE(run.browser.WasStarted());
     });
 }
 
@@ -148,28 +165,25 @@ TEST_F(PagepeekWindow, APageCannotLeaveThroughAnAddressThatMentionsTheBlankPage)
     const std::string page =
         "<html><body><a id=\"sly\" href=\"http://elsewhere.test/?about:blank\">sly</a>"
         "<a id=\"custom\" href=\"x-helper-open:run?thing\">custom</a></body></html>";
-    LoopbackServer server(page);
-    FakeBrowser browser;
-    ObservedDialog dialog;
-    dialog.m_URL = server.Address("/start").c_str();
-    const std::string start = server.Address("/start");
+    ServedPage run(page, "/start");
+    const std::string start = run.server.Address("/start");
 
-    RunDialogWith(dialog, [&] {
-        ASSERT_TRUE(PumpUntil([&] { return dialog.HasLoaded(start); }, 20s));
-        EvaluateScript(dialog.GetView(), "document.getElementById('sly').click(); 'clicked'", 5s);
-        std::optional<std::vector<std::string>> args;
-        PumpUntil([&] { return (args = browser.WaitForStart(0ms)).has_value(); }, 10s);
+    RunDialogWith(run.dialog, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(start); }, 20s));
+        Click(run.dialog, "sly");
+        auto args = WaitForBrowserStart(run.browser);
         ASSERT_TRUE(args);
         EXPECT_EQ(*args, std::vector<std::string>{"http://elsewhere.test/?about:blank"});
-        EXPECT_EQ(dialog.ViewAddress(), start);
+        PumpFor(300ms);
+        EXPECT_EQ(run.dialog.ViewAddress(), start);
 
         // An address of a scheme of its own is neither opened by the view nor handed to the system.
-        browser.Reset();
-        EvaluateScript(dialog.GetView(), "document.getElementById('custom').click(); 'clicked'", 5s);
-        EXPECT_TRUE(PumpUntil([&] { return Contains(dialog.notified, "x-helper-open:run?thing"); }, 5s));
+        run.browser.Reset();
+        Click(run.dialog, "custom");
+        EXPECT_TRUE(PumpUntil([&] { return Contains(run.dialog.notified, "x-helper-open:run?thing"); }, 5s));
         PumpFor(300ms);
-        EXPECT_FALSE(browser.WasStarted());
-        EXPECT_EQ(dialog.ViewAddress(), start);
+        EXPECT_FALSE(run.browser.WasStarted());
+        EXPECT_EQ(run.dialog.ViewAddress(), start);
     });
 }
 

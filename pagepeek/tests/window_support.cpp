@@ -102,7 +102,7 @@ INT_PTR RunDialogWith(CPagepeekDlg& dialog, const std::function<void()>& scenari
             auto* s = static_cast<Start*>(data);
             s->ran = true;
             (*s->scenario)();
-            s->dialog->EndDialog(IDOK);
+            if (!s->dialog->IsEnded()) s->dialog->EndDialog(IDOK);
             return G_SOURCE_REMOVE;
         },
         &start, nullptr);

@@ -21,7 +21,8 @@ std::string EvaluateScript(WebKitWebView* view, const char* script, std::chrono:
 bool SnapshotHasColour(WebKitWebView* view, int red, int green, int blue, std::chrono::milliseconds wait);
 
 // Runs the dialog modally; the scenario starts once its window is shown, and
-// the dialog is ended when the scenario returns (also after a failed ASSERT).
+// the dialog is ended when the scenario returns unless it has ended it (also
+// after a failed ASSERT).
 INT_PTR RunDialogWith(CPagepeekDlg& dialog, const std::function<void()>& scenario);
 
 }  // namespace pagepeek::testing

@@ -206,6 +206,10 @@ TEST_F(PagepeekWindow, TheWindowOpensAtTheSizeItHadWhenLastClosed) {
                     return width == 640 && height == 420;
                 },
                 5s));
+            // Closed with the window's close box, as the user would.
+            gtk_window_close(window);
+            EXPECT_TRUE(PumpUntil([&] { return first.IsEnded(); }, 5s));
+            EXPECT_EQ(first.GetResult(), IDCANCEL);
         });
     }
     // The template's size in pixels when nothing was kept.

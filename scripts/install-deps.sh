@@ -8,6 +8,7 @@ packages=(
   libpolyclipping-dev libpugixml-dev
   zip unzip 7zip python3 gerbv
   pcb-rnd-core pcb-rnd-io-alien pcb-rnd-export
+  libwebkit2gtk-4.1-dev xvfb xauth imagemagick
 )
 missing=()
 for package in "${packages[@]}"; do

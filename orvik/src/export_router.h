@@ -46,9 +46,6 @@ public:
     // The net's group, or null.
     const CRouterSpacingMatch* GroupOf(const CNet* net) const;
 
-    // The host's progress-dialog byte that the run sets; nothing here reads it.
-    BYTE m_bHostProgress = 0;
-
 private:
     void ExportDialog() override;
 

@@ -1,0 +1,53 @@
+#pragma once
+// A child process that the host starts and watches without blocking: the
+// autorouter drivers start their router, test now and then whether it still
+// runs, and end it when the user stops the run. Started from an argument
+// vector, never through a shell; always reaped.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace host {
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    // A child still running is killed and reaped: nothing outlives its owner.
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Starts argv[0], a path to an executable file (never looked up), with
+    // the arguments; `title` is what the host's window list shows for it
+    // while it runs. False with the system error kept for
+    // CAppError::ReportLastError when it cannot be started.
+    bool Start(const std::vector<std::string>& argv, const std::string& title = {});
+    // Tests without waiting; reaps the child once it has ended.
+    bool IsRunning();
+    // Waits for the end on the host's clock, testing every `stepMs`; true once ended.
+    bool WaitFor(std::int64_t timeoutMs, std::int64_t stepMs = 50);
+    // Ends the child (SIGKILL) and reaps it.
+    void Kill();
+
+    bool Started() const { return m_pid > 0 || m_ended; }
+    bool Ended() const { return m_ended; }
+    // The exit code once ended; 128 + the signal number when a signal ended it.
+    int ExitCode() const { return m_exitCode; }
+    bool Signalled() const { return m_signalled; }
+
+private:
+    void Reaped(int status);
+
+    pid_t m_pid = 0;
+    bool m_ended = false;
+    bool m_signalled = false;
+    int m_exitCode = -1;
+};
+
+// The titles of the windows the host's programs show: on this host, the
+// titles of the children it started and that still run.
+std::vector<std::string> RunningWindowTitles();
+
+}  // namespace host

@@ -1,4 +1,5 @@
 #include "hostrun/plugin_calls.h"
+#include "hostrun/router_commands.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -188,6 +189,7 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
+    if (std::optional<bool> called = CallRouterCommand(*plugin, pluginName, entry, design)) return *called;
     auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
     if (!command) {
         std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());

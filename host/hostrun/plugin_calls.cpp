@@ -189,7 +189,10 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
-    if (std::optional<bool> called = CallRouterCommand(*plugin, pluginName, entry, design)) return *called;
+    const std::optional<bool> called = Guarded(
+        pluginName, entry.c_str(), [&] { return CallRouterCommand(*plugin, pluginName, entry, design); },
+        std::optional<bool>(false));
+    if (called) return *called;
     auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
     if (!command) {
         std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());

@@ -19,17 +19,19 @@ using RouteAllNetsFn = bool(CDesign*, CDesignDrawing*, bool);
 using ProcessFn = bool(CDocument*, const CString&, bool*);
 using ExportFn = int(const CString&, CObject*);
 
-template <class Call>
-bool Guard(const std::string& plugin, const char* entry, Call call) {
-    try {
-        return call();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "hostrun: %s's %s raised: %s\n", plugin.c_str(), entry, e.what());
-    } catch (...) {
-        std::fprintf(stderr, "hostrun: %s's %s raised an exception\n", plugin.c_str(), entry);
+// The design file's folder goes on every way out, an exception included.
+class PrivateFolder {
+public:
+    bool Make() { return host::MakePrivateFolder("hostrun-", m_Path); }
+    ~PrivateFolder() {
+        std::error_code ignored;
+        if (!m_Path.IsEmpty()) std::filesystem::remove_all(m_Path.GetString(), ignored);
     }
-    return false;
-}
+    const CString& Path() const { return m_Path; }
+
+private:
+    CString m_Path;
+};
 
 bool Missing(const std::string& pluginName, const char* entry) {
     std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry);
@@ -43,7 +45,7 @@ std::optional<bool> CallRouterCommand(host::PluginLibrary& plugin, const std::st
     if (entry == "RouteAllNets") {
         auto* route = plugin.Function<RouteAllNetsFn>("RouteAllNets");
         if (!route) return Missing(pluginName, "RouteAllNets");
-        const bool routed = Guard(pluginName, "RouteAllNets", [&] { return route(design, nullptr, false); });
+        const bool routed = route(design, nullptr, false);
         std::fprintf(stderr, "hostrun: RouteAllNets %s\n", routed ? "routed the design" : "left the design as it was");
         return true;
     }
@@ -52,21 +54,17 @@ std::optional<bool> CallRouterCommand(host::PluginLibrary& plugin, const std::st
     auto* process = plugin.Function<ProcessFn>("Process");
     if (!exportFn) return Missing(pluginName, "Export");
     if (!process) return Missing(pluginName, "Process");
-    CString folder;
-    if (!host::MakePrivateFolder("hostrun-", folder)) {
+    PrivateFolder folder;
+    if (!folder.Make()) {
         std::fprintf(stderr, "hostrun: no temporary folder for the design file\n");
         return true;
     }
-    const CString path = folder + "design.dsn";
-    const int exported = Guard(pluginName, "Export", [&] { return exportFn(path, design) == ConduixCompleted; });
-    if (exported) {
-        bool done = false;
-        Guard(pluginName, "Process", [&] { return process(design, CString(), &done); });
-    } else {
+    if (exportFn(folder.Path() + "design.dsn", design) != ConduixCompleted) {
         std::fprintf(stderr, "hostrun: the export before Process did not complete\n");
+        return true;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder.GetString(), ignored);
+    bool done = false;
+    process(design, CString(), &done);
     return true;
 }
 

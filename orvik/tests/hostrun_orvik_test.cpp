@@ -14,6 +14,7 @@
 #include "testing/run_program.h"
 #include "testing/shapes.h"
 #include "testing/temp_dir.h"
+#include "two_parts.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,7 @@ namespace {
 class HostrunOrvikTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb();
+        host::testing::DesignBuilder b = orviktest::TwoParts();
         CBoard outline;
         outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
         b.Design().AddBoard(outline);
@@ -30,10 +31,6 @@ protected:
         area.SetShape(host::testing::Rectangle(400000, 500000, 450000, 550000));
         area.SetLayer(b.Layer("Top Silk"));
         b.Design().AddArea(area);
-        b.RowSymbol("S", 2, 100000);
-        b.Part("P", "S");
-        b.Place("U1", "P", CPoint(0, 0));
-        b.Place("U2", "P", CPoint(0, 500000));
         b.Net("A", {{"U1", 1}, {"U2", 1}});
         b.Net("B", {{"U1", 2}, {"U2", 2}});
         std::string error;

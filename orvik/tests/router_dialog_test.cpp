@@ -16,6 +16,7 @@
 #include "runtime/script.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "two_parts.h"
 #include "utility/ui.h"
 
 namespace {
@@ -170,11 +171,7 @@ TEST_F(OrvikDialogTest, SurfaceMountPartOnAMissingSideKeepsTheDialogOpen) {
 class OrvikOptionsStepTest : public OrvikDialogTest {
 protected:
     static DesignBuilder Board() {
-        DesignBuilder b = DesignBuilder::Pcb();
-        b.RowSymbol("S", 2, 100000);
-        b.Part("P", "S");
-        b.Place("U1", "P", CPoint(0, 0));
-        b.Place("U2", "P", CPoint(0, 500000));
+        DesignBuilder b = orviktest::TwoParts();
         CNetClass* power = b.Design().AddNetClass("Power", 0, b.m_pTrackStyle, nullptr, nullptr);
         CNetClass* fast = b.Design().AddNetClass("Fast", 0, b.m_pTrackStyle, nullptr, nullptr);
         CNet* vcc = b.Net("VCC", {{"U1", 1}, {"U2", 1}});

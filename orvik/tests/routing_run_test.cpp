@@ -29,6 +29,7 @@
 #include "runtime/script.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "two_parts.h"
 #include "utility/child_process.h"
 #include "utility/system_services.h"
 
@@ -97,11 +98,7 @@ protected:
     }
 
     static DesignBuilder Board() {
-        DesignBuilder b = DesignBuilder::Pcb();
-        b.RowSymbol("S", 2, 100000);
-        b.Part("P", "S");
-        b.Place("U1", "P", CPoint(0, 0));
-        b.Place("U2", "P", CPoint(0, 500000));
+        DesignBuilder b = orviktest::TwoParts();
         b.Net("N1", {{"U1", 1}, {"U2", 1}});
         b.Net("N2", {{"U1", 2}, {"U2", 2}});
         return b;

@@ -219,6 +219,30 @@ TEST_F(OrvikOptionsStepTest, OkUnroutesTheRouteSetAndFixesTheOtherNets) {
         EXPECT_EQ(net->Find("type") != nullptr, net->tokens.at(0) == "CLK") << net->tokens.at(0);
 }
 
+// With arc connections kept, a fixed arc survives the unrouting and is
+// protected from the read-back's unrouting; straight tracks go.
+TEST_F(OrvikOptionsStepTest, FixedArcsSurviveAndAreProtected) {
+    DesignBuilder b = Board();
+    POSITION pos = nullptr;
+    CConnection* connection = b.Design().FindNet("VCC")->FirstConnection(pos);
+    ASSERT_NE(connection, nullptr);
+    // The routed track, its straight segment made a fixed quarter arc.
+    CTrack arc = *connection->GetTrack();
+    arc.RemoveSegmentsFrom(0);
+    arc.InsertSegmentAfterEnd(CPoint(0, 500000), CAngle(90.0))->SetFixed(true);
+    connection->SetTrack(arc);
+    orvik::CExportRouter exporter;
+    ConduixResult result = ConduixNone;
+    dsntest::ExportToText(exporter, &b.Design(), "/tmp/x.dsn", &result);
+    ASSERT_EQ(result, ConduixCompleted);
+    EXPECT_EQ(Tracks(b.Design(), "VCC"), 1);
+    EXPECT_EQ(Tracks(b.Design(), "CLK"), 0);
+    const int slot = orvik::RouterSettings(&b.Design()).GetUnrouteIgnoreSlot();
+    ASSERT_NE(slot, -1);
+    pos = nullptr;
+    EXPECT_TRUE(b.Design().FindNet("VCC")->FirstConnection(pos)->HasValue(slot));
+}
+
 TEST_F(OrvikOptionsStepTest, KeepingTracksLeavesThemAll) {
     DesignBuilder b = Board();
     orvik::RouterSettings(&b.Design()).Set(orvik::kKeepExistingTracks, 1);

@@ -1,4 +1,5 @@
 #include "hostrun/plugin_calls.h"
+#include "hostrun/router_commands.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -188,12 +189,15 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
     return Guarded(pluginName, "Export", [&] { return exportFn(cpath, design); }, int(ConduixNone));
 }
 
+// The autorouter drivers, whose Process and RouteAllNets take the host's tool road.
+bool IsRouterDriver(const std::string& pluginName) { return pluginName == "orvik" || pluginName == "wirelink"; }
+
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
     // A tool runner's Process takes the document and the argument string its
     // export handed on: the board file beside the document, named after it.
-    if (entry == "Process") {
+    if (entry == "Process" && !IsRouterDriver(pluginName)) {
         if (auto* process = plugin->Function<ToolProcessFn>("Process")) {
             CFilePath board(design ? design->GetPathName() : CString());
             board.SetExtension("brd");
@@ -206,6 +210,12 @@ bool CallDesignCommand(const std::string& pluginName, const std::string& entry, 
             std::fprintf(stderr, "process %s\n", done ? "done" : "goes on");
             return true;
         }
+    }
+    if (IsRouterDriver(pluginName)) {
+        const std::optional<bool> called = Guarded(
+            pluginName, entry.c_str(), [&] { return CallRouterCommand(*plugin, pluginName, entry, design); },
+            std::optional<bool>(false));
+        if (called) return *called;
     }
     auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
     if (!command) {

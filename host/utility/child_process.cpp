@@ -4,8 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 #include "runtime/clock.h"
 #include "utility/app_error.h"
@@ -15,67 +17,140 @@ extern char** environ;
 
 namespace host {
 
-std::unique_ptr<ChildProcess> ChildProcess::Start(const char* commandLine, const std::string& workingFolder) {
+namespace {
+
+struct RunningChild {
+    const ChildProcess* owner;
+    pid_t pid;
+    std::string title;
+};
+
+// True while the child has not ended; its owner still reaps it.
+bool StillRuns(pid_t pid) {
+    siginfo_t info{};
+    if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return false;
+    return info.si_pid == 0;
+}
+
+std::mutex& TitlesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<RunningChild>& Titles() {
+    static std::vector<RunningChild> titles;
+    return titles;
+}
+
+void Forget(const ChildProcess* owner) {
+    std::lock_guard<std::mutex> guard(TitlesLock());
+    std::erase_if(Titles(), [owner](const RunningChild& child) { return child.owner == owner; });
+}
+
+}  // namespace
+
+ChildProcess::~ChildProcess() {
+    if (m_pid > 0 && !m_ended) Kill();
+    Forget(this);
+}
+
+std::unique_ptr<ChildProcess> ChildProcess::StartCommandLine(const char* commandLine, const std::string& workingFolder) {
     std::vector<std::string> args = SplitCommandLine(commandLine ? commandLine : "");
     const std::string program = args.empty() ? std::string() : FindProgram(args[0]);
     if (program.empty()) {
         KeepSystemError(ENOENT);
         return nullptr;
     }
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
+    args[0] = program;
+    auto child = std::make_unique<ChildProcess>();
+    if (!child->Start(args, {}, workingFolder)) return nullptr;
+    return child;
+}
+
+void ChildProcess::Detach() {
+    m_pid = 0;
+    m_ended = true;
+    Forget(this);
+}
+
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string& title,
+                         const std::string& workingFolder) {
+    if (m_pid > 0 && !m_ended) Kill();
+    m_pid = 0;
+    m_ended = false;
+    m_signalled = false;
+    m_exitCode = -1;
+    if (argv.empty() || argv[0].empty()) {
+        KeepSystemError(ENOENT);
+        return false;
+    }
+    std::vector<std::string> args = argv;
+    std::vector<char*> pointers;
+    for (std::string& arg : args) pointers.push_back(arg.data());
+    pointers.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, pointers.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         KeepSystemError(error);
-        return nullptr;
+        return false;
     }
-    return std::unique_ptr<ChildProcess>(new ChildProcess(pid));
+    m_pid = pid;
+    std::lock_guard<std::mutex> guard(TitlesLock());
+    Titles().push_back({this, pid, title});
+    return true;
 }
 
-ChildProcess::~ChildProcess() {
-    // Collected now when it has ended, so that no zombie stays behind.
-    if (!m_ended) HasEnded();
-}
-
-bool ChildProcess::HasEnded() {
-    if (m_ended) return true;
-    int status = 0;
-    const pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-    if (done == 0) return false;
+void ChildProcess::Reaped(int status) {
     m_ended = true;
-    if (done < 0)
-        m_exitCode = -1;
-    else if (WIFEXITED(status))
-        m_exitCode = WEXITSTATUS(status);
-    else
-        m_exitCode = 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    return true;
+    m_signalled = WIFSIGNALED(status);
+    m_exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (m_signalled ? WTERMSIG(status) : 0);
+    Forget(this);
 }
 
-bool ChildProcess::Wait(long long ms) {
+bool ChildProcess::IsRunning() {
+    if (m_pid <= 0 || m_ended) return false;
+    int status = 0;
+    pid_t done = ::waitpid(m_pid, &status, WNOHANG);
+    while (done < 0 && errno == EINTR) done = ::waitpid(m_pid, &status, WNOHANG);
+    if (done == 0) return true;
+    if (done == m_pid)
+        Reaped(status);
+    else
+        Reaped(0);  // Someone else reaped it: it has ended all the same.
+    return false;
+}
+
+bool ChildProcess::WaitFor(std::int64_t timeoutMs, std::int64_t stepMs) {
     Clock& clock = GetClock();
-    const long long end = clock.NowMs() + ms;
-    while (!HasEnded()) {
+    const std::int64_t end = clock.NowMs() + std::max<std::int64_t>(timeoutMs, 0);
+    while (IsRunning()) {
         if (clock.NowMs() >= end) return false;
-        clock.SleepMs(10);
+        clock.SleepMs(std::max<std::int64_t>(stepMs, 1));
+        // The child runs in real time even when the host's clock is a test's.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
 
-void ChildProcess::Terminate(int exitCode) {
-    if (HasEnded()) return;
+void ChildProcess::Kill() {
+    if (m_pid <= 0 || m_ended) return;
     ::kill(m_pid, SIGKILL);
     int status = 0;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    m_ended = true;
-    m_exitCode = exitCode;
+    pid_t done = ::waitpid(m_pid, &status, 0);
+    while (done < 0 && errno == EINTR) done = ::waitpid(m_pid, &status, 0);
+    Reaped(done == m_pid ? status : 0);
+}
+
+std::vector<std::string> RunningWindowTitles() {
+    std::lock_guard<std::mutex> guard(TitlesLock());
+    std::vector<std::string> titles;
+    for (const RunningChild& child : Titles())
+        if (StillRuns(child.pid)) titles.push_back(child.title);
+    return titles;
 }
 
 }  // namespace host

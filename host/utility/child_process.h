@@ -1,37 +1,62 @@
 #pragma once
-// A started outside program the host keeps a handle of, for a caller that
-// watches it (the simulation monitor): started from a Windows-style command
-// line split into an argument vector (never a shell), in a given working
-// folder; its end is tested without waiting, waited for on the host's clock,
-// and it can be ended by force.
+// A child process that the host starts and watches without blocking: the
+// autorouter drivers start their router and the simulation monitor its tool,
+// test now and then whether it still runs, and end it when the user stops the
+// run. Started from an argument vector, never through a shell; reaped unless
+// the owner lets it go on alone.
+#include <sys/types.h>
+
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace host {
 
 class ChildProcess {
 public:
-    // Null when the program was not found or not started (the system error
-    // is kept for CAppError::ReportLastError).
-    static std::unique_ptr<ChildProcess> Start(const char* commandLine, const std::string& workingFolder);
-    ~ChildProcess();  // a child still running is left running; its end is reaped later
+    ChildProcess() = default;
+    // A child still running is killed and reaped: nothing outlives its owner.
+    ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // True once the program has ended (a zero-time wait).
-    bool HasEnded();
-    // Waits up to ms of clock time; true when it has ended.
-    bool Wait(long long ms);
-    // The exit code once ended (128 + signal for a program killed by one).
+    // Starts argv[0], a path to an executable file (never looked up), with
+    // the arguments; `title` is what the host's window list shows for it
+    // while it runs. False with the system error kept for
+    // CAppError::ReportLastError when it cannot be started.
+    bool Start(const std::vector<std::string>& argv, const std::string& title = {},
+               const std::string& workingFolder = {});
+    // From a Windows-style command line: split into arguments, the program
+    // found as the host finds outside programs, started in the folder. Null
+    // when it was not found or not started (the system error is kept).
+    static std::unique_ptr<ChildProcess> StartCommandLine(const char* commandLine, const std::string& workingFolder);
+    // The child goes on alone: its owner neither kills nor waits for it.
+    void Detach();
+    // Tests without waiting; reaps the child once it has ended.
+    bool IsRunning();
+    // Waits for the end on the host's clock, testing every `stepMs`; true once ended.
+    bool WaitFor(std::int64_t timeoutMs, std::int64_t stepMs = 50);
+    // Ends the child (SIGKILL) and reaps it.
+    void Kill();
+
+    bool Started() const { return m_pid > 0 || m_ended; }
+    bool Ended() const { return m_ended; }
+    // The exit code once ended; 128 + the signal number when a signal ended it.
     int ExitCode() const { return m_exitCode; }
-    void Terminate(int exitCode);
-    int Pid() const { return m_pid; }
+    bool Signalled() const { return m_signalled; }
 
 private:
-    explicit ChildProcess(int pid) : m_pid(pid) {}
-    int m_pid;
+    void Reaped(int status);
+
+    pid_t m_pid = 0;
     bool m_ended = false;
-    int m_exitCode = 0;
+    bool m_signalled = false;
+    int m_exitCode = -1;
 };
+
+// The titles of the windows the host's programs show: on this host, the
+// titles of the children it started and that still run.
+std::vector<std::string> RunningWindowTitles();
 
 }  // namespace host

@@ -96,6 +96,18 @@ const MessageEntry kHostMessages[] = {
     {36008, "Simulation error "},
     {36009, "Simulation warning "},
     {36010, "\n\nGo on with the simulation?"},
+    // The autorouter's run and dialogs.
+    {22555, "Cleaning"},
+    {22556, "Starting the router"},
+    {22583, "A router is running already."},
+    {22584, "Routing report"},
+    {22593, "A surface-mount component lies on a side that has no copper layer."},
+    {22594, "Pass"},
+    {22595, "Routed length %1, %2 vias"},
+    {22596, "%1 wires, length %2"},
+    {22597, "%1 unrouted connections, length %2"},
+    {22598, "45 degrees"},
+    {22599, "90 degrees"},
     // Class-library data exchange.
     {61700, "Enter an integer."},
     {61701, "Enter a number."},

@@ -200,7 +200,7 @@ void CMorvaleMainDlg::OnTimer(UINT_PTR id) {
 void CMorvaleMainDlg::StartTool() {
     const CString commandLine = ProgramText(m_ToolPath) + m_Arguments + " 17";
     // The tool works in the document's folder, where its input and the progress file lie.
-    m_pProcess = host::ChildProcess::Start(commandLine, std::string(m_Folder.GetString()));
+    m_pProcess = host::ChildProcess::StartCommandLine(commandLine, std::string(m_Folder.GetString()));
     if (m_pProcess) return;
     const CString text = Formatted(kMsgNotStarted, m_ToolPath);
     Pause();
@@ -291,7 +291,7 @@ void CMorvaleMainDlg::Poll() {
         m_LastTask = task;
         m_LastOverall = overall;
         ++m_Changes;
-    } else if (m_pProcess->HasEnded()) {
+    } else if (!m_pProcess->IsRunning()) {
         const int code = m_pProcess->ExitCode();
         if (code != 0) {
             const CString text = Formatted(kMsgExitCode, std::to_string(code).c_str());
@@ -338,13 +338,17 @@ void CMorvaleMainDlg::RemoveProgressFile() {
     m_FolderLock.Release();
 }
 
-void CMorvaleMainDlg::CloseTool() { m_pProcess.reset(); }
+void CMorvaleMainDlg::CloseTool() {
+    // Closing the handle stops the watching, not the tool.
+    if (m_pProcess) m_pProcess->Detach();
+    m_pProcess.reset();
+}
 
 void CMorvaleMainDlg::Abort() {
     if (!m_pProcess) return;
-    if (!m_pProcess->HasEnded()) {
+    if (m_pProcess->IsRunning()) {
         m_ProgressFile.WriteString(kFlags, "Shell Processing", "Aborted");
-        if (!m_pProcess->Wait(5000)) m_pProcess->Terminate(1);
+        if (!m_pProcess->WaitFor(5000)) m_pProcess->Kill();
     }
     CloseTool();
     RemoveProgressFile();
@@ -407,12 +411,14 @@ void CMorvaleMainDlg::StartAnalyser() {
     CFilePath board(arguments.c_str());
     board.SetExtension("an3");
     const CString commandLine = ProgramText(m_AnalyserPath) + " " + board.GetPath();
-    auto analyser = host::ChildProcess::Start(commandLine, std::string(m_Folder.GetString()));
+    auto analyser = host::ChildProcess::StartCommandLine(commandLine, std::string(m_Folder.GetString()));
     if (!analyser) {
         CAppError::ReportError(Formatted(kMsgNotStarted, m_AnalyserPath));
         return;
     }
-    if (analyser->HasEnded()) CAppError::ReportError((std::string(m_AnalyserPath) + " failed to start").c_str());
+    const bool ended = !analyser->IsRunning();
+    analyser->Detach();  // the analyser goes on after the monitor
+    if (ended) CAppError::ReportError((std::string(m_AnalyserPath) + " failed to start").c_str());
 }
 
 }  // namespace morvale

@@ -31,7 +31,7 @@ public:
 
     // Stops a running tool: asks it to stop, waits, then ends it by force.
     void Abort();
-    bool IsToolRunning() const { return m_pProcess && !m_pProcess->HasEnded(); }
+    bool IsToolRunning() const { return m_pProcess && m_pProcess->IsRunning(); }
     // Starts the analyser on the board file's ".an3" file (not watched).
     void StartAnalyser();
 

@@ -1,0 +1,36 @@
+#pragma once
+// Small services of the operating system as the plug-ins call them: waits
+// on the host's clock, the temporary folder, private folders for one run's
+// files, and the host's note that the user changed a design.
+#include <string>
+#include <vector>
+
+#include "afx/basics.h"
+#include "afx/string.h"
+
+class CDesign;
+
+// Waits on the host's clock (tests run such waits at once).
+void Sleep(DWORD milliseconds);
+
+namespace host {
+
+// The system's temporary folder with a trailing '/': env TMPDIR, else /tmp.
+CString GetTempFolder();
+// A new folder only the user can enter, inside the temporary folder, with
+// a trailing '/'; false (system error kept) when none could be made.
+bool MakePrivateFolder(const char* prefix, CString& folder);
+
+// A recorded call of NotifyUserAction.
+struct UserAction {
+    int action;
+    const CDesign* design;
+    std::string text;
+};
+const std::vector<UserAction>& RecordedUserActions();
+void ClearUserActions();
+
+}  // namespace host
+
+// Tells the host that a user action of the kind happened on the design (recorded).
+void NotifyUserAction(int action, CDesign* design, const CString& text, void* data);

@@ -1,0 +1,287 @@
+#include "router_dialogs.h"
+
+#include "design/design.h"
+#include "design/instance.h"
+#include "design/layer.h"
+#include "design/net.h"
+#include "design/style.h"
+#include "design/workspace.h"
+#include "layoutkit/router_net_classes.h"
+#include "router_settings.h"
+#include "utility/app_error.h"
+#include "utility/ui.h"
+
+namespace orvik {
+
+namespace {
+
+constexpr UINT kHelpRouter = 2321;
+constexpr UINT kMsgSurfaceMountSide = 22593;
+constexpr UINT kMsgAngle45 = 22598;
+constexpr UINT kMsgAngle90 = 22599;
+// Controls of the dialog template that this router does not use.
+constexpr int kUnusedControls[] = {1055, 1056, 1057, 1058};
+
+// One step of the run: its on box, zero-passes box, passes edit and spin, and
+// the passes an enabled edit gets when it holds 0.
+struct StepControls {
+    int on, zero, passes, spin, fallback, upper;
+};
+constexpr StepControls kRouting = {CRouterDialog::IDC_ROUTING_ON, CRouterDialog::IDC_ROUTING_ZERO,
+                                   CRouterDialog::IDC_ROUTING_PASSES, CRouterDialog::IDC_ROUTING_SPIN, 20, 999};
+constexpr StepControls kCleaning = {CRouterDialog::IDC_CLEANING_ON, CRouterDialog::IDC_CLEANING_ZERO,
+                                    CRouterDialog::IDC_CLEANING_PASSES, CRouterDialog::IDC_CLEANING_SPIN, 4, 999};
+constexpr StepControls kFanout = {CRouterDialog::IDC_FANOUT_ON, CRouterDialog::IDC_FANOUT_ZERO,
+                                  CRouterDialog::IDC_FANOUT_PASSES, CRouterDialog::IDC_FANOUT_SPIN, 4, 5};
+
+void Enable(CWnd* dialog, int id, bool enable) { dialog->GetDlgItem(id)->EnableWindow(enable ? TRUE : FALSE); }
+bool Checked(const CWnd* dialog, int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
+
+// A set zero-passes box stores 0 passes; a clear one with no passes switches the step off.
+void SettleStep(int& on, int zero, long& passes) {
+    if (zero)
+        passes = 0;
+    else if (passes <= 0)
+        on = 0;
+}
+
+}  // namespace
+
+// --- router dialog ---------------------------------------------------------------------------
+
+CRouterDialog::CRouterDialog(CDesign* design, CWnd* parent)
+    : CDialog(IDD, parent), m_pDesign(design), m_NetClassSlot(CWorkspace::Allocate(nullptr, 0)) {}
+
+CRouterDialog::~CRouterDialog() {
+    CWorkspace::Free(m_NetClassSlot);
+    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
+    if (m_bHelpPushed) CHelpContext::Pop();
+}
+
+int CRouterDialog::TakeRouteSet() {
+    const int slot = m_RouteSet;
+    m_RouteSet = -1;
+    return slot;
+}
+
+BOOL CRouterDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    for (int id : kUnusedControls) HideControl(this, id);
+    const StepControls steps[] = {kRouting, kCleaning, kFanout};
+    for (int i = 0; i < 3; ++i) {
+        m_Spins[i].AttachTo(this, steps[i].spin);
+        m_Spins[i].SetRange32(1, steps[i].upper);
+    }
+    m_Angle.AttachTo(this, IDC_ROUTE_ANGLE);
+    if (m_Angle.GetCount() == 0) {
+        AddComboEntry(&m_Angle, kMsgAngle45, 0);
+        AddComboEntry(&m_Angle, kMsgAngle90, 1);
+    }
+    LoadSettings();
+    RefreshControls();
+    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
+    m_bHelpPushed = true;
+    return TRUE;
+}
+
+void CRouterDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_Check(pDX, IDC_ROUTING_ON, m_RoutingOn);
+    DDX_Check(pDX, IDC_ROUTING_ZERO, m_RoutingZero);
+    DDX_Text(pDX, IDC_ROUTING_PASSES, m_RoutingPasses);
+    DDX_Check(pDX, IDC_CLEANING_ON, m_CleaningOn);
+    DDX_Check(pDX, IDC_CLEANING_ZERO, m_CleaningZero);
+    DDX_Text(pDX, IDC_CLEANING_PASSES, m_CleaningPasses);
+    DDX_Check(pDX, IDC_FANOUT_ON, m_FanoutOn);
+    DDX_Check(pDX, IDC_FANOUT_ZERO, m_FanoutZero);
+    DDX_Text(pDX, IDC_FANOUT_PASSES, m_FanoutPasses);
+    DDX_Check(pDX, IDC_MINIMUM_WIDTHS, m_MinimumWidths);
+    DDX_Check(pDX, IDC_KEEP_TRACKS, m_KeepTracks);
+    DDX_Check(pDX, IDC_KEEP_ARCS, m_KeepArcs);
+    DDX_Check(pDX, IDC_FIX_TRACKS, m_FixTracks);
+    DDX_Check(pDX, IDC_VIEW_INTERMEDIATE, m_ViewIntermediate);
+    DDX_Check(pDX, IDC_WANT_REPORT, m_WantReport);
+}
+
+void CRouterDialog::LoadSettings() {
+    RouterSettings settings(m_pDesign);
+    m_RoutingOn = settings.GetRoutingOn();
+    m_RoutingPasses = settings.GetRoutingPasses();
+    m_RoutingZero = m_RoutingPasses == 0;
+    m_CleaningOn = settings.GetCleaningOn();
+    m_CleaningPasses = settings.GetCleaningPasses();
+    m_CleaningZero = m_CleaningPasses == 0;
+    m_FanoutOn = settings.GetFanoutOn();
+    m_FanoutPasses = settings.GetFanoutPasses();
+    m_FanoutZero = m_FanoutPasses == 0;
+    m_MinimumWidths = settings.GetUseMinimumWidths();
+    m_KeepTracks = settings.GetKeepExistingTracks();
+    m_KeepArcs = settings.GetKeepArcConnections();
+    m_FixTracks = settings.GetFixRoutedTracks();
+    m_ViewIntermediate = settings.GetViewIntermediate();
+    m_WantReport = orvik::GetWantReport();
+    UpdateData(FALSE);
+    SelectComboEntry(&m_Angle, static_cast<DWORD_PTR>(settings.GetRouteAngle()));
+}
+
+void CRouterDialog::RefreshControls() {
+    for (const StepControls& step : {kRouting, kCleaning, kFanout}) {
+        const bool on = Checked(this, step.on);
+        const bool passes = on && !Checked(this, step.zero);
+        Enable(this, step.passes, passes);
+        Enable(this, step.spin, passes);
+        Enable(this, step.zero, on);
+        BOOL translated = FALSE;
+        if (passes && GetDlgItemInt(step.passes, &translated) == 0 && translated)
+            SetDlgItemInt(step.passes, static_cast<UINT>(step.fallback));
+    }
+    const bool routingPasses = Checked(this, IDC_ROUTING_ON) && !Checked(this, IDC_ROUTING_ZERO);
+    Enable(this, IDC_KEEP_TRACKS, routingPasses);
+    if (!routingPasses) CheckDlgButton(IDC_KEEP_TRACKS, BST_UNCHECKED);
+    Enable(this, IDC_KEEP_ARCS, !Checked(this, IDC_KEEP_TRACKS));
+}
+
+void CRouterDialog::SaveSettings() {
+    SettleStep(m_RoutingOn, m_RoutingZero, m_RoutingPasses);
+    SettleStep(m_CleaningOn, m_CleaningZero, m_CleaningPasses);
+    SettleStep(m_FanoutOn, m_FanoutZero, m_FanoutPasses);
+    RouterSettings settings(m_pDesign);
+    settings.Set(kRoutingOn, m_RoutingOn != 0);
+    settings.Set(kRoutingPasses, m_RoutingPasses);
+    settings.Set(kCleaningOn, m_CleaningOn != 0);
+    settings.Set(kCleaningPasses, m_CleaningPasses);
+    settings.Set(kFanoutOn, m_FanoutOn != 0);
+    settings.Set(kFanoutPasses, m_FanoutPasses);
+    settings.Set(kUseMinimumWidths, m_MinimumWidths != 0);
+    settings.Set(kKeepExistingTracks, m_KeepTracks != 0);
+    settings.Set(kKeepArcConnections, m_KeepArcs != 0);
+    settings.Set(kFixRoutedTracks, m_FixTracks != 0);
+    settings.Set(kViewIntermediate, m_ViewIntermediate != 0);
+    orvik::SetWantReport(m_WantReport != 0);
+    const DWORD_PTR angle = GetSelectedItemData(&m_Angle);
+    if (angle != static_cast<DWORD_PTR>(CB_ERR)) settings.Set(kRouteAngle, static_cast<long>(angle));
+}
+
+bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
+    CLayer* top = design->FindLayer(3, SideTop, UsageElectrical, nullptr);
+    CLayer* bottom = design->FindLayer(3, SideBottom, UsageElectrical, nullptr);
+    if (top && bottom) return true;
+    POSITION pos = nullptr;
+    for (CComponentInstance* component = design->FirstComponentInstance(pos); component;
+         component = design->NextComponentInstance(pos)) {
+        POSITION first = nullptr;
+        CSymbolInstance* symbol = component->FirstSymbolInstance(first);
+        if (!symbol || symbol->CountPads() == 0 || !symbol->IsSurfaceMount()) continue;
+        if (!(symbol->IsMirrored() ? bottom : top)) {
+            CAppError::ReportError(kMsgSurfaceMountSide);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CRouterDialog::BuildRouteSet() {
+    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
+    m_RouteSet = -1;
+    if (CWorkspace::GetCount(m_NetClassSlot, m_pDesign) == 0) return;
+    m_RouteSet = CWorkspace::Allocate(nullptr, 0);
+    POSITION pos = nullptr;
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
+        CNetClass* netClass = net->GetNetClass();
+        if (netClass && !netClass->HasValue(m_NetClassSlot)) net->SetValue(m_RouteSet, 1);
+    }
+}
+
+void CRouterDialog::OnOK() {
+    if (!UpdateData(TRUE)) {
+        CAppError::ReportLastError();
+        return;
+    }
+    if (!CheckSurfaceMountLayers(m_pDesign)) return;
+    SaveSettings();
+    BuildRouteSet();
+    EndDialog(IDOK);
+}
+
+BOOL CRouterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+    switch (id) {
+        case IDC_ROUTING_ON:
+        case IDC_CLEANING_ON:
+        case IDC_FANOUT_ON:
+        case IDC_ROUTING_ZERO:
+        case IDC_CLEANING_ZERO:
+        case IDC_FANOUT_ZERO:
+        case IDC_KEEP_TRACKS:
+            UpdateData(TRUE);
+            RefreshControls();
+            return TRUE;
+        case IDC_SAVE_AND_CLOSE:
+            if (!UpdateData(TRUE)) return TRUE;
+            SaveSettings();
+            EndDialog(IDC_SAVE_AND_CLOSE);
+            return TRUE;
+        case IDC_DEFAULTS:
+            RouterSettings(m_pDesign).Reset();
+            LoadSettings();
+            RefreshControls();
+            return TRUE;
+        case IDC_COSTS: {
+            CCostsDialog costs(m_pDesign, this);
+            costs.DoModal();
+            return TRUE;
+        }
+        case IDC_NET_CLASSES: {
+            CRouterNetClasses netClasses(m_pDesign, m_NetClassSlot, nullptr);
+            netClasses.DoModal();
+            return TRUE;
+        }
+        default:
+            return CDialog::OnCommand(wParam, lParam);
+    }
+}
+
+// --- costs dialog -----------------------------------------------------------------------------
+
+CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CDialog(IDD, parent), m_pDesign(design) {}
+
+CCostsDialog::~CCostsDialog() {
+    if (m_bHelpPushed) CHelpContext::Pop();
+}
+
+BOOL CCostsDialog::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const int spins[] = {IDC_START_PASS_SPIN, IDC_RIPUP_SPIN, IDC_VIA_SPIN, IDC_PLANE_VIA_SPIN};
+    for (int i = 0; i < 4; ++i) {
+        m_Spins[i].AttachTo(this, spins[i]);
+        m_Spins[i].SetRange32(1, 999);
+    }
+    RouterSettings settings(m_pDesign);
+    m_StartPass = settings.GetStartPass();
+    m_RipupCost = settings.GetStartRipupCost();
+    m_ViaCost = settings.GetViaCost();
+    m_PlaneViaCost = settings.GetPlaneViaCost();
+    UpdateData(FALSE);
+    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
+    m_bHelpPushed = true;
+    return TRUE;
+}
+
+void CCostsDialog::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_START_PASS, m_StartPass);
+    DDX_Text(pDX, IDC_RIPUP_COST, m_RipupCost);
+    DDX_Text(pDX, IDC_VIA_COST, m_ViaCost);
+    DDX_Text(pDX, IDC_PLANE_VIA_COST, m_PlaneViaCost);
+}
+
+void CCostsDialog::OnOK() {
+    if (!UpdateData(TRUE)) return;
+    RouterSettings settings(m_pDesign);
+    settings.Set(kStartPass, m_StartPass);
+    settings.Set(kStartRipupCost, m_RipupCost);
+    settings.Set(kViaCost, m_ViaCost);
+    settings.Set(kPlaneViaCost, m_PlaneViaCost);
+    EndDialog(IDOK);
+}
+
+}  // namespace orvik

@@ -1,0 +1,99 @@
+// Orvik as a user drives it through hostrun: route a board held in a
+// transfer file with a router program placed in the program folder, by
+// RouteAllNets and by the export-then-process road of the host's tool.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "runtime/plugin.h"
+#include "testing/design_builder.h"
+#include "testing/run_program.h"
+#include "testing/shapes.h"
+#include "testing/temp_dir.h"
+#include "two_parts.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostrunOrvikTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::testing::DesignBuilder b = orviktest::TwoParts();
+        CBoard outline;
+        outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
+        b.Design().AddBoard(outline);
+        CArea area;
+        area.SetShape(host::testing::Rectangle(400000, 500000, 450000, 550000));
+        area.SetLayer(b.Layer("Top Silk"));
+        b.Design().AddArea(area);
+        b.Net("A", {{"U1", 1}, {"U2", 1}});
+        b.Net("B", {{"U1", 2}, {"U2", 2}});
+        std::string error;
+        auto vlmport = host::PluginLibrary::Load(std::string(SUITE_TEST_PLUGIN_DIR) + "/libvlmport.so", &error);
+        ASSERT_TRUE(vlmport) << error;
+        auto* exportFn = vlmport->Function<int(const CString&, CObject*)>("Export");
+        ASSERT_TRUE(exportFn);
+        ASSERT_EQ(exportFn(CString(Path("board.qtx")), &b.Design()), 2);
+
+        fs::create_directories(m_dir.Path() / "programs");
+        fs::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter",
+                      m_dir.Path() / "programs" / "AutoRouter.exe");
+        std::ofstream(Path("script.txt")) << "status Phase: route|Pass: 1/1|Progress: 0/2|Unrouted: 2|Routing\n"
+                                          << "route_with " << STRAIGHT_ROUTER_PATH << "\nexit 0\n";
+        std::ofstream(Path("answers.txt")) << "dialog 22550\n  text 1002 5\n  press 1\n";
+    }
+    std::string Path(const char* name) const { return (m_dir.Path() / name).string(); }
+    host::testing::ProgramRun Hostrun(const char* entry) {
+        return host::testing::RunProgram(
+            {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "command", "--plugin", "orvik", entry, Path("board.qtx"),
+             "--answers", Path("answers.txt"), "--settings", Path("settings.ini")},
+            {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR},
+             {"HOST_PROGRAM_DIR", (m_dir.Path() / "programs").string() + "/"},
+             {"FAKE_ROUTER_SCRIPT", Path("script.txt")},
+             {"TMPDIR", m_dir.Path().string()}});
+    }
+    static int Count(const std::string& text, const std::string& what) {
+        int count = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+        return count;
+    }
+    host::testing::TempDir m_dir;
+};
+
+TEST_F(HostrunOrvikTest, RouteAllNetsRoutesTheBoard) {
+    const host::testing::ProgramRun run = Hostrun("RouteAllNets");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("RouteAllNets routed the design"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Routed length"), std::string::npos) << run.err;
+    EXPECT_EQ(Count(run.out, " unrouted"), 0) << run.out;
+    // The dialog's passes were stored in the design.
+    EXPECT_NE(run.out.find("601=5"), std::string::npos) << run.out;
+    // Nothing of the run is left in the temporary folder.
+    for (const auto& entry : fs::directory_iterator(m_dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("router-"), std::string::npos) << entry.path();
+}
+
+TEST_F(HostrunOrvikTest, ProcessRoutesWhatTheExportWrote) {
+    const host::testing::ProgramRun run = Hostrun("Process");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(Count(run.out, " unrouted"), 0) << run.out;
+    for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("router-"), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find("hostrun-"), std::string::npos) << entry.path();
+    }
+}
+
+TEST_F(HostrunOrvikTest, MissingRouterLeavesTheBoardAndSaysWhy) {
+    fs::remove(m_dir.Path() / "programs" / "AutoRouter.exe");
+    const host::testing::ProgramRun run = Hostrun("RouteAllNets");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("left the design as it was"), std::string::npos) << run.err;
+    EXPECT_EQ(Count(run.out, " unrouted"), 2) << run.out;
+}
+
+}  // namespace

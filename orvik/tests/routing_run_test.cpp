@@ -1,0 +1,333 @@
+// The routing run against a stand-in router program: runs that end by
+// themselves (well or badly), runs the user stops with each answer of the
+// cancel dialog, and runs that cannot start. A run that does not bring
+// routes back leaves the design as it was; the router is always reaped and
+// the run's private folder always goes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conduix/result.h"
+#include "design/design.h"
+#include "design/dump.h"
+#include "entry_points.h"
+#include "design/net.h"
+#include "layoutkit/rules_bar.h"
+#include "router_settings.h"
+#include "routing_run.h"
+#include "runtime/clock.h"
+#include "runtime/journal.h"
+#include "runtime/script.h"
+#include "testing/design_builder.h"
+#include "testing/host_fixture.h"
+#include "two_parts.h"
+#include "utility/child_process.h"
+#include "utility/system_services.h"
+
+
+
+namespace fs = std::filesystem;
+using host::testing::DesignBuilder;
+
+namespace {
+
+const std::string kFakeRouter = std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter";
+const std::string kStatusRoute = "status Phase: route|Pass: 1/2|Progress: 1/2|Unrouted: 2|Routing\n";
+const std::string kRoute = std::string("route_with ") + STRAIGHT_ROUTER_PATH + "\n";
+
+void InstallProgram(const fs::path& to) {
+    fs::copy_file(kFakeRouter, to, fs::copy_options::overwrite_existing);
+    fs::permissions(to, fs::perms::owner_all);
+}
+
+int RoutedConnections(CDesign& design) {
+    int routed = 0;
+    POSITION netPos = nullptr;
+    for (CNet* net = design.FirstNet(netPos); net; net = design.NextNet(netPos)) {
+        POSITION pos = nullptr;
+        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) routed += c->IsTrack();
+    }
+    return routed;
+}
+
+// The design as text, without the slot id that every export stores in it and that outlives the run.
+std::string Dump(const CDesign& design) {
+    std::istringstream lines(host::DumpDesign(design));
+    std::string text;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("router 619=", 0) != 0) text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> Errors() {
+    std::vector<std::string> texts;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) texts.push_back(entry.text);
+    return texts;
+}
+
+class OrvikRunTest : public host::testing::HostTest {
+protected:
+    OrvikRunTest() : m_scoped(m_clock) {
+        m_programs = m_temp.Path() / "programs";
+        m_tmp = m_temp.Path() / "tmp";
+        fs::create_directories(m_programs);
+        fs::create_directories(m_tmp);
+        InstallProgram(m_programs / "AutoRouter.exe");
+        m_script = (m_temp.Path() / "script.txt").string();
+        m_args = (m_temp.Path() / "args.txt").string();
+        setenv("HOST_PROGRAM_DIR", (m_programs.string() + "/").c_str(), 1);
+        setenv("FAKE_ROUTER_SCRIPT", m_script.c_str(), 1);
+        setenv("FAKE_ROUTER_ARGS_FILE", m_args.c_str(), 1);
+        setenv("TMPDIR", m_tmp.c_str(), 1);
+        host::ClearUserActions();
+        host::ClearRulesBarUpdates();
+        orvik::LastExportPath() = CString();
+    }
+    ~OrvikRunTest() override {
+        for (const char* name : {"HOST_PROGRAM_DIR", "FAKE_ROUTER_SCRIPT", "FAKE_ROUTER_ARGS_FILE", "TMPDIR"})
+            unsetenv(name);
+    }
+
+    static DesignBuilder Board() {
+        DesignBuilder b = orviktest::TwoParts();
+        b.Net("N1", {{"U1", 1}, {"U2", 1}});
+        b.Net("N2", {{"U1", 2}, {"U2", 2}});
+        return b;
+    }
+
+    void Script(const std::string& text) { std::ofstream(m_script) << text; }
+    std::string Args() const {
+        std::ifstream in(m_args);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Nothing of a run is left: no folder in the temporary folder, no child to reap.
+    void ExpectNothingLeft() {
+        EXPECT_TRUE(fs::is_empty(m_tmp)) << "a run's files are left";
+        int status = 0;
+        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child is left";
+    }
+
+    host::ManualClock m_clock;
+    host::ScopedClock m_scoped;
+    fs::path m_programs, m_tmp;
+    std::string m_script, m_args;
+};
+
+struct EndCase {
+    const char* name;
+    std::string script;
+    bool routed;
+    const char* error;  // part of the error reported, empty for none
+};
+
+class OrvikRunEndTest : public OrvikRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(OrvikRunEndTest, RouterEndingByItself) {
+    const EndCase& c = GetParam();
+    Script(c.script);
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    const bool routed = RouteAllNets(&b.Design(), nullptr, true);
+    EXPECT_EQ(routed, c.routed);
+    const std::vector<std::string> errors = Errors();
+    if (*c.error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_EQ(Dump(b.Design()), before);
+        EXPECT_EQ(host::RulesBarUpdates(&b.Design()), 0);
+    } else {
+        EXPECT_TRUE(errors.empty()) << errors[0];
+        EXPECT_EQ(RoutedConnections(b.Design()), 2);
+        EXPECT_EQ(host::RulesBarUpdates(&b.Design()), 1);
+    }
+    ASSERT_EQ(host::RecordedUserActions().size(), 1u);
+    EXPECT_EQ(host::RecordedUserActions()[0].action, 10);
+    // Silent: no routing report (a reader's report of a broken file may stand).
+    for (const host::JournalEntry& report : host::Journal::OfKind(host::JournalKind::Report))
+        EXPECT_EQ(report.text.find("Routed length"), std::string::npos) << report.text;
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, OrvikRunEndTest,
+    ::testing::Values(
+        EndCase{"Completed", kStatusRoute + kRoute + "status Phase: clean|Pass: 2/2|Length: 1 mm|Vias: 0|\nexit 0\n",
+                true, ""},
+        EndCase{"FailingRouterWithRoutes", kRoute + "exit 3\n", false, "code 3"},
+        EndCase{"NoStatusNoRoutes", "exit 0\n", false, "no routes"},
+        EndCase{"Crash", kStatusRoute + kRoute + "crash\n", false, "code 137"},
+        EndCase{"BrokenRoutes", "routes (routes (resolution mil 10) (network_out\nexit 0\n", false,
+                "could not be read"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrvikRunTest, RouterIsStartedOnTheRunsOwnDesignFile) {
+    Script(kRoute + "exit 0\n");
+    DesignBuilder b = Board();
+    ASSERT_TRUE(RouteAllNets(&b.Design(), nullptr, true));
+    std::vector<std::string> args;
+    std::istringstream lines(Args());
+    for (std::string line; std::getline(lines, line);) args.push_back(line);
+    ASSERT_EQ(args.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(args.begin(), args.begin() + 4),
+              (std::vector<std::string>{"-exec", "-h", "-s", "-de"}));
+    const fs::path design = args[4];
+    // A fresh private folder in the temporary folder, the file named by the time stamp.
+    EXPECT_EQ(design.parent_path().parent_path(), m_tmp);
+    EXPECT_EQ(design.filename().string(), std::to_string(orvik::TimeStamp()) + ".dsn");
+    ExpectNothingLeft();
+}
+
+TEST_F(OrvikRunTest, ReportAndFixedTracksFollowTheSettings) {
+    Script(kRoute + "exit 0\n");
+    DesignBuilder b = Board();
+    orvik::RouterSettings(&b.Design()).Set(orvik::kFixRoutedTracks, 1);
+    orvik::SetWantReport(true);
+    ASSERT_TRUE(RouteAllNets(&b.Design(), nullptr, false));
+    const auto reports = host::Journal::OfKind(host::JournalKind::Report);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].text.find("Routed length"), std::string::npos) << reports[0].text;
+    int fixed = 0, segments = 0;
+    POSITION netPos = nullptr;
+    for (CNet* net = b.Design().FirstNet(netPos); net; net = b.Design().NextNet(netPos)) {
+        POSITION pos = nullptr;
+        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos))
+            if (c->GetTrack())
+                for (const CTrackSegment& segment : c->GetTrack()->Segments()) {
+                    ++segments;
+                    fixed += segment.GetFixed();
+                }
+    }
+    EXPECT_GT(segments, 0);
+    EXPECT_EQ(fixed, segments);
+}
+
+struct StopCase {
+    const char* name;
+    std::string script;
+    host::DialogAnswer answer;  // empty: the dialog's defaults and OK
+    bool routed;
+    const char* error;
+};
+
+class OrvikRunStopTest : public OrvikRunTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(OrvikRunStopTest, UserStopsTheRun) {
+    const StopCase& c = GetParam();
+    Script(c.script);
+    if (!c.answer.empty()) host::Script::AnswerDialog(22551, c.answer);
+    host::Script::CancelAtCheck(1);
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    EXPECT_EQ(RouteAllNets(&b.Design(), nullptr, true), c.routed);
+    const std::vector<std::string> errors = Errors();
+    if (*c.error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    } else {
+        EXPECT_TRUE(errors.empty()) << errors[0];
+    }
+    if (c.routed) {
+        EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    } else {
+        EXPECT_EQ(Dump(b.Design()), before);
+    }
+    ExpectNothingLeft();
+}
+
+// The router routes only once it has seen the quit file: a kept result shows the file was made.
+const std::string kQuitThenRoute = kStatusRoute + "wait_quit\n" + kRoute + "exit 0\n";
+const host::DialogAnswer kDiscard = {host::DialogStep{{{host::ControlValue::Kind::Check, 1021, "1"}}, IDOK}};
+const host::DialogAnswer kNoChoice = {host::DialogStep{{}, IDCANCEL}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, OrvikRunStopTest,
+    ::testing::Values(StopCase{"Keep", kQuitThenRoute, {}, true, ""},
+                      StopCase{"NoChoiceKeeps", kQuitThenRoute, kNoChoice, true, ""},
+                      StopCase{"Discard", kQuitThenRoute, kDiscard, false, ""},
+                      StopCase{"RouterIgnoringTheQuitFileIsEnded", kStatusRoute + "hang\n", {}, false, "code 137"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrvikRunTest, NoRouterProgramLeavesTheDesign) {
+    fs::remove(m_programs / "AutoRouter.exe");
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    EXPECT_FALSE(RouteAllNets(&b.Design(), nullptr, true));
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Dump(b.Design()), before);
+    ExpectNothingLeft();
+}
+
+TEST_F(OrvikRunTest, SecondRouterIsNotStarted) {
+    Script("hang\n");
+    host::ChildProcess running;
+    ASSERT_TRUE(running.Start({kFakeRouter, "-de", (m_temp.Path() / "x.dsn").string()}, "Autorouter v3.1"));
+    DesignBuilder b = Board();
+    EXPECT_FALSE(RouteAllNets(&b.Design(), nullptr, true));
+    const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, 22583);
+    running.Kill();
+    // Only the one already running ever started.
+    std::string args = Args();
+    EXPECT_EQ(args.find("--"), args.rfind("--"));
+}
+
+TEST_F(OrvikRunTest, JarRouterRunsByAnAbsoluteJavaw) {
+    fs::remove(m_programs / "AutoRouter.exe");
+    std::ofstream(m_programs / "AutoRouter.jar") << "jar";
+    fs::create_directories(m_temp.Path() / "rel");
+    fs::create_directories(m_temp.Path() / "jbin");
+    InstallProgram(m_temp.Path() / "rel" / "javaw");
+    InstallProgram(m_temp.Path() / "jbin" / "javaw");
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const fs::path oldFolder = fs::current_path();
+    fs::current_path(m_temp.Path());
+    // A folder named relatively on PATH, or the current folder, is never searched.
+    setenv("PATH", "rel::.", 1);
+    EXPECT_TRUE(orvik::RouterCommandLine("/x/1.dsn").empty());
+    setenv("PATH", ("rel:" + (m_temp.Path() / "jbin").string()).c_str(), 1);
+    const std::vector<std::string> argv = orvik::RouterCommandLine("/x/1.dsn");
+    EXPECT_EQ(argv, (std::vector<std::string>{(m_temp.Path() / "jbin" / "javaw").string(), "-jar",
+                                              m_programs.string() + "/AutoRouter.jar", "-exec", "-h", "-s", "-de",
+                                              "/x/1.dsn"}));
+    Script(kRoute + "exit 0\n");
+    DesignBuilder b = Board();
+    EXPECT_TRUE(RouteAllNets(&b.Design(), nullptr, true));
+    fs::current_path(oldFolder);
+    setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+}
+
+TEST_F(OrvikRunTest, ProcessRoutesTheFileTheExportWrote) {
+    Script(kRoute + "exit 0\n");
+    DesignBuilder b = Board();
+    bool done = true;
+    // Without an export there is nothing to route.
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(RoutedConnections(b.Design()), 0);
+
+    const CString exported = (m_temp.Path() / "user.dsn").c_str();
+    ASSERT_EQ(Export(exported, &b.Design()), ConduixCompleted);
+    EXPECT_TRUE(Process(&b.Design(), CString("ignored"), &done));
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    EXPECT_EQ(host::RulesBarUpdates(&b.Design()), 1);
+    // The router saw the exported file's content; the user's file stays.
+    EXPECT_TRUE(fs::exists(exported.GetString()));
+    EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty());
+    ExpectNothingLeft();
+}
+
+}  // namespace

@@ -104,14 +104,11 @@ TEST_F(EndToEndTest, PlacementsComeBackInDesignUnits) {
     EXPECT_EQ(design.FindNet("net2"), nullptr);  // the silk track's net has no copper and no nodes
 }
 
-// The whole way: hostrun asks Vlmport, Vlmport starts "kortconv" (here a
-// stand-in that calls getVELM), and relicon reads the switches from the
-// settings file that hostrun was given, not from the one of the environment.
+// The whole way: hostrun asks Vlmport, Vlmport starts kortconv, kortconv
+// hands the DOS-era file to relicon's getVELM, and relicon reads the
+// switches from the settings file that hostrun was given, not from the one
+// of the environment.
 TEST_F(EndToEndTest, HostrunImportsADosFileThroughTheTranslator) {
-    const auto programs = Dir() / "programs";
-    std::filesystem::create_directories(programs);
-    std::filesystem::create_symlink(std::filesystem::path(SUITE_TEST_BIN_DIR) / "fixtures" / "velm_caller",
-                                    programs / "kortconv");
     const auto settings = Dir() / "given.ini";
     {
         std::ofstream file(settings);
@@ -122,7 +119,7 @@ TEST_F(EndToEndTest, HostrunImportsADosFileThroughTheTranslator) {
         std::vector<std::string> argv = {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "dump", input};
         argv.insert(argv.end(), options.begin(), options.end());
         const host::testing::ProgramRun run = host::testing::RunProgram(
-            argv, {{"HOST_PROGRAM_DIR", programs.string()}, {"HOST_SETTINGS", (Dir() / "settings.ini").string()}});
+            argv, {{"HOST_PROGRAM_DIR", SUITE_TEST_BIN_DIR}, {"HOST_SETTINGS", (Dir() / "settings.ini").string()}});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find("instance \"U3\" component \"SO3\""), std::string::npos) << run.out;
         return run.out;

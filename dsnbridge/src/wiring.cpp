@@ -30,8 +30,9 @@ void CExportSpecctra::WriteWiringForm() {
     // The copper of every net, in design order, gathered in one walk.
     std::unordered_map<const CNet*, std::vector<CFreeCopper*>> copperOf;
     POSITION pos = nullptr;
+    // Copper and tracks on no layer have no place among the file's layers.
     for (CFreeCopper* copper = m_pDesign->FirstCopper(pos); copper; copper = m_pDesign->NextCopper(pos))
-        if (copper->GetNet()) copperOf[copper->GetNet()].push_back(copper);
+        if (copper->GetNet() && copper->GetLayer()) copperOf[copper->GetNet()].push_back(copper);
     static const std::vector<CFreeCopper*> kNone;
     OpenForm("wiring", true);
     for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
@@ -52,7 +53,7 @@ void CExportSpecctra::WriteNetTracks(CNet* net) {
     POSITION pos = nullptr;
     for (CConnection* connection = net->FirstConnection(pos); connection; connection = net->NextConnection(pos)) {
         CTrack* track = connection->GetTrack();
-        if (!track) continue;
+        if (!track || !track->GetLayer()) continue;
         const int status = GetTrackFixStatus(track);
         if (status == TrackWithArc) {
             WriteTrackAsWire(track, net, true);

@@ -285,6 +285,27 @@ INSTANTIATE_TEST_SUITE_P(
         TrackCase{"TwoWidths", {{false, false, false}, {false, false, true}}, {"10.000000", "20.000000"}}),
     [](const ::testing::TestParamInfo<TrackCase>& info) { return std::string(info.param.name); });
 
+// A track or a net's copper that stands on no layer has no place among the
+// file's layers: it is left out, and the rest of the wiring is written.
+TEST(DsnWiringTest, TracksAndCopperWithoutALayerAreLeftOut) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    b.RowSymbol("S", 4, 25400);
+    b.Part("P", "S");
+    b.Place("U1", "P", CPoint());
+    CNet* net = b.Net("N", {{"U1", 1}, {"U1", 2}, {"U1", 3}});
+    b.Route(net, {"U1", 1}, {"U1", 2}, b.Layer("Top"));
+    b.Route(net, {"U1", 2}, {"U1", 3}, nullptr);
+    CFreeCopper copper;
+    CShape line;
+    line.Start(CPoint(0, 50800));
+    line.InsertSegmentAfterEnd(CPoint(25400, 50800));
+    copper.SetShape(line);
+    copper.SetNet(net);
+    b.Design().AddCopper(copper);
+    const FormNode root = Export(b.Design());
+    EXPECT_EQ(root.Find("wiring")->FindAll("wire").size(), 1u);
+}
+
 // A chain U1-1 .. U1-4 whose middle connection has an arc, and a separate
 // pair U1-5, U1-6: the arc's connection, its ends, the connections at its
 // ends with their far nodes, and the net are marked; nothing else.

@@ -15,6 +15,7 @@
 #include "design/design.h"
 #include "design/layer.h"
 #include "drill/import_nc_drill.h"
+#include "gerber/import_gerber.h"
 #include "gerber_text.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
@@ -224,6 +225,30 @@ TEST_F(NCDrillTest, AHitFarOutsideTheRangeAfterTheOffsetIsAnError) {
     EXPECT_EQ(Read("M48\nINCH,TZ\nT1C0.5\n%\nT1\nX8000000Y0\nM30\n", list, CPoint(std::numeric_limits<std::int32_t>::max(), 0)),
               ConduixAborted);
     EXPECT_TRUE(list.IsEmpty());
+}
+
+// A Gerber layer imported as drill points fills the list for the alignment and adds nothing to the design.
+TEST_F(NCDrillTest, GerberFlashesBecomeDrillPointsOfToolZero) {
+    CLayer* top = m_design.FindLayer(3, SideTop, UsageCopper, nullptr);
+    const CString path = testing::WriteText(m_temp, "pads.gbr",
+                                            "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.1*%\nD10*\n"
+                                            "X10000Y10000D03*\nD03*\nX20000Y10000D03*\nX10000Y10000D03*\n"
+                                            "X30000Y10000D02*\nX40000Y10000D01*\nM02*\n");
+    CDrillPoints list;
+    list.m_pLayer = top;
+    CImportGerber importer;
+    importer.m_ImportAs = ImportAsDrillPoints;
+    importer.m_pShapeLayer = top;
+    importer.m_pPadLayer = top;
+    importer.m_pDrillPoints = &list;
+    ASSERT_EQ(importer.Import(path, &m_design), ConduixCompleted);
+    // The flash repeated in place adds nothing; one flashed again after a move is a point again.
+    EXPECT_EQ(Hits(list), (std::vector<Hit>{{kInch, kInch, 0}, {2 * kInch, kInch, 0}, {kInch, kInch, 0}}));
+    ASSERT_EQ(list.GetWidthCount(), 1u);
+    EXPECT_EQ(list.GetWidthAt(0).m_Tool, 0);
+    EXPECT_EQ(list.GetWidthAt(0).m_pLayer, top);
+    POSITION pos = nullptr;
+    EXPECT_EQ(m_design.FirstPad(pos), nullptr);
 }
 
 TEST(DrillSnapTest, ValuesSnapToTheStepAndAStepBelowOneIsRefused) {

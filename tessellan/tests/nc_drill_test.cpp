@@ -220,6 +220,23 @@ TEST_F(NCDrillTest, ARunThatDoesNotCompleteLeavesNoPointsBehind) {
     }
 }
 
+TEST_F(NCDrillTest, DamagedFilesEndWithAClearResult) {
+    static const char kNul[] = "M48\nINCH,TZ\nT1C0.5\n%\nT1\nX1\0Y2\nX1000Y1000\nM30\n";
+    const std::pair<std::string, ConduixResult> cases[] = {
+        {std::string(kNul, sizeof kNul - 1), ConduixCompleted},
+        {"M48\nINCH,TZ\nT1C0.5\n%\nT1\nX" + std::string(1 << 20, '7') + "\nM30\n", ConduixAborted},
+        {"M48\nINCH,TZ\nT1C0.5\n%\nT1\nX1000Y1000", ConduixCompleted},  // no M30, no last newline
+        {"M48\nINCH,TZ\nT\nTC\nT1C\nT1C.\n%\nT1\nX\nY\nX-Y+\nM30\n", ConduixCompleted},
+    };
+    for (const auto& [text, result] : cases) {
+        CDrillPoints list;
+        EXPECT_EQ(Read(text, list), result) << text.substr(0, 80);
+        if (result != ConduixCompleted) {
+            EXPECT_TRUE(list.IsEmpty());
+        }
+    }
+}
+
 TEST_F(NCDrillTest, AHitFarOutsideTheRangeAfterTheOffsetIsAnError) {
     CDrillPoints list;
     EXPECT_EQ(Read("M48\nINCH,TZ\nT1C0.5\n%\nT1\nX8000000Y0\nM30\n", list, CPoint(std::numeric_limits<std::int32_t>::max(), 0)),

@@ -12,28 +12,12 @@
 #include "figura/geometry.h"
 #include "gerber/design_lookup.h"
 #include "gerber/import_gerber.h"
+#include "gerber/line_text.h"
 #include "utility/documents.h"
 
 namespace tessellan {
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (Upper(text[i]) != prefix[i]) return false;
-    return true;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 std::int64_t RoundedDistance(const CPoint& a, const CPoint& b) {
     return std::llround(PointLargeDistance(a, b));

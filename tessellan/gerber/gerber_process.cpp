@@ -7,6 +7,7 @@
 #include "afx/file.h"
 #include "corekit/report_file.h"
 #include "design/design.h"
+#include "drill/drill_points.h"
 #include "figura/geometry.h"
 #include "gerber/design_lookup.h"
 #include "gerber/import_gerber.h"
@@ -326,7 +327,15 @@ void CImportGerber::Flash() {
     FinishPath();
     if (!m_pPadLayer || !m_bDark) return;
     const CPoint point = Offset(m_Current, m_Offset);
-    if (m_ImportAs == ImportAsDrillPoints) return;  // the drill list is filled by the drill alignment
+    if (m_ImportAs == ImportAsDrillPoints) {
+        // Flashes collected for the alignment with the drill files; a flash
+        // repeated where it stands adds no second point.
+        if (!m_pDrillPoints) return;
+        CDrillWidth* width = m_pDrillPoints->FindWidth(0);
+        if (m_Current == m_Previous && m_pDrillPoints->Match(point, m_pDrillPoints->m_pLayer, 0)) return;
+        m_pDrillPoints->AddPoint(point, width);
+        return;
+    }
     CAperture* aperture = m_ApertureTable.FindByNumber(m_Aperture);
     if (!aperture) aperture = ApertureFromPadStyle(m_Aperture);
     CLayer* layer = m_pPadLayer;

@@ -5,6 +5,7 @@
 
 #include "afx/file.h"
 #include "design/design.h"
+#include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
 #include "utility/settings.h"
 
@@ -14,6 +15,7 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgMalformedCommand, "Line %1: the command cannot be read."},
     {tessellan::MsgClearPolarity, "The file draws with clear polarity; those parts are left out."},
     {tessellan::MsgReadingFile, "Reading Gerber file %1"},
+    {tessellan::MsgDrillImportTitle, "NC drill import"},
     {tessellan::MsgUnboundMacro, "Aperture macro %1 is not defined."},
     {tessellan::MsgMacroPrimitive, "Aperture %1 is drawn as a pad of its size."},
     {tessellan::MsgImportTitle, "Gerber import"},

@@ -17,6 +17,7 @@
 #include "conduix/result.h"
 #include "design/design.h"
 #include "gerber/import_entry_points.h"
+#include "gerbv_program.h"
 #include "testing/host_fixture.h"
 #include "testing/run_program.h"
 
@@ -31,12 +32,7 @@ struct Operations {
     int regions = 0;
 };
 
-// The program, or empty when it is not installed.
-std::string Gerbv() {
-    for (const char* path : {"/usr/bin/gerbv", "/usr/local/bin/gerbv"})
-        if (std::filesystem::exists(path)) return path;
-    return {};
-}
+using testing::Gerbv;
 
 // Reads gerbv's normalised export (every command one operation with its
 // coordinates and D code). Flashes are counted per aperture definition once

@@ -1,0 +1,70 @@
+#pragma once
+// CImportNCDrill: reads an NC drill file (a header of units and tool
+// diameters, then tool selections and hits) into a drill point list. It adds
+// nothing to the design: the multi-file import aligns the list to the Gerber
+// data, whose flashes take their holes and layers from it.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "conduix/section_import.h"
+#include "drill/drill_points.h"
+#include "gerber/number_format.h"
+
+class CDesign;
+class CLayer;
+
+namespace tessellan {
+
+// Host message numbers of the drill reader.
+enum EDrillMessage : unsigned {
+    MsgDrillImportTitle = 23249,
+    MsgDrillLine = 23240,  // the Gerber reader's "line cannot be read"
+};
+
+// One NC drill file of the file list, with its number format.
+struct CTSINCDrillFile {
+    CString m_Path;
+    CNumberFormat m_Format;
+};
+
+// A units and zero header line ("INCH,LZ", "METRIC,TZ,3", "M71", "M72"):
+// applied to the format; false (format untouched) when the line names no units.
+bool ReadUnitsLine(std::string_view line, CNumberFormat& format);
+
+class CImportNCDrill : public CSectionImport {
+public:
+    explicit CImportNCDrill(CDrillPoints& target);
+
+    bool Open(const CString& path, CDocTemplate*& docTemplate, bool checkOnly) override;
+    void OnProcess() override;
+    void Process() override;
+
+    // One drill file of the multi-file import: its hits, moved by the offset,
+    // go into the target list on the layer given. A run that did not complete
+    // (cancelled, or a line that cannot be read) leaves nothing in the list.
+    ConduixResult ImportDrillFile(const CString& path, CDesign* design, CTSINCDrillFile& entry, CLayer* layer,
+                                  const CPoint& offset);
+
+    CNumberFormat* m_pFormat = nullptr;
+    CPoint m_Offset;
+
+private:
+    void ReadHit(std::string_view line);
+    void ReadTool(std::string_view line);
+    // A coordinate after X or Y: digits in the file's format, or in a file of
+    // decimal coordinates a plain number.
+    bool ReadCoordinate(std::string_view line, int& pos, std::int32_t& value) const;
+    void LineError();
+
+    CDrillPoints& m_Target;
+    CNumberFormat m_OwnFormat;
+    CDrillWidth* m_pWidth = nullptr;
+    CPoint m_Current;
+    bool m_bDecimalPoints = false;
+};
+
+// A file entry with the format the file's header gives, or null when the file is no drill file.
+std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path);
+
+}  // namespace tessellan

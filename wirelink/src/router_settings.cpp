@@ -6,7 +6,7 @@
 #include "afx/messages.h"
 #include "design/design.h"
 #include "design/parameters.h"
-#include "utility/settings.h"
+#include "report_switch.h"
 
 namespace wirelink {
 
@@ -59,7 +59,6 @@ bool IsReset(int id) {
 }
 
 constexpr const char* kReportSection = "Quillpath";
-constexpr const char* kWantReport = "WantReport";
 
 std::string Format(const char* format, auto... args) {
     char text[512];
@@ -168,12 +167,8 @@ std::string RouterSettings::RouterCommands() const {
     return out;
 }
 
-bool GetWantReport() {
-    long value = 1;
-    CAppRegistry(kReportSection).GetValue(kWantReport, value);
-    return value != 0;
-}
+bool GetWantReport() { return routerrun::GetWantReport(kReportSection); }
 
-void SetWantReport(bool want) { CAppRegistry(kReportSection).SetValue(kWantReport, want); }
+void SetWantReport(bool want) { routerrun::SetWantReport(kReportSection, want); }
 
 }  // namespace wirelink

@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "router_settings.h"
 #include "testing/host_fixture.h"
+#include "utility/settings.h"
 
 namespace {
 
@@ -86,6 +87,11 @@ TEST_F(WirelinkSettingsTest, ReportSwitchIsAPerUserValue) {
     EXPECT_TRUE(wirelink::GetWantReport());
     wirelink::SetWantReport(false);
     EXPECT_FALSE(wirelink::GetWantReport());
+    // Kept in the driver's own section, apart from the other router's switch.
+    long stored = 1;
+    EXPECT_TRUE(CAppRegistry("Quillpath").GetValue("WantReport", stored));
+    EXPECT_EQ(stored, 0);
+    EXPECT_FALSE(CAppRegistry("AutoRouter").GetValue("WantReport", stored));
     wirelink::SetWantReport(true);
     EXPECT_TRUE(wirelink::GetWantReport());
 }

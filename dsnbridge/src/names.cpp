@@ -1,5 +1,7 @@
 #include "names.h"
 
+#include "dsnbridge/command_text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -32,6 +34,16 @@ std::string EscapeOf(char c) {
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The router ends a quoted name at a double quote: each becomes "__".
+CString ReplaceQuotes(const CString& name) {
+    CString result = name;
+    for (int at = result.Find('"'); at >= 0; at = result.Find('"')) {
+        result.Delete(at);
+        result.Insert(at, "__");
+    }
+    return result;
+}
+
 }  // namespace
 
 bool NeedsQuotes(const CString& name) {
@@ -41,11 +53,7 @@ bool NeedsQuotes(const CString& name) {
 }
 
 CString QuoteName(const CString& name, bool onlyWhenNeeded) {
-    CString result = name;
-    for (int at = result.Find('"'); at >= 0; at = result.Find('"')) {
-        result.Delete(at);
-        result.Insert(at, "__");
-    }
+    const CString result = ReplaceQuotes(name);
     bool wrap = (!onlyWhenNeeded && g_QuoteAllNames) || NeedsQuotes(result);
     if (!wrap) return result;
     return CString("\"") + result + "\"";
@@ -92,6 +100,20 @@ CString UnscrambleName(const CString& name) {
     }
     return CString(std::move(out));
 }
+
+bool HasControlCharacter(const CString& text) {
+    for (char c : text.str())
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
+    return false;
+}
+
+bool CommandName(const CString& name, CString& text) {
+    if (HasControlCharacter(name)) return false;
+    text = ReplaceQuotes(name);
+    return true;
+}
+
+bool CommandPath(const CString& path) { return !HasControlCharacter(path) && path.Find('"') < 0; }
 
 void SetQuoteAllNames(bool quoteAll) { g_QuoteAllNames = quoteAll; }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "design/design.h"
+#include "dsnbridge/command_text.h"
 #include "layoutkit/router_net_classes.h"
 #include "names.h"
 #include "utility/app_error.h"
@@ -27,12 +28,6 @@ constexpr int kRouteControls[] = {CRouterDialog::IDC_ROUTE, CRouterDialog::IDC_S
                                   CRouterDialog::IDC_ROUTE_PASSES, CRouterDialog::IDC_LABEL_ROUTE};
 
 void Enable(CWnd* dialog, int id, bool enable) { dialog->GetDlgItem(id)->EnableWindow(enable ? TRUE : FALSE); }
-
-bool HasControlCharacter(const CString& text) {
-    for (char c : text.str())
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return true;
-    return false;
-}
 
 // The text with control characters shown as '?', for a message about it.
 CString Printable(const CString& text) {
@@ -341,7 +336,7 @@ bool CRouterDialog::WriteDoFile() {
         if (!m_SmartRoute && m_Mitre) WriteMiter();
         if (m_FixResults) WriteFixNets();
         const CString session = GetSessionPath(m_pDesign);
-        if (HasControlCharacter(session) || session.Find('"') >= 0)
+        if (!CommandPath(session))
             CAppError::ReportError(FormatString("The session path %s cannot be handed to the router; it writes no "
                                                 "session.",
                                                 Printable(session).GetString()));

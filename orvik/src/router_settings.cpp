@@ -2,7 +2,7 @@
 
 #include "design/design.h"
 #include "design/parameters.h"
-#include "utility/settings.h"
+#include "report_switch.h"
 
 namespace orvik {
 
@@ -22,7 +22,6 @@ constexpr SettingDefault kDefaults[] = {
 };
 
 constexpr const char* kReportSection = "AutoRouter";
-constexpr const char* kWantReport = "WantReport";
 
 }  // namespace
 
@@ -48,12 +47,8 @@ void RouterSettings::Reset() {
         if (entry.id != kUnrouteIgnoreSlot) m_pDesign->GetRoutingParameters()->DeleteValue(entry.id);
 }
 
-bool GetWantReport() {
-    long value = 1;
-    CAppRegistry(kReportSection).GetValue(kWantReport, value);
-    return value != 0;
-}
+bool GetWantReport() { return routerrun::GetWantReport(kReportSection); }
 
-void SetWantReport(bool want) { CAppRegistry(kReportSection).SetValue(kWantReport, want); }
+void SetWantReport(bool want) { routerrun::SetWantReport(kReportSection, want); }
 
 }  // namespace orvik

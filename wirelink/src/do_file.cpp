@@ -1,0 +1,84 @@
+#include "do_file.h"
+
+#include <cstdio>
+
+#include "design/design.h"
+#include "design/net.h"
+#include "design/style.h"
+#include "design/workspace.h"
+#include "dsnbridge/command_text.h"
+#include "router_settings.h"
+#include "utility/app_error.h"
+
+namespace wirelink {
+
+namespace {
+
+// The text with control characters shown as '?', for a message about it.
+std::string Printable(const CString& text) {
+    std::string shown = text.str();
+    for (char& c : shown)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    return shown;
+}
+
+void AppendNetSelection(CDesign* design, int netClassSlot, std::string& text, std::string& problems) {
+    if (netClassSlot == -1 || CWorkspace::GetCount(netClassSlot, design) == 0) return;
+    text += "unselect all nets\n";
+    POSITION pos = nullptr;
+    for (CNet* net = design->FirstNet(pos); net; net = design->NextNet(pos)) {
+        const CNetClass* netClass = net->GetNetClass();
+        if (!netClass || netClass->HasValue(netClassSlot)) continue;
+        CString name;
+        if (dsnbridge::CommandName(net->GetName(), name))
+            text += "select net \"" + name.str() + "\"\n";
+        else
+            problems += "Net " + Printable(net->GetName()) +
+                        " is left out of the router's commands: its name cannot stand on one command line.\n";
+    }
+}
+
+}  // namespace
+
+bool DoFileText(CDesign* design, int netClassSlot, const CString& sessionPath, std::string& text,
+                std::string& problems) {
+    text.clear();
+    problems.clear();
+    if (!dsnbridge::CommandPath(sessionPath)) {
+        problems = "The session path " + Printable(sessionPath) + " cannot be handed to the router.\n";
+        return false;
+    }
+    text += "autosave on\n";
+    AppendNetSelection(design, netClassSlot, text, problems);
+    text += RouterSettings(design).RouterCommands();
+    text += "status_file\n";
+    text += "write session \"" + sessionPath.str() + "\"\n";
+    return true;
+}
+
+bool WriteDoFile(CDesign* design, int netClassSlot, const CString& sessionPath, const CString& path) {
+    std::string text;
+    std::string problems;
+    const bool complete = DoFileText(design, netClassSlot, sessionPath, text, problems);
+    if (!problems.empty()) CAppError::ReportError(problems.c_str());
+    if (!complete) return false;
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        CAppError::ReportError(("The router's command file " + path.str() + " could not be created.").c_str());
+        return false;
+    }
+    // A text file: every line ends with CR LF.
+    for (char c : text) {
+        if (c == '\n') std::fputc('\r', file);
+        std::fputc(c, file);
+    }
+    const bool written = std::ferror(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
+        CAppError::ReportError(("The router's command file " + path.str() + " could not be written.").c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace wirelink

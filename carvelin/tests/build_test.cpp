@@ -9,20 +9,13 @@
 #include "conduix/result.h"
 #include "design/design.h"
 #include "design/dump.h"
+#include "testing/design_stats.h"
 #include "import_support.h"
 #include "runtime/plugin.h"
 #include "testing/run_program.h"
 
 namespace carvelin::testing {
 namespace {
-
-std::map<std::string, std::string> Stats(const CDesign& design) {
-    std::map<std::string, std::string> stats;
-    for (const auto& [key, value] : host::DesignStats(design)) stats[key] = value;
-    return stats;
-}
-
-int Dsu(int bm) { return BmToDsu(bm); }
 
 std::vector<CNet*> Nets(const CDesign& design) {
     std::vector<CNet*> nets;
@@ -50,7 +43,7 @@ TEST_F(BuildTest, BoardBecomesPartsNetsTracksAndCopper) {
     EXPECT_EQ(design.m_ImportMarker, kDesignImportMarker);
     EXPECT_EQ(design.GetDesignSource(), 6431);
 
-    auto stats = Stats(design);
+    auto stats = host::testing::StatsMap(design);
     EXPECT_EQ(stats["component_instances"], "2");
     EXPECT_EQ(stats["components"], "1");
     EXPECT_EQ(stats["free_pads"], "1");
@@ -62,7 +55,7 @@ TEST_F(BuildTest, BoardBecomesPartsNetsTracksAndCopper) {
     EXPECT_EQ(r1->GetComponent()->GetPackage(), "DSC");
     ASSERT_NE(r1->FindAttribute("Value"), nullptr);
     EXPECT_EQ(r1->FindAttribute("Value")->GetValue(), "10k");
-    EXPECT_EQ(r1->GetSymbolInstance(0)->GetPosition(), CPoint(Dsu(1000), Dsu(1000)));
+    EXPECT_EQ(r1->GetSymbolInstance(0)->GetPosition(), CPoint(BmToDsu(1000), BmToDsu(1000)));
     EXPECT_EQ(design.FindComponentInstance("R2")->GetSymbolInstance(0)->GetRotation().ThouDegrees(), 90000);
 
     CNet* n1 = design.FindNet("N1");
@@ -82,8 +75,8 @@ TEST_F(BuildTest, BoardBecomesPartsNetsTracksAndCopper) {
     EXPECT_NE(dynamic_cast<CJunction*>(joined->GetConnection()->GetStartNode()->GetItem()), nullptr);
     ASSERT_NE(track, nullptr);
     EXPECT_EQ(track->GetSegmentCount(), 2);
-    EXPECT_EQ(track->GetStart(), CPoint(Dsu(1192), Dsu(1000)));
-    EXPECT_EQ(track->GetWidth(), Dsu(2 * (10 + 2) + 1));
+    EXPECT_EQ(track->GetStart(), CPoint(BmToDsu(1192), BmToDsu(1000)));
+    EXPECT_EQ(track->GetWidth(), BmToDsu(2 * (10 + 2) + 1));
     ASSERT_NE(track->GetLayer(), nullptr);
     EXPECT_EQ(track->GetLayer()->GetName(), "Top Electrical");
     ASSERT_NE(n1->GetNetClass(), nullptr);
@@ -115,15 +108,15 @@ TEST_F(BuildTest, FreePadStyleIsFoundOrAddedByItsValues) {
     ASSERT_NE(pad->GetStyle(), nullptr);
     // Type 1: BoardMaker shape 6, a round pad that keeps its drill.
     EXPECT_EQ(pad->GetStyle()->GetShape(), 0);
-    EXPECT_EQ(pad->GetStyle()->GetSize(), Dsu(2 * (10 + 8 + 2) + 1));
-    EXPECT_EQ(pad->GetStyle()->GetDrill(), Dsu(2 * (10 + 24 + 2) + 1));
-    EXPECT_EQ(pad->GetPosition(), CPoint(Dsu(3000), Dsu(3000)));
+    EXPECT_EQ(pad->GetStyle()->GetSize(), BmToDsu(2 * (10 + 8 + 2) + 1));
+    EXPECT_EQ(pad->GetStyle()->GetDrill(), BmToDsu(2 * (10 + 24 + 2) + 1));
+    EXPECT_EQ(pad->GetPosition(), CPoint(BmToDsu(3000), BmToDsu(3000)));
 }
 
 TEST_F(BuildTest, ComponentsOnlyGivesPartsAndNothingElse) {
     ImportOutcome outcome = ImportBytes(TwoResistorBoard().Build(), "board.pcb", true);
     ASSERT_EQ(outcome.result, ConduixCompleted);
-    auto stats = Stats(*outcome.design);
+    auto stats = host::testing::StatsMap(*outcome.design);
     EXPECT_EQ(stats["component_instances"], "2");
     EXPECT_EQ(stats["symbols"], "1");
     EXPECT_EQ(stats["nets"], "0");
@@ -138,8 +131,8 @@ TEST_F(BuildTest, WholeTrackWithoutEndsIsCopperButAPartOfOneIsARoutedNet) {
     whole.tracks = {{{100, 100, 1, 1}, {300, 100, 1, 1}}};
     auto alone = ImportBytes(whole.Build());
     ASSERT_EQ(alone.result, ConduixCompleted);
-    EXPECT_EQ(Stats(*alone.design)["copper"], "1");
-    EXPECT_EQ(Stats(*alone.design)["nets"], "0");
+    EXPECT_EQ(host::testing::StatsMap(*alone.design)["copper"], "1");
+    EXPECT_EQ(host::testing::StatsMap(*alone.design)["nets"], "0");
 
     BmFile split;
     split.tracks = {{{100, 100, 1, 1}, {300, 100, 1, 1}, {300, 300, 1, 8}, {500, 300, 1, 8}}};
@@ -147,7 +140,7 @@ TEST_F(BuildTest, WholeTrackWithoutEndsIsCopperButAPartOfOneIsARoutedNet) {
     ASSERT_EQ(parts.result, ConduixCompleted);
     // The first run (ending where the layer changes) is a connection between
     // two junctions; the second run goes on from the junction it left.
-    EXPECT_EQ(Stats(*parts.design)["copper"], "0");
+    EXPECT_EQ(host::testing::StatsMap(*parts.design)["copper"], "0");
     auto nets = Nets(*parts.design);
     ASSERT_EQ(nets.size(), 1u);
     EXPECT_EQ(nets[0]->CountConnections(), 2);

@@ -6,17 +6,12 @@
 
 #include "design/design.h"
 #include "design/dump.h"
+#include "testing/design_stats.h"
 #include "import/import_entry_points.h"
 #include "import_support.h"
 
 namespace vlmport::testing {
 namespace {
-
-std::map<std::string, std::string> Stats(const CDesign& design) {
-    std::map<std::string, std::string> stats;
-    for (const auto& [key, value] : host::DesignStats(design)) stats[key] = value;
-    return stats;
-}
 
 CConnection* OnlyConnection(const CNet& net) {
     POSITION pos = nullptr;
@@ -30,7 +25,7 @@ TEST_F(ImportDesignTest, ExampleBoardBuildsWhatItsFileSays) {
     CPcbDesign design;
     ASSERT_EQ(Import(CString(ExampleBoard().string()), &design), ConduixCompleted);
 
-    auto stats = Stats(design);
+    auto stats = host::testing::StatsMap(design);
     EXPECT_EQ(stats["nets"], "2");  // GND and VCC; the empty no-net net adds nothing
     EXPECT_EQ(stats["component_instances"], "2");
     EXPECT_EQ(stats["free_pads"], "1");

@@ -10,6 +10,7 @@
 #include "conduix/section_import.h"
 #include "drill/drill_points.h"
 #include "gerber/number_format.h"
+#include "set/file_entries.h"
 
 class CDesign;
 class CLayer;
@@ -20,12 +21,6 @@ namespace tessellan {
 enum EDrillMessage : unsigned {
     MsgDrillImportTitle = 23249,
     MsgDrillLine = 23240,  // the Gerber reader's "line cannot be read"
-};
-
-// One NC drill file of the file list, with its number format.
-struct CTSINCDrillFile {
-    CString m_Path;
-    CNumberFormat m_Format;
 };
 
 // A units and zero header line ("INCH,LZ", "METRIC,TZ,3", "M71", "M72"):

@@ -19,7 +19,10 @@ constexpr int kPollWaitMs = 500;
 
 // --- the cancel dialog ---------------------------------------------------------------
 
-CRoutingCancelDialog::CRoutingCancelDialog(CWnd* parent) : CDialog(IDD, parent) {}
+CRoutingCancelDialog::CRoutingCancelDialog(CWnd* parent) : CRoutingCancelDialog(kAutoRouterCancelLayout, parent) {}
+
+CRoutingCancelDialog::CRoutingCancelDialog(const CancelDialogLayout& layout, CWnd* parent)
+    : CDialog(layout.templateId, parent), m_Layout(layout) {}
 
 CRoutingCancelDialog::~CRoutingCancelDialog() {
     if (m_bHelpPushed) CHelpContext::Pop();
@@ -27,14 +30,14 @@ CRoutingCancelDialog::~CRoutingCancelDialog() {
 
 BOOL CRoutingCancelDialog::OnInitDialog() {
     CDialog::OnInitDialog();
-    CheckRadioButton(IDC_KEEP, IDC_DISCARD, IDC_KEEP);
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
+    CheckRadioButton(m_Layout.firstRadio, IDC_DISCARD, m_Layout.firstRadio);
+    if (!m_bHelpPushed) CHelpContext::Push(m_Layout.helpId);
     m_bHelpPushed = true;
     return TRUE;
 }
 
 void CRoutingCancelDialog::OnOK() {
-    const int checked = GetCheckedRadioButton(IDC_KEEP, IDC_DISCARD);
+    const int checked = GetCheckedRadioButton(m_Layout.firstRadio, IDC_DISCARD);
     if (checked == IDC_KEEP)
         m_Result = kStoppedKeep;
     else if (checked == IDC_DISCARD)
@@ -67,7 +70,7 @@ void CRoutingProgress::OnProcess() {
         }
     }
     PrepareProgress();
-    m_Files.Delete({"qit"});
+    std::remove(QuitFilePath().GetString());
 
     const std::vector<std::string> command = RouterCommand();
     if (command.empty()) host::KeepSystemError(ENOENT);
@@ -93,7 +96,7 @@ void CRoutingProgress::PollRouter() {
         if (running) {
             CheckForCancel();
             if (m_bStopRequested) {
-                std::ofstream(m_Files.Path("qit").GetString(), std::ios::binary);
+                std::ofstream(QuitFilePath().GetString(), std::ios::binary);
                 m_RunResult = AskAfterStop();
                 Sleep(kPollWaitMs);
                 std::remove(statusPath.c_str());

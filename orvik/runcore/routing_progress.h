@@ -32,12 +32,22 @@ constexpr UINT kHelpRouter = 2321;
 // How long a router that was told to quit may take before it is ended.
 constexpr int kQuitWaitMs = 30000;
 
-// The question after the user stopped the run: keep (1) or discard (3);
-// closing it without a choice gives 2.
+// The question after the user stopped the run. Each driver has its own
+// template, help and first radio button; the last two buttons are the same:
+// 1020 keeps (1) and 1021 discards (3); closing it without a choice, or
+// with an earlier button of the group, gives 2.
+struct CancelDialogLayout {
+    UINT templateId;
+    UINT helpId;
+    int firstRadio;  // the group's first button, selected when the dialog opens
+};
+inline constexpr CancelDialogLayout kAutoRouterCancelLayout = {22551, kHelpRouter, 1020};
+
 class CRoutingCancelDialog : public CDialog {
 public:
     enum { IDD = 22551, IDC_KEEP = 1020, IDC_DISCARD = 1021 };
     explicit CRoutingCancelDialog(CWnd* parent = nullptr);
+    explicit CRoutingCancelDialog(const CancelDialogLayout& layout, CWnd* parent = nullptr);
     ~CRoutingCancelDialog() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -45,6 +55,7 @@ public:
     int m_Result = kStoppedNoChoice;
 
 private:
+    CancelDialogLayout m_Layout;
     bool m_bHelpPushed = false;
 };
 
@@ -68,6 +79,8 @@ protected:
     virtual void ShowStatus(const StatusLines& status) = 0;
     // Asks what to do after the user stopped the run; a RunResult.
     virtual int AskAfterStop();
+    // The file whose appearance tells the router to quit.
+    virtual CString QuitFilePath() const { return m_Files.Path("qit"); }
 
     CDesign* m_pDesign;
     const RunFiles& m_Files;

@@ -18,8 +18,6 @@ namespace routerrun {
 
 namespace {
 
-constexpr int kReadBackWaitMs = 300;
-
 long RoundedDistance(const CPoint& a, const CPoint& b) { return std::lround(PointLargeDistance(a, b)); }
 
 // Why a run that was not stopped by the user brought nothing back, or empty when it may be read.
@@ -47,38 +45,58 @@ bool ReadRoutes(const CString& path, CDesign* design, int unrouteIgnoreSlot, con
     return reader.Restore(path, design) == ConduixCompleted;
 }
 
+namespace {
+
+void DeleteRunFiles(const RunFiles& files, const RunOptions& options) {
+    for (const char* extension : options.runFiles) files.Delete({extension});
+    for (const char* name : options.runNamedFiles) files.DeleteNamed({name});
+}
+
+const CString& RoutesPathFor(int result, const RunOptions& options) {
+    if (result == kStoppedKeep && !options.keptRoutesPath.IsEmpty()) return options.keptRoutesPath;
+    if (result == kStoppedNoChoice && !options.noChoiceRoutesPath.IsEmpty()) return options.noChoiceRoutesPath;
+    return options.routesPath;
+}
+
+}  // namespace
+
 bool RunRouting(CDesign* design, CDesignDrawing*, CRoutingProgress& progress, const RunFiles& files,
                 const RunOptions& options) {
     design->StartUndoLevel(options.undoLevel);
     progress.DoModal();
     const int result = progress.GetRunResult();
-    NotifyUserAction(kRoutingAction, design, CString(), nullptr);
+    if (options.notifyUserAction) NotifyUserAction(kRoutingAction, design, CString(), nullptr);
     if (result == kStoppedDiscard || result == kCannotStart) {
         design->UndoCurrentLevel();
         // The discarded run's files go like every other run's.
-        if (result == kStoppedDiscard)
-            for (const char* extension : options.runFiles) files.Delete({extension});
+        if (result == kStoppedDiscard) DeleteRunFiles(files, options);
         return false;
     }
 
     bool readBack = false;
-    const std::string failure = FailureReason(progress, options.routesPath);
+    const CString& routesPath = RoutesPathFor(result, options);
+    const std::string failure = FailureReason(progress, routesPath);
     if (!failure.empty()) {
         CAppError::ReportError(failure.c_str());
     } else {
-        Sleep(kReadBackWaitMs);
-        readBack = ReadRoutes(options.routesPath, design, options.unrouteIgnoreSlot,
+        if (options.readBackWaitMs > 0) Sleep(options.readBackWaitMs);
+        readBack = ReadRoutes(routesPath, design, options.unrouteIgnoreSlot,
                               options.setRouterType ? &options.routerType : nullptr);
         if (!readBack) CAppError::ReportError("The router's routes could not be read; the design is left as it was.");
     }
     if (readBack) {
-        if (options.writeReport) WriteRoutingReport(design);
+        if (options.writeReport) {
+            if (options.reportWriter)
+                options.reportWriter(design);
+            else
+                WriteRoutingReport(design);
+        }
         if (options.fixRoutedTracks) FixRoutedTracks(design, -1);
         design->EndUndoLevel(options.undoLevel);
     } else {
         design->UndoCurrentLevel();
     }
-    for (const char* extension : options.runFiles) files.Delete({extension});
+    DeleteRunFiles(files, options);
     return readBack;
 }
 

@@ -2,6 +2,7 @@
 // The end of a routing run, shared by the autorouter drivers: the run's
 // undo level around the progress dialog, the read-back of the routes, the
 // routing report, fixing the routed tracks and deleting the run's files.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,28 @@ struct RunOptions {
     int undoLevel = 0;
     // The file the routes are read back from.
     CString routesPath;
+    // The files read back after the user stopped the run and chose to keep
+    // the result (1), or closed the cancel dialog without a choice (2);
+    // empty: the routes path.
+    CString keptRoutesPath;
+    CString noChoiceRoutesPath;
+    // The pause before the final read-back.
+    int readBackWaitMs = 300;
+    // The host is told about the routing action after the progress dialog.
+    bool notifyUserAction = true;
     // Connections the read-back's unrouting leaves alone (-1: none).
     int unrouteIgnoreSlot = -1;
     // The reader's router variant, when the driver sets one.
     bool setRouterType = false;
     ESpecctraRouterType routerType = RouterTypeSpecctra;
     bool writeReport = false;
+    // The report a driver writes instead of the routing report (when writeReport is set).
+    std::function<void(CDesign*)> reportWriter;
     bool fixRoutedTracks = false;
     // The extensions of the run's files, deleted at the end of every run that got that far.
     std::vector<const char*> runFiles;
+    // Files of the run by their whole names, deleted with them.
+    std::vector<const char*> runNamedFiles;
 };
 
 // Runs the progress dialog inside the undo level and brings the result in.

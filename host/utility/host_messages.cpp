@@ -67,6 +67,13 @@ const MessageEntry kHostMessages[] = {
     {8622, "The router could not be started."},
     {8623, "No router program chosen; nothing was started."},
     {8660, "Copper tied to pad %1 could not be merged with the pad on layer %2; the padstack was written without it."},
+    // The qrunner router's run: progress titles, errors and the report.
+    {8701, "Fanout"},
+    {8702, "Recorner"},
+    {8706, "Starting the router"},
+    {8732, "Bus routing"},
+    {8733, "A router is running already."},
+    {8734, "Routing statistics"},
     // The qrunner router's dialogs: cost levels, their command words, fanout directions.
     {8707, "Very high"},
     {8708, "High"},

@@ -29,30 +29,43 @@ void AppendNetSelection(CDesign* design, int netClassSlot, std::string& text, st
     for (CNet* net = design->FirstNet(pos); net; net = design->NextNet(pos)) {
         const CNetClass* netClass = net->GetNetClass();
         if (!netClass || netClass->HasValue(netClassSlot)) continue;
-        CString name;
-        if (dsnbridge::CommandName(net->GetName(), name))
-            text += "select net \"" + name.str() + "\"\n";
-        else
-            problems += "Net " + Printable(net->GetName()) +
-                        " is left out of the router's commands: its name cannot stand on one command line.\n";
+        AppendSelectNet(net->GetName(), text, problems);
     }
 }
 
 }  // namespace
 
+bool AppendSelectNet(const CString& netName, std::string& text, std::string& problems) {
+    CString name;
+    if (!dsnbridge::CommandName(netName, name)) {
+        problems += "Net " + Printable(netName) +
+                    " is left out of the router's commands: its name cannot stand on one command line.\n";
+        return false;
+    }
+    text += "select net \"" + name.str() + "\"\n";
+    return true;
+}
+
+bool CheckSessionPath(const CString& sessionPath, std::string& problems) {
+    if (dsnbridge::CommandPath(sessionPath)) return true;
+    problems += "The session path " + Printable(sessionPath) + " cannot be handed to the router.\n";
+    return false;
+}
+
+void AppendSessionRequest(const CString& sessionPath, std::string& text) {
+    text += "status_file\n";
+    text += "write session \"" + sessionPath.str() + "\"\n";
+}
+
 bool DoFileText(CDesign* design, int netClassSlot, const CString& sessionPath, std::string& text,
                 std::string& problems) {
     text.clear();
     problems.clear();
-    if (!dsnbridge::CommandPath(sessionPath)) {
-        problems = "The session path " + Printable(sessionPath) + " cannot be handed to the router.\n";
-        return false;
-    }
+    if (!CheckSessionPath(sessionPath, problems)) return false;
     text += "autosave on\n";
     AppendNetSelection(design, netClassSlot, text, problems);
     text += RouterSettings(design).RouterCommands();
-    text += "status_file\n";
-    text += "write session \"" + sessionPath.str() + "\"\n";
+    AppendSessionRequest(sessionPath, text);
     return true;
 }
 
@@ -60,6 +73,10 @@ bool WriteDoFile(CDesign* design, int netClassSlot, const CString& sessionPath, 
     std::string text;
     std::string problems;
     const bool complete = DoFileText(design, netClassSlot, sessionPath, text, problems);
+    return SaveDoFile(text, problems, complete, path);
+}
+
+bool SaveDoFile(const std::string& text, const std::string& problems, bool complete, const CString& path) {
     if (!problems.empty()) CAppError::ReportError(problems.c_str());
     if (!complete) return false;
     std::FILE* file = std::fopen(path, "wb");

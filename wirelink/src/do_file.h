@@ -24,4 +24,17 @@ bool DoFileText(CDesign* design, int netClassSlot, const CString& sessionPath, s
 // complete do-file was written.
 bool WriteDoFile(CDesign* design, int netClassSlot, const CString& sessionPath, const CString& path);
 
+// The pieces both do-files share.
+// "select net" with the net's name; false (nothing added, the net named in
+// `problems`) when no quoting keeps the name on one command line.
+bool AppendSelectNet(const CString& netName, std::string& text, std::string& problems);
+// False (the path named in `problems`) when the session path cannot be
+// handed to the router as it stands.
+bool CheckSessionPath(const CString& sessionPath, std::string& problems);
+// The status-file request and the session to write, which end every do-file.
+void AppendSessionRequest(const CString& sessionPath, std::string& text);
+// Reports the problems, then writes the text (when `complete`) to `path`
+// as a text file; false when no complete do-file was written.
+bool SaveDoFile(const std::string& text, const std::string& problems, bool complete, const CString& path);
+
 }  // namespace wirelink

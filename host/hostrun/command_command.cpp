@@ -8,6 +8,7 @@
 #include "hostrun/commands.h"
 #include "hostrun/options.h"
 #include "hostrun/plugin_calls.h"
+#include "hostrun/selection.h"
 
 namespace hostrun {
 
@@ -21,6 +22,10 @@ int RunDesignCommand(const Args& args) {
     const std::string& entry = words[0];
     ImportRun source;
     if (std::optional<int> failed = ImportOpenDesign(words[1], source)) return *failed;
+    if (std::string error; !ApplyScriptedSelection(source.design, &error)) {
+        std::fprintf(stderr, "hostrun: %s\n", error.c_str());
+        return kExitUsage;
+    }
 
     if (!CallDesignCommand(plugin, entry, source.design)) return kExitNotAccepted;
     std::fputs(host::DumpDesign(*source.design).c_str(), stdout);

@@ -55,6 +55,8 @@ const char kUsage[] =
     "                                  messagebox BUTTON answers the next message box\n"
     "                                                   (1 OK, 2 Cancel, 6 Yes, 7 No)\n"
     "                                  cancel N         the user cancels at the N-th progress check\n"
+    "                                  selected net|part NAME  selects a net or a part before\n"
+    "                                                   the design command\n"
     "                                  # comment\n"
     "                                unanswered dialogs keep their values and get OK\n"
     "environment: SUITE_PLUGIN_DIR (plug-in folder), HOST_PROGRAM_DIR (program folder)\n"

@@ -15,6 +15,7 @@ struct ScriptState {
     std::map<UINT, std::deque<DialogAnswer>> dialogs;
     std::deque<int> messageBoxes;
     int cancelCountdown = 0;  // 0: no cancel scripted
+    std::vector<SelectedName> selection;
 };
 
 ScriptState& State() {
@@ -76,6 +77,14 @@ bool Script::CountCancelCheck() {
     return --countdown == 0;
 }
 
+void Script::SelectItem(SelectedName item) { State().selection.push_back(std::move(item)); }
+
+std::vector<SelectedName> Script::TakeSelection() {
+    std::vector<SelectedName> taken;
+    taken.swap(State().selection);
+    return taken;
+}
+
 void Script::Reset() { State() = ScriptState(); }
 
 bool Script::LoadAnswers(const std::string& text, std::string* error) {
@@ -129,6 +138,13 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
             closeStep();
             currentQueue = nullptr;
             parsed.messageBoxes.push_back(static_cast<int>(number));
+        } else if (word == "selected") {
+            const std::string_view kind = NextWord(rest);
+            if ((kind != "net" && kind != "part") || rest.empty()) return fail("expected: selected net|part NAME");
+            closeStep();
+            currentQueue = nullptr;
+            parsed.selection.push_back(
+                {kind == "net" ? SelectedName::Kind::Net : SelectedName::Kind::Part, std::string(rest)});
         } else if (word == "cancel") {
             if (!ParseInt(NextWord(rest), number) || number < 1 || !rest.empty()) return fail("expected: cancel N (N >= 1)");
             closeStep();
@@ -145,6 +161,7 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
         for (auto& answer : answers) state.dialogs[id].push_back(std::move(answer));
     for (int button : parsed.messageBoxes) state.messageBoxes.push_back(button);
     if (parsed.cancelCountdown) state.cancelCountdown = parsed.cancelCountdown;
+    for (SelectedName& item : parsed.selection) state.selection.push_back(std::move(item));
     return true;
 }
 

@@ -27,6 +27,14 @@ struct DialogStep {
 // The steps for one showing of a dialog, tried in order until the dialog closes.
 using DialogAnswer = std::vector<DialogStep>;
 
+// An item the user selected in the design before a command: a net or a
+// part (component instance) by its name.
+struct SelectedName {
+    enum class Kind { Net, Part };
+    Kind kind;
+    std::string name;
+};
+
 class Script {
 public:
     // Answers are queued per dialog template id and each is used by one showing.
@@ -42,11 +50,15 @@ public:
     // Called by every cancel test; true when this is the scripted one.
     static bool CountCancelCheck();
 
+    // The items selected before the next design command; taking them clears them.
+    static void SelectItem(SelectedName item);
+    static std::vector<SelectedName> TakeSelection();
+
     static void Reset();
 
     // Reads answers in the text form described in `hostrun --help`:
     //   dialog ID / text ID VALUE / check ID 0|1|2 / select ID INDEX / press BUTTON
-    //   messagebox BUTTON / cancel N; '#' starts a comment line.
+    //   messagebox BUTTON / cancel N / selected net|part NAME; '#' starts a comment line.
     // On a bad line nothing is loaded and *error names the line.
     static bool LoadAnswers(const std::string& text, std::string* error);
     static bool LoadAnswersFile(const std::string& path, std::string* error);

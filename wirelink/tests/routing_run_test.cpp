@@ -1,0 +1,425 @@
+// The qrunner run against the stand-in router installed as "qrunner.exe":
+// runs that end by themselves (well or badly), each answer of the cancel
+// dialog and the file it reads back, stale results, the statistics report,
+// routing the selection, and two documents of the same name. A run that
+// does not bring routes back leaves the design as it was; nothing of a run
+// is left behind.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "conduix/result.h"
+#include "design/design.h"
+#include "design/dump.h"
+#include "design/graphics.h"
+#include "design/instance.h"
+#include "design/net.h"
+#include "do_file.h"
+#include "entry_points.h"
+#include "export_router.h"
+#include "route_selected.h"
+#include "router_files.h"
+#include "router_settings.h"
+#include "routing_run.h"
+#include "run_files.h"
+#include "runtime/clock.h"
+#include "runtime/journal.h"
+#include "runtime/script.h"
+#include "testing/design_builder.h"
+#include "testing/host_fixture.h"
+#include "testing/run_program.h"
+#include "testing/shapes.h"
+
+namespace fs = std::filesystem;
+using host::testing::DesignBuilder;
+
+namespace {
+
+const std::string kFakeRouter = std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter";
+const std::string kSession = std::string("session_with ") + STRAIGHT_ROUTER_PATH + "\n";
+const std::string kAutosave = std::string("autosave_with ") + STRAIGHT_ROUTER_PATH + "\n";
+const std::string kBestsave = std::string("bestsave_with ") + STRAIGHT_ROUTER_PATH + "\n";
+const std::string kStatusRoute = "status Phase: route|Pass: 1/2|Progress: 1/2|Unrouted: 2|Routing\n";
+
+int RoutedConnections(CDesign& design) {
+    int routed = 0;
+    POSITION netPos = nullptr;
+    for (CNet* net = design.FirstNet(netPos); net; net = design.NextNet(netPos)) {
+        POSITION pos = nullptr;
+        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) routed += c->IsTrack();
+    }
+    return routed;
+}
+
+// The design as text, without the slot id that every export stores in it and that outlives the run.
+std::string Dump(const CDesign& design) {
+    std::istringstream lines(host::DumpDesign(design));
+    std::string text;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("router 554=", 0) != 0) text += line + "\n";
+    return text;
+}
+
+std::vector<std::string> Errors() {
+    std::vector<std::string> texts;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) texts.push_back(entry.text);
+    return texts;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class WirelinkRunTest : public host::testing::HostTest {
+protected:
+    WirelinkRunTest() : m_scoped(m_clock) {
+        m_programs = m_temp.Path() / "programs";
+        m_tmp = m_temp.Path() / "tmp";
+        fs::create_directories(m_programs);
+        fs::create_directories(m_tmp);
+        fs::copy_file(kFakeRouter, m_programs / "qrunner.exe");
+        fs::permissions(m_programs / "qrunner.exe", fs::perms::owner_all);
+        m_script = (m_temp.Path() / "script.txt").string();
+        m_args = (m_temp.Path() / "args.txt").string();
+        m_doCopy = (m_temp.Path() / "copy.do").string();
+        setenv("HOST_PROGRAM_DIR", (m_programs.string() + "/").c_str(), 1);
+        setenv("FAKE_ROUTER_SCRIPT", m_script.c_str(), 1);
+        setenv("FAKE_ROUTER_ARGS_FILE", m_args.c_str(), 1);
+        setenv("FAKE_ROUTER_DO_COPY", m_doCopy.c_str(), 1);
+        setenv("TMPDIR", m_tmp.c_str(), 1);
+    }
+    ~WirelinkRunTest() override {
+        for (const char* name :
+             {"HOST_PROGRAM_DIR", "FAKE_ROUTER_SCRIPT", "FAKE_ROUTER_ARGS_FILE", "FAKE_ROUTER_DO_COPY", "TMPDIR"})
+            unsetenv(name);
+    }
+
+    // Two parts of two pins one above the other inside a board outline, their
+    // pins joined by N1 and N2; the document lies in `folder` as board.pcb.
+    DesignBuilder Board(const char* folder = "docs") {
+        DesignBuilder b = DesignBuilder::Pcb();
+        b.RowSymbol("S", 2, 100000);
+        b.Part("P", "S");
+        b.Place("U1", "P", CPoint(0, 0));
+        b.Place("U2", "P", CPoint(0, 500000));
+        CBoard outline;
+        outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
+        b.Design().AddBoard(outline);
+        b.Net("N1", {{"U1", 1}, {"U2", 1}});
+        b.Net("N2", {{"U1", 2}, {"U2", 2}});
+        fs::create_directories(m_temp.Path() / folder);
+        b.Design().SetPathName((m_temp.Path() / folder / "board.pcb").c_str());
+        return b;
+    }
+
+    void Script(const std::string& text) { std::ofstream(m_script) << text; }
+    // The router's arguments, one list per start.
+    std::vector<std::vector<std::string>> Starts() const {
+        std::vector<std::vector<std::string>> starts(1);
+        std::istringstream lines(ReadFile(m_args));
+        for (std::string line; std::getline(lines, line);) {
+            if (line == "--")
+                starts.emplace_back();
+            else
+                starts.back().push_back(line);
+        }
+        starts.pop_back();
+        return starts;
+    }
+
+    // The run's files as the export and the router dialog leave them: the
+    // design file and the dialog's do-file, in a fresh run folder.
+    std::unique_ptr<routerrun::RunFiles> Exported(CDesign& design) {
+        std::unique_ptr<routerrun::RunFiles> files = wirelink::NewRunFiles(&design);
+        EXPECT_TRUE(files);
+        if (!files) return files;
+        EXPECT_TRUE(wirelink::WriteDoFile(&design, -1, files->Path("ses"), files->Path("do")));
+        wirelink::CExportRouter exporter(*files);
+        exporter.SetShowRouterDialog(false);
+        EXPECT_EQ(exporter.Export("ignored.dsn", &design), ConduixCompleted);
+        return files;
+    }
+
+    // Nothing of a run is left in the temporary folder, and no child to reap.
+    void ExpectNothingLeft() {
+        for (const auto& entry : fs::directory_iterator(m_tmp)) ADD_FAILURE() << "left: " << entry.path();
+        int status = 0;
+        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child is left";
+    }
+
+    host::ManualClock m_clock;
+    host::ScopedClock m_scoped;
+    fs::path m_programs, m_tmp;
+    std::string m_script, m_args, m_doCopy;
+};
+
+// --- runs that end by themselves ------------------------------------------------------
+
+struct EndCase {
+    const char* name;
+    std::string script;
+    bool routed;
+    const char* error;  // part of the one error reported; empty for none
+};
+
+class WirelinkRunEndTest : public WirelinkRunTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(WirelinkRunEndTest, RouterEndingByItself) {
+    const EndCase& c = GetParam();
+    Script(c.script);
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    {
+        auto files = Exported(b.Design());
+        ASSERT_TRUE(files);
+        EXPECT_EQ(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false), c.routed);
+        // Every router file of the run is deleted, the fixed names included.
+        for (const auto& entry : fs::directory_iterator(files->Folder().GetString()))
+            ADD_FAILURE() << "left: " << entry.path();
+    }
+    const std::vector<std::string> errors = Errors();
+    if (*c.error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        EXPECT_EQ(Dump(b.Design()), before);
+    } else {
+        EXPECT_TRUE(errors.empty()) << errors[0];
+        EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    }
+    EXPECT_EQ(b.Design().GetUndoDepth(), 0);
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, WirelinkRunEndTest,
+    ::testing::Values(
+        EndCase{"SessionReadBack", kStatusRoute + kSession + "statistics a|b|c|d|e|f\nexit 0\n", true, ""},
+        EndCase{"FailingRouterWithASession", kSession + "exit 3\n", false, "code 3"},
+        EndCase{"NoSession", kStatusRoute + kAutosave + kBestsave + "exit 0\n", false, "no routes"},
+        EndCase{"Crash", kStatusRoute + kSession + "crash\n", false, "code 137"}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WirelinkRunTest, RouterFilesAreNamedAfterTheDocumentInAPrivateFolder) {
+    Script(kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false));
+    const auto starts = Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(starts[0].size(), 5u);
+    const fs::path design = starts[0][0];
+    EXPECT_EQ(design.filename(), "board.dsn");
+    // Not beside the document, though its folder can be written: a folder of the run's own.
+    EXPECT_EQ(design.parent_path().parent_path(), m_tmp);
+    EXPECT_EQ(starts[0][1], "-do");
+    EXPECT_EQ(starts[0][2], (design.parent_path() / "board.do").string());
+    EXPECT_EQ(starts[0][3], "-quit");
+    EXPECT_EQ(starts[0][4], "-nog");
+    EXPECT_TRUE(fs::is_empty(m_temp.Path() / "docs"));
+}
+
+TEST_F(WirelinkRunTest, StaleResultsAreNotReadBack) {
+    // The router leaves nothing this time; what lay in the folder before is not its result.
+    Script("exit 0\n");
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    const std::string dsn = files->Path("dsn").str();
+    for (const CString& stale : {files->Path("ses"), files->NamedPath("autosave.rte"), files->NamedPath("bestsave.rte")}) {
+        const host::testing::ProgramRun writer = host::testing::RunProgram({STRAIGHT_ROUTER_PATH, dsn, stale.str()});
+        ASSERT_EQ(writer.exitCode, 0) << writer.err;
+    }
+    EXPECT_FALSE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false));
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("no routes"), std::string::npos) << Errors()[0];
+    EXPECT_EQ(Dump(b.Design()), before);
+}
+
+TEST_F(WirelinkRunTest, MissingRouterLeavesTheDesign) {
+    fs::remove(m_programs / "qrunner.exe");
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    {
+        auto files = Exported(b.Design());
+        ASSERT_TRUE(files);
+        EXPECT_FALSE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, true));
+    }
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Dump(b.Design()), before);
+    EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty());
+    ExpectNothingLeft();
+}
+
+// --- the cancel dialog's choices ------------------------------------------------------
+
+struct StopCase {
+    const char* name;
+    std::string written;        // the routes files the router leaves after the quit file
+    host::DialogAnswer answer;  // empty: the dialog's defaults and OK
+    bool routed;
+    const char* error;
+};
+
+class WirelinkRunStopTest : public WirelinkRunTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(WirelinkRunStopTest, UserStopsTheRun) {
+    const StopCase& c = GetParam();
+    Script(kStatusRoute + "wait_quit\n" + c.written + "exit 0\n");
+    if (!c.answer.empty()) host::Script::AnswerDialog(1002, c.answer);
+    host::Script::CancelAtCheck(1);
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    {
+        auto files = Exported(b.Design());
+        ASSERT_TRUE(files);
+        EXPECT_EQ(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false), c.routed);
+    }
+    const std::vector<std::string> errors = Errors();
+    if (*c.error) {
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    } else {
+        EXPECT_TRUE(errors.empty()) << errors[0];
+    }
+    if (c.routed)
+        EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    else
+        EXPECT_EQ(Dump(b.Design()), before);
+    ExpectNothingLeft();
+}
+
+const host::DialogAnswer kAutosaveChoice = {host::DialogStep{{{host::ControlValue::Kind::Check, 1020, "1"}}, IDOK}};
+const host::DialogAnswer kDiscardChoice = {host::DialogStep{{{host::ControlValue::Kind::Check, 1021, "1"}}, IDOK}};
+const host::DialogAnswer kNoChoice = {host::DialogStep{{}, IDCANCEL}};
+
+// Each choice is run once with its own file there and once with only the
+// other one: a choice that read the wrong file would route the second.
+INSTANTIATE_TEST_SUITE_P(
+    Stops, WirelinkRunStopTest,
+    ::testing::Values(StopCase{"FirstChoiceReadsTheBest", kBestsave, {}, true, ""},
+                      StopCase{"FirstChoiceIgnoresTheAutosave", kAutosave, {}, false, "no routes"},
+                      StopCase{"SecondChoiceReadsTheAutosave", kAutosave, kAutosaveChoice, true, ""},
+                      StopCase{"SecondChoiceIgnoresTheBest", kBestsave, kAutosaveChoice, false, "no routes"},
+                      StopCase{"NoChoiceReadsTheBest", kBestsave, kNoChoice, true, ""},
+                      StopCase{"ThirdChoiceDiscards", kAutosave + kBestsave + kSession, kDiscardChoice, false, ""},
+                      StopCase{"SessionIsNotReadAfterAStop", kSession, {}, false, "no routes"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WirelinkRunTest, QuitFileIsMadeInTheRunsFolder) {
+    // The router writes its best result only once it has seen "~quit" beside its design file.
+    Script(kStatusRoute + "wait_quit\nsleep 50\n" + kBestsave + "exit 0\n");
+    host::Script::CancelAtCheck(1);
+    DesignBuilder b = Board();
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    const fs::path quit = files->NamedPath("~quit").str();
+    EXPECT_TRUE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false));
+    EXPECT_FALSE(fs::exists(quit));
+}
+
+// --- the report -------------------------------------------------------------------------
+
+TEST_F(WirelinkRunTest, ReportIsTheStatisticsWithoutTheirFirstFiveLines) {
+    Script(kSession + "statistics qrunner 2.1|design board|date|-----||Nets routed: 2|Vias: 0\nexit 0\n");
+    wirelink::SetWantReport(true);
+    DesignBuilder b = Board();
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, true));
+    const auto reports = host::Journal::OfKind(host::JournalKind::Report);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text, "Nets routed: 2\nVias: 0\n");
+    EXPECT_EQ(reports[0].detail, "Routing statistics");
+    EXPECT_FALSE(fs::exists(files->Path("sts").str()));
+}
+
+struct ReportCase {
+    const char* name;
+    bool wantReport;
+    bool writeReport;  // the run's own switch
+    const char* statistics;  // null: the router writes none
+    int reports;
+};
+
+class WirelinkReportTest : public WirelinkRunTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(WirelinkReportTest, WhenThereIsAReport) {
+    const ReportCase& c = GetParam();
+    Script(kSession + (c.statistics ? std::string("statistics ") + c.statistics + "\n" : "") + "exit 0\n");
+    wirelink::SetWantReport(c.wantReport);
+    DesignBuilder b = Board();
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, c.writeReport));
+    EXPECT_EQ(host::Journal::OfKind(host::JournalKind::Report).size(), static_cast<std::size_t>(c.reports));
+    EXPECT_TRUE(Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, WirelinkReportTest,
+    ::testing::Values(ReportCase{"Wanted", true, true, "1|2|3|4|5|6", 1},
+                      ReportCase{"UserWantsNone", false, true, "1|2|3|4|5|6", 0},
+                      ReportCase{"RunWritesNone", true, false, "1|2|3|4|5|6", 0},
+                      ReportCase{"NoStatisticsFile", true, true, nullptr, 0},
+                      ReportCase{"OnlyTheHeader", true, true, "1|2|3|4|5", 0}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+
+// --- routing the selection --------------------------------------------------------------
+
+TEST_F(WirelinkRunTest, RouteSelectedRoutesWithItsOwnDoFile) {
+    Script(kStatusRoute + kSession + "exit 0\n");
+    wirelink::SetWantReport(true);
+    DesignBuilder b = Board();
+    b.Design().FindNet("N2")->SetSelected(true);
+    WirelinkRouteSelected(&b.Design());
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    // No report follows a route-selected run.
+    EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty());
+    const auto starts = Starts();
+    ASSERT_EQ(starts.size(), 1u);
+    const fs::path folder = fs::path(starts[0][0]).parent_path();
+    EXPECT_EQ(ReadFile(m_doCopy),
+              "autosave on\r\nprotect all wires\r\nprotect all vias\r\nunselect all nets\r\nselect net \"N2\"\r\n"
+              "route 25\r\nfilter 4\r\nclean 4\r\nunprotect all wires\r\nunprotect all vias\r\nstatus_file\r\n"
+              "write session \"" +
+                  (folder / "board.ses").string() + "\"\r\n");
+    ExpectNothingLeft();
+}
+
+TEST_F(WirelinkRunTest, RouteSelectedStoppedReadsTheBest) {
+    Script(kStatusRoute + "wait_quit\n" + kBestsave + "exit 0\n");
+    host::Script::CancelAtCheck(1);
+    DesignBuilder b = Board();
+    WirelinkRouteSelected(&b.Design());
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    ExpectNothingLeft();
+}
+
+TEST_F(WirelinkRunTest, RouteSelectedRefusesASessionPathWithAQuote) {
+    Script(kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    b.Design().SetPathName((m_temp.Path() / "docs" / "my\"board.pcb").c_str());
+    const std::string before = Dump(b.Design());
+    WirelinkRouteSelected(&b.Design());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_NE(Errors()[0].find("session path"), std::string::npos) << Errors()[0];
+    EXPECT_TRUE(Starts().empty());
+    EXPECT_EQ(Dump(b.Design()), before);
+    ExpectNothingLeft();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 // stores the settings and writes the do-file that the router runs.
 #include "afx/string.h"
 #include "afx/window.h"
+#include "panelkit/format_edit.h"
 
 class CDesign;
 
@@ -72,11 +73,19 @@ private:
     CDesign* m_pDesign;
     CString m_DoFilePath;
     CString m_SessionPath;
+    CSpinButtonCtrl m_Spins[4];
+    CFormatEdit m_TrackGridEdit;
+    CFormatEdit m_ViaGridEdit;
     int m_NetClassSlot;
     int m_RouteSet = -1;
     bool m_bHelpPushed = false;
 
-    int m_WantReport = 0;
+    int m_BusDiagonal = 0, m_FanoutOn = 0, m_RoutingOn = 0, m_FilteringOn = 0, m_CleaningOn = 0,
+        m_RecornerDiagonal = 0;
+    long m_FanoutPasses = 0, m_RoutingPasses = 0, m_FilterPasses = 0, m_CleaningPasses = 0;
+    int m_MinimumWidths = 0, m_KeepTracks = 0, m_KeepArcs = 0, m_FixTracks = 0, m_ViewIntermediate = 0,
+        m_WantReport = 0;
+    long m_TrackGrid = 0, m_ViaGrid = 0;
 };
 
 }  // namespace wirelink

@@ -14,6 +14,7 @@
 #include "design/style.h"
 #include "design/workspace.h"
 #include "layoutkit/nets.h"
+#include "options_step.h"
 #include "router_dialogs.h"
 #include "router_settings.h"
 
@@ -343,36 +344,10 @@ namespace {
 
 constexpr int kOptionsUndoLevel = 22588;
 
-// Track changes are not followed while the options step runs, on every way out of it.
-class IgnoredTrackChanges {
-public:
-    IgnoredTrackChanges() { CTrack::SetIgnoreChanges(true); }
-    ~IgnoredTrackChanges() { CTrack::SetIgnoreChanges(false); }
-};
-
-// Marks in the slot the connections whose tracks hold an arc that is fixed or
-// that the routers' readers marked, so that the unrouting keeps them.
-void MarkArcConnections(CDesign* design, int slot) {
-    POSITION netPos = nullptr;
-    for (CNet* net = design->FirstNet(netPos); net; net = design->NextNet(netPos)) {
-        POSITION pos = nullptr;
-        for (CConnection* connection = net->FirstConnection(pos); connection; connection = net->NextConnection(pos)) {
-            const CTrack* track = connection->GetTrack();
-            if (!track) continue;
-            for (const CTrackSegment& segment : track->Segments()) {
-                if (segment.IsArc() && (segment.GetFixed() || track->m_bArcSwitch)) {
-                    connection->SetValue(slot, 1);
-                    break;
-                }
-            }
-        }
-    }
-}
-
 }  // namespace
 
 void CExportRouter::ExportDialog() {
-    IgnoredTrackChanges ignored;
+    routerrun::IgnoredTrackChanges ignored;
     if (!m_bShowRouterDialog) {
         DoModal();
         return;
@@ -388,17 +363,9 @@ void CExportRouter::ExportDialog() {
     SetWantReport(dialog.GetWantReport());
     SetRouteSet(dialog.TakeRouteSet());
     RouterSettings settings(m_pDesign);
-    if (answer == IDOK && !settings.GetKeepExistingTracks()) {
-        const int ignore = settings.GetUnrouteIgnoreSlot();
-        if (settings.GetKeepArcConnections() && ignore != -1) MarkArcConnections(m_pDesign, ignore);
-        CUnrouteNets unroute(m_pDesign, nullptr, false);
-        unroute.m_bKeepArcs = settings.GetKeepArcConnections();
-        unroute.m_IgnoreWorkspace = ignore;
-        if (m_RouteSetWorkspace == -1)
-            unroute.AllNets();
-        else
-            unroute.MarkedNets(m_RouteSetWorkspace);
-    }
+    if (answer == IDOK && !settings.GetKeepExistingTracks())
+        routerrun::UnrouteForRun(m_pDesign, settings.GetUnrouteIgnoreSlot(), settings.GetKeepArcConnections(),
+                                 m_RouteSetWorkspace);
     m_pDesign->EndUndoLevel(kOptionsUndoLevel);
     if (answer != IDOK) {
         // Saved and closed: the settings stay, nothing is written.

@@ -1,11 +1,7 @@
 #include "router_dialogs.h"
 
-#include "design/design.h"
-#include "design/instance.h"
-#include "design/layer.h"
-#include "design/net.h"
-#include "design/style.h"
 #include "design/workspace.h"
+#include "dialog_support.h"
 #include "layoutkit/router_net_classes.h"
 #include "router_settings.h"
 #include "utility/app_error.h"
@@ -34,8 +30,8 @@ constexpr StepControls kCleaning = {CRouterDialog::IDC_CLEANING_ON, CRouterDialo
 constexpr StepControls kFanout = {CRouterDialog::IDC_FANOUT_ON, CRouterDialog::IDC_FANOUT_ZERO,
                                   CRouterDialog::IDC_FANOUT_PASSES, CRouterDialog::IDC_FANOUT_SPIN, 4, 5};
 
-void Enable(CWnd* dialog, int id, bool enable) { dialog->GetDlgItem(id)->EnableWindow(enable ? TRUE : FALSE); }
-bool Checked(const CWnd* dialog, int id) { return dialog->IsDlgButtonChecked(id) == BST_CHECKED; }
+using routerrun::EnableControl;
+using routerrun::IsChecked;
 
 // A set zero-passes box stores 0 passes; a clear one with no passes switches the step off.
 void SettleStep(int& on, int zero, long& passes) {
@@ -125,19 +121,19 @@ void CRouterDialog::LoadSettings() {
 
 void CRouterDialog::RefreshControls() {
     for (const StepControls& step : {kRouting, kCleaning, kFanout}) {
-        const bool on = Checked(this, step.on);
-        const bool passes = on && !Checked(this, step.zero);
-        Enable(this, step.passes, passes);
-        Enable(this, step.spin, passes);
-        Enable(this, step.zero, on);
+        const bool on = IsChecked(this, step.on);
+        const bool passes = on && !IsChecked(this, step.zero);
+        EnableControl(this, step.passes, passes);
+        EnableControl(this, step.spin, passes);
+        EnableControl(this, step.zero, on);
         BOOL translated = FALSE;
         if (passes && GetDlgItemInt(step.passes, &translated) == 0 && translated)
             SetDlgItemInt(step.passes, static_cast<UINT>(step.fallback));
     }
-    const bool routingPasses = Checked(this, IDC_ROUTING_ON) && !Checked(this, IDC_ROUTING_ZERO);
-    Enable(this, IDC_KEEP_TRACKS, routingPasses);
+    const bool routingPasses = IsChecked(this, IDC_ROUTING_ON) && !IsChecked(this, IDC_ROUTING_ZERO);
+    EnableControl(this, IDC_KEEP_TRACKS, routingPasses);
     if (!routingPasses) CheckDlgButton(IDC_KEEP_TRACKS, BST_UNCHECKED);
-    Enable(this, IDC_KEEP_ARCS, !Checked(this, IDC_KEEP_TRACKS));
+    EnableControl(this, IDC_KEEP_ARCS, !IsChecked(this, IDC_KEEP_TRACKS));
 }
 
 void CRouterDialog::SaveSettings() {
@@ -162,33 +158,12 @@ void CRouterDialog::SaveSettings() {
 }
 
 bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
-    CLayer* top = design->FindLayer(3, SideTop, UsageElectrical, nullptr);
-    CLayer* bottom = design->FindLayer(3, SideBottom, UsageElectrical, nullptr);
-    if (top && bottom) return true;
-    POSITION pos = nullptr;
-    for (CComponentInstance* component = design->FirstComponentInstance(pos); component;
-         component = design->NextComponentInstance(pos)) {
-        POSITION first = nullptr;
-        CSymbolInstance* symbol = component->FirstSymbolInstance(first);
-        if (!symbol || symbol->CountPads() == 0 || !symbol->IsSurfaceMount()) continue;
-        if (!(symbol->IsMirrored() ? bottom : top)) {
-            CAppError::ReportError(kMsgSurfaceMountSide);
-            return false;
-        }
-    }
-    return true;
+    return routerrun::CheckSurfaceMountLayers(design, kMsgSurfaceMountSide, true);
 }
 
 void CRouterDialog::BuildRouteSet() {
     if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
-    m_RouteSet = -1;
-    if (CWorkspace::GetCount(m_NetClassSlot, m_pDesign) == 0) return;
-    m_RouteSet = CWorkspace::Allocate(nullptr, 0);
-    POSITION pos = nullptr;
-    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) {
-        CNetClass* netClass = net->GetNetClass();
-        if (netClass && !netClass->HasValue(m_NetClassSlot)) net->SetValue(m_RouteSet, 1);
-    }
+    m_RouteSet = routerrun::BuildRouteSet(m_pDesign, m_NetClassSlot);
 }
 
 void CRouterDialog::OnOK() {

@@ -4,7 +4,8 @@
 #include "design/design.h"
 #include "design/net.h"
 #include "design/workspace.h"
-#include "layoutkit/nets.h"
+#include "options_step.h"
+#include "router_dialogs.h"
 #include "router_settings.h"
 #include "run_files.h"
 
@@ -25,7 +26,34 @@ ConduixResult CExportRouter::Export(const CString&, CDesign* design) {
 }
 
 void CExportRouter::ExportDialog() {
-    // The options step comes with the router dialog.
+    routerrun::IgnoredTrackChanges ignored;
+    if (!m_bShowRouterDialog) {
+        DoModal();
+        return;
+    }
+    m_pDesign->StartUndoLevel(kOptionsUndoLevel);
+    CRouterDialog dialog(m_pDesign, m_Files.Path("do"), m_Files.Path("ses"));
+    const INT_PTR answer = dialog.DoModal();
+    if (answer == IDCANCEL) {
+        m_pDesign->UndoCurrentLevel();
+        m_Result = ConduixAborted;
+        return;
+    }
+    SetWantReport(dialog.GetWantReport());
+    // The route set only chooses what is unrouted: the DSN file does not use it.
+    int routeSet = dialog.TakeRouteSet();
+    RouterSettings settings(m_pDesign);
+    if (answer == IDOK && !settings.GetBool(kKeepExistingTracks))
+        routerrun::UnrouteForRun(m_pDesign, static_cast<int>(settings.Get(kUnrouteIgnoreSlot)),
+                                 settings.GetBool(kKeepArcConnections), routeSet);
+    if (routeSet != -1) CWorkspace::Free(routeSet);
+    m_pDesign->EndUndoLevel(kOptionsUndoLevel);
+    if (answer != IDOK) {
+        // Saved and closed: the settings stay, nothing is written.
+        m_Result = ConduixAborted;
+        return;
+    }
+    SetUseMinimumWidth(settings.GetBool(kUseMinimumWidths));
     DoModal();
 }
 

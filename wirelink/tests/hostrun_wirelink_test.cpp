@@ -83,7 +83,7 @@ protected:
 TEST_F(HostrunWirelinkTest, ProcessRoutesWhatTheExportWrote) {
     const host::testing::ProgramRun run = Hostrun("Process", "dialog 1000\n  text 1002 7\n  press 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Count(run.out, " unrouted"), 0) << run.out;
+    EXPECT_EQ(Count(run.out, " track layer"), 2) << run.out;
     // The dialog's passes were stored and handed to the router.
     EXPECT_NE(run.out.find("504=7"), std::string::npos) << run.out;
     EXPECT_NE(DoFile().find("route 7\r\n"), std::string::npos) << DoFile();
@@ -96,7 +96,7 @@ TEST_F(HostrunWirelinkTest, ProcessRoutesWhatTheExportWrote) {
 TEST_F(HostrunWirelinkTest, CancelledDialogStartsNoRouter) {
     const host::testing::ProgramRun run = Hostrun("Process", "dialog 1000\n  press 2\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Count(run.out, " unrouted"), 2) << run.out;
+    EXPECT_EQ(Count(run.out, "connection "), 0) << run.out;
     EXPECT_FALSE(fs::exists(Path("copy.do")));
     ExpectNothingLeft();
 }
@@ -104,7 +104,7 @@ TEST_F(HostrunWirelinkTest, CancelledDialogStartsNoRouter) {
 TEST_F(HostrunWirelinkTest, RouteSelectedRoutesTheSelection) {
     const host::testing::ProgramRun run = Hostrun("WirelinkRouteSelected", "selected net B\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(Count(run.out, " unrouted"), 0) << run.out;
+    EXPECT_EQ(Count(run.out, " track layer"), 2) << run.out;
     EXPECT_NE(DoFile().find("unselect all nets\r\nselect net \"B\"\r\nroute 25\r\n"), std::string::npos) << DoFile();
     // A selected part names the nets of its pads.
     const host::testing::ProgramRun part = Hostrun("WirelinkRouteSelected", "selected part U2\n");

@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -419,6 +420,94 @@ TEST_F(WirelinkRunTest, RouteSelectedRefusesASessionPathWithAQuote) {
     EXPECT_NE(Errors()[0].find("session path"), std::string::npos) << Errors()[0];
     EXPECT_TRUE(Starts().empty());
     EXPECT_EQ(Dump(b.Design()), before);
+    ExpectNothingLeft();
+}
+
+// --- the host's road: Export, then Process ---------------------------------------------
+
+TEST_F(WirelinkRunTest, ProcessWithoutAnExportStartsNothing) {
+    Script(kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    bool done = true;
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_FALSE(done);
+    EXPECT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Starts().empty());
+    // A document that is not a PCB design is not written.
+    CScmDesign schematic;
+    EXPECT_EQ(Export("x.dsn", &schematic), ConduixNone);
+    ExpectNothingLeft();
+}
+
+TEST_F(WirelinkRunTest, ExportThenProcessRoutesWithTheDialogsDoFile) {
+    Script(kStatusRoute + kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    const fs::path given = m_temp.Path() / "given.dsn";
+    ASSERT_EQ(Export(given.c_str(), &b.Design()), ConduixCompleted);
+    // The path the host gives is not written: the run's own design file is.
+    EXPECT_FALSE(fs::exists(given));
+    bool done = true;
+    EXPECT_TRUE(Process(&b.Design(), CString("ignored"), &done));
+    EXPECT_FALSE(done);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    EXPECT_EQ(ReadFile(m_doCopy).rfind("autosave on\r\n", 0), 0u) << ReadFile(m_doCopy);
+    // The export is used once.
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_EQ(Starts().size(), 1u);
+    ExpectNothingLeft();
+}
+
+TEST_F(WirelinkRunTest, ExportThatWritesNoDesignFileStartsNoRouter) {
+    Script(kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    // The router dialog cancelled: no design file, nothing to route.
+    host::Script::AnswerDialog(1000, {host::DialogStep{{}, IDCANCEL}});
+    EXPECT_EQ(Export("x.dsn", &b.Design()), ConduixAborted);
+    bool done = false;
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_TRUE(Starts().empty());
+    EXPECT_EQ(Dump(b.Design()), before);
+    ExpectNothingLeft();
+}
+
+TEST_F(WirelinkRunTest, TwoDocumentsOfOneNameKeepTheirOwnFiles) {
+    DesignBuilder first = Board("one");
+    DesignBuilder second = Board("two");
+    // Both exported before either runs, as two windows of the host may do.
+    ASSERT_EQ(Export("x.dsn", &first.Design()), ConduixCompleted);
+    ASSERT_EQ(Export("x.dsn", &second.Design()), ConduixCompleted);
+    std::vector<fs::path> folders;
+    for (const auto& entry : fs::directory_iterator(m_tmp)) folders.push_back(entry.path());
+    ASSERT_EQ(folders.size(), 2u);
+    for (const fs::path& folder : folders) {
+        EXPECT_TRUE(fs::exists(folder / "board.dsn")) << folder;
+        EXPECT_TRUE(fs::exists(folder / "board.do")) << folder;
+    }
+    // The first run ends stopped, leaving an autosave and a quit file of its own ...
+    Script(kStatusRoute + "wait_quit\n" + kAutosave + kBestsave + "exit 0\n");
+    host::Script::CancelAtCheck(1);
+    bool done = false;
+    Process(&first.Design(), CString(), &done);
+    EXPECT_EQ(RoutedConnections(first.Design()), 2);
+    // ... which neither touch the second's files nor pass for its results.
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(m_tmp)) left.push_back(entry.path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::vector<std::string> names = {"board.do", "board.dsn"};
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(left[0])) files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, names);
+    Script("exit 0\n");
+    host::Script::Reset();
+    Process(&second.Design(), CString(), &done);
+    EXPECT_EQ(RoutedConnections(second.Design()), 0);
+    const auto starts = Starts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_NE(fs::path(starts[0][0]).parent_path(), fs::path(starts[1][0]).parent_path());
+    EXPECT_EQ(fs::path(starts[0][0]).filename(), fs::path(starts[1][0]).filename());
     ExpectNothingLeft();
 }
 

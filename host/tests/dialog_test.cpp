@@ -204,6 +204,25 @@ TEST_F(DialogTest, ABadAnswerLineLoadsNothing) {
     EXPECT_FALSE(host::Script::TakeDialogAnswer(kTemplate).has_value());
 }
 
+TEST_F(DialogTest, SelectionLinesNameNetsAndParts) {
+    std::string error;
+    ASSERT_TRUE(host::Script::LoadAnswers("selected net Clock In\nselected part U1\ndialog 8040\npress 1\n", &error))
+        << error;
+    const std::vector<host::SelectedName> selection = host::Script::TakeSelection();
+    ASSERT_EQ(selection.size(), 2u);
+    EXPECT_EQ(selection[0].kind, host::SelectedName::Kind::Net);
+    EXPECT_EQ(selection[0].name, "Clock In");
+    EXPECT_EQ(selection[1].kind, host::SelectedName::Kind::Part);
+    EXPECT_EQ(selection[1].name, "U1");
+    EXPECT_TRUE(host::Script::TakeSelection().empty());
+    for (const char* bad : {"selected net\n", "selected via V1\n", "selected part U1\nselected\n"}) {
+        EXPECT_FALSE(host::Script::LoadAnswers(bad, &error)) << bad;
+        EXPECT_NE(error.find("selected net|part NAME"), std::string::npos) << error;
+    }
+    // A bad file selects nothing.
+    EXPECT_TRUE(host::Script::TakeSelection().empty());
+}
+
 TEST_F(DialogTest, MessageBoxAnswersDefaultToThePresetButton) {
     EXPECT_EQ(AfxMessageBox("a", MB_OK), IDOK);
     EXPECT_EQ(AfxMessageBox("b", MB_YESNO | MB_ICONEXCLAMATION), IDYES);

@@ -14,7 +14,7 @@
 #include "testing/run_program.h"
 #include "testing/shapes.h"
 #include "testing/temp_dir.h"
-#include "two_parts.h"
+#include "testing/router_runs.h"
 
 namespace fs = std::filesystem;
 
@@ -23,26 +23,11 @@ namespace {
 class HostrunOrvikTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::testing::DesignBuilder b = orviktest::TwoParts();
-        CBoard outline;
-        outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
-        b.Design().AddBoard(outline);
-        CArea area;
-        area.SetShape(host::testing::Rectangle(400000, 500000, 450000, 550000));
-        area.SetLayer(b.Layer("Top Silk"));
-        b.Design().AddArea(area);
-        b.Net("A", {{"U1", 1}, {"U2", 1}});
-        b.Net("B", {{"U1", 2}, {"U2", 2}});
         std::string error;
-        auto vlmport = host::PluginLibrary::Load(std::string(SUITE_TEST_PLUGIN_DIR) + "/libvlmport.so", &error);
-        ASSERT_TRUE(vlmport) << error;
-        auto* exportFn = vlmport->Function<int(const CString&, CObject*)>("Export");
-        ASSERT_TRUE(exportFn);
-        ASSERT_EQ(exportFn(CString(Path("board.qtx")), &b.Design()), 2);
+        ASSERT_TRUE(host::testing::WriteTwoPartsTransferFile(Path("board.qtx"), &error)) << error;
 
         fs::create_directories(m_dir.Path() / "programs");
-        fs::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter",
-                      m_dir.Path() / "programs" / "AutoRouter.exe");
+        host::testing::FakeRouterSetup::InstallAt(m_dir.Path() / "programs" / "AutoRouter.exe");
         std::ofstream(Path("script.txt")) << "status Phase: route|Pass: 1/1|Progress: 0/2|Unrouted: 2|Routing\n"
                                           << "route_with " << STRAIGHT_ROUTER_PATH << "\nexit 0\n";
         std::ofstream(Path("answers.txt")) << "dialog 22550\n  text 1002 5\n  press 1\n";

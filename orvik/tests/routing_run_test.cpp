@@ -29,6 +29,7 @@
 #include "runtime/script.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "testing/router_runs.h"
 #include "two_parts.h"
 #include "utility/child_process.h"
 #include "utility/system_services.h"
@@ -40,61 +41,29 @@ using host::testing::DesignBuilder;
 
 namespace {
 
-const std::string kFakeRouter = std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter";
+const std::string kFakeRouter = host::testing::FakeRouterSetup::FakeRouterPath();
 const std::string kStatusRoute = "status Phase: route|Pass: 1/2|Progress: 1/2|Unrouted: 2|Routing\n";
 const std::string kRoute = std::string("route_with ") + STRAIGHT_ROUTER_PATH + "\n";
 
-void InstallProgram(const fs::path& to) {
-    fs::copy_file(kFakeRouter, to, fs::copy_options::overwrite_existing);
-    fs::permissions(to, fs::perms::owner_all);
-}
+void InstallProgram(const fs::path& to) { host::testing::FakeRouterSetup::InstallAt(to); }
 
-int RoutedConnections(CDesign& design) {
-    int routed = 0;
-    POSITION netPos = nullptr;
-    for (CNet* net = design.FirstNet(netPos); net; net = design.NextNet(netPos)) {
-        POSITION pos = nullptr;
-        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) routed += c->IsTrack();
-    }
-    return routed;
-}
+using host::testing::RoutedConnections;
 
 // The design as text, without the slot id that every export stores in it and that outlives the run.
-std::string Dump(const CDesign& design) {
-    std::istringstream lines(host::DumpDesign(design));
-    std::string text;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("router 619=", 0) != 0) text += line + "\n";
-    return text;
-}
+std::string Dump(const CDesign& design) { return host::testing::DumpWithout(design, "router 619="); }
 
-std::vector<std::string> Errors() {
-    std::vector<std::string> texts;
-    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) texts.push_back(entry.text);
-    return texts;
-}
+std::vector<std::string> Errors() { return host::testing::ErrorTexts(); }
 
 class OrvikRunTest : public host::testing::HostTest {
 protected:
-    OrvikRunTest() : m_scoped(m_clock) {
-        m_programs = m_temp.Path() / "programs";
-        m_tmp = m_temp.Path() / "tmp";
-        fs::create_directories(m_programs);
-        fs::create_directories(m_tmp);
-        InstallProgram(m_programs / "AutoRouter.exe");
-        m_script = (m_temp.Path() / "script.txt").string();
-        m_args = (m_temp.Path() / "args.txt").string();
-        setenv("HOST_PROGRAM_DIR", (m_programs.string() + "/").c_str(), 1);
-        setenv("FAKE_ROUTER_SCRIPT", m_script.c_str(), 1);
-        setenv("FAKE_ROUTER_ARGS_FILE", m_args.c_str(), 1);
-        setenv("TMPDIR", m_tmp.c_str(), 1);
+    OrvikRunTest()
+        : m_scoped(m_clock),
+          m_router(m_temp.Path(), "AutoRouter.exe"),
+          m_programs(m_router.Programs()),
+          m_tmp(m_router.Temporary()) {
         host::ClearUserActions();
         host::ClearRulesBarUpdates();
         orvik::LastExportPath() = CString();
-    }
-    ~OrvikRunTest() override {
-        for (const char* name : {"HOST_PROGRAM_DIR", "FAKE_ROUTER_SCRIPT", "FAKE_ROUTER_ARGS_FILE", "TMPDIR"})
-            unsetenv(name);
     }
 
     static DesignBuilder Board() {
@@ -104,24 +73,15 @@ protected:
         return b;
     }
 
-    void Script(const std::string& text) { std::ofstream(m_script) << text; }
-    std::string Args() const {
-        std::ifstream in(m_args);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    void Script(const std::string& text) { m_router.Script(text); }
+    std::string Args() const { return m_router.Args(); }
     // Nothing of a run is left: no folder in the temporary folder, no child to reap.
-    void ExpectNothingLeft() {
-        EXPECT_TRUE(fs::is_empty(m_tmp)) << "a run's files are left";
-        int status = 0;
-        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child is left";
-    }
+    void ExpectNothingLeft() { m_router.ExpectNothingLeft(); }
 
     host::ManualClock m_clock;
     host::ScopedClock m_scoped;
+    host::testing::FakeRouterSetup m_router;
     fs::path m_programs, m_tmp;
-    std::string m_script, m_args;
 };
 
 struct EndCase {

@@ -13,7 +13,7 @@
 #include "runtime/plugin.h"
 #include "testing/design_builder.h"
 #include "testing/run_program.h"
-#include "testing/shapes.h"
+#include "testing/router_runs.h"
 #include "testing/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -23,32 +23,12 @@ namespace {
 class HostrunWirelinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb();
-        b.RowSymbol("S", 2, 100000);
-        b.Part("P", "S");
-        b.Place("U1", "P", CPoint(0, 0));
-        b.Place("U2", "P", CPoint(0, 500000));
-        CBoard outline;
-        outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
-        b.Design().AddBoard(outline);
-        // The transfer text needs a layer of each side's name; the silk layer comes with an item on it.
-        CArea area;
-        area.SetShape(host::testing::Rectangle(400000, 500000, 450000, 550000));
-        area.SetLayer(b.Layer("Top Silk"));
-        b.Design().AddArea(area);
-        b.Net("A", {{"U1", 1}, {"U2", 1}});
-        b.Net("B", {{"U1", 2}, {"U2", 2}});
         std::string error;
-        auto vlmport = host::PluginLibrary::Load(std::string(SUITE_TEST_PLUGIN_DIR) + "/libvlmport.so", &error);
-        ASSERT_TRUE(vlmport) << error;
-        auto* exportFn = vlmport->Function<int(const CString&, CObject*)>("Export");
-        ASSERT_TRUE(exportFn);
-        ASSERT_EQ(exportFn(CString(Path("board.qtx")), &b.Design()), 2);
+        ASSERT_TRUE(host::testing::WriteTwoPartsTransferFile(Path("board.qtx"), &error)) << error;
 
         fs::create_directories(m_dir.Path() / "programs");
         fs::create_directories(m_dir.Path() / "tmp");
-        fs::copy_file(std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter",
-                      m_dir.Path() / "programs" / "qrunner.exe");
+        host::testing::FakeRouterSetup::InstallAt(m_dir.Path() / "programs" / "qrunner.exe");
         std::ofstream(Path("script.txt")) << "status Phase: route|Pass: 1/1|Progress: 0/2|Unrouted: 2|Routing\n"
                                           << "session_with " << STRAIGHT_ROUTER_PATH << "\n"
                                           << "statistics h1|h2|h3|h4|h5|Connections routed: 2\nexit 0\n";

@@ -35,6 +35,7 @@
 #include "runtime/script.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "testing/router_runs.h"
 #include "testing/run_program.h"
 #include "testing/shapes.h"
 
@@ -43,79 +44,31 @@ using host::testing::DesignBuilder;
 
 namespace {
 
-const std::string kFakeRouter = std::string(SUITE_TEST_BIN_DIR) + "/fixtures/fake_autorouter";
 const std::string kSession = std::string("session_with ") + STRAIGHT_ROUTER_PATH + "\n";
 const std::string kAutosave = std::string("autosave_with ") + STRAIGHT_ROUTER_PATH + "\n";
 const std::string kBestsave = std::string("bestsave_with ") + STRAIGHT_ROUTER_PATH + "\n";
 const std::string kStatusRoute = "status Phase: route|Pass: 1/2|Progress: 1/2|Unrouted: 2|Routing\n";
 
-int RoutedConnections(CDesign& design) {
-    int routed = 0;
-    POSITION netPos = nullptr;
-    for (CNet* net = design.FirstNet(netPos); net; net = design.NextNet(netPos)) {
-        POSITION pos = nullptr;
-        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) routed += c->IsTrack();
-    }
-    return routed;
-}
+using host::testing::ReadWholeFile;
+using host::testing::RoutedConnections;
 
 // The design as text, without the slot id that every export stores in it and that outlives the run.
-std::string Dump(const CDesign& design) {
-    std::istringstream lines(host::DumpDesign(design));
-    std::string text;
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("router 554=", 0) != 0) text += line + "\n";
-    return text;
-}
+std::string Dump(const CDesign& design) { return host::testing::DumpWithout(design, "router 554="); }
 
-std::vector<std::string> Errors() {
-    std::vector<std::string> texts;
-    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) texts.push_back(entry.text);
-    return texts;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::vector<std::string> Errors() { return host::testing::ErrorTexts(); }
 
 class WirelinkRunTest : public host::testing::HostTest {
 protected:
-    WirelinkRunTest() : m_scoped(m_clock) {
-        m_programs = m_temp.Path() / "programs";
-        m_tmp = m_temp.Path() / "tmp";
-        fs::create_directories(m_programs);
-        fs::create_directories(m_tmp);
-        fs::copy_file(kFakeRouter, m_programs / "qrunner.exe");
-        fs::permissions(m_programs / "qrunner.exe", fs::perms::owner_all);
-        m_script = (m_temp.Path() / "script.txt").string();
-        m_args = (m_temp.Path() / "args.txt").string();
-        m_doCopy = (m_temp.Path() / "copy.do").string();
-        setenv("HOST_PROGRAM_DIR", (m_programs.string() + "/").c_str(), 1);
-        setenv("FAKE_ROUTER_SCRIPT", m_script.c_str(), 1);
-        setenv("FAKE_ROUTER_ARGS_FILE", m_args.c_str(), 1);
-        setenv("FAKE_ROUTER_DO_COPY", m_doCopy.c_str(), 1);
-        setenv("TMPDIR", m_tmp.c_str(), 1);
-    }
-    ~WirelinkRunTest() override {
-        for (const char* name :
-             {"HOST_PROGRAM_DIR", "FAKE_ROUTER_SCRIPT", "FAKE_ROUTER_ARGS_FILE", "FAKE_ROUTER_DO_COPY", "TMPDIR"})
-            unsetenv(name);
-    }
+    WirelinkRunTest()
+        : m_scoped(m_clock),
+          m_router(m_temp.Path(), "qrunner.exe"),
+          m_programs(m_router.Programs()),
+          m_tmp(m_router.Temporary()) {}
 
-    // Two parts of two pins one above the other inside a board outline, their
-    // pins joined by N1 and N2; the document lies in `folder` as board.pcb.
+    // The two parts inside a board outline, their pins joined by N1 and N2;
+    // the document lies in `folder` as board.pcb.
     DesignBuilder Board(const char* folder = "docs") {
-        DesignBuilder b = DesignBuilder::Pcb();
-        b.RowSymbol("S", 2, 100000);
-        b.Part("P", "S");
-        b.Place("U1", "P", CPoint(0, 0));
-        b.Place("U2", "P", CPoint(0, 500000));
-        CBoard outline;
-        outline.SetShape(host::testing::Rectangle(-100000, -100000, 600000, 700000));
-        b.Design().AddBoard(outline);
+        DesignBuilder b = host::testing::TwoPartsBoardWithOutline();
         b.Net("N1", {{"U1", 1}, {"U2", 1}});
         b.Net("N2", {{"U1", 2}, {"U2", 2}});
         fs::create_directories(m_temp.Path() / folder);
@@ -123,20 +76,9 @@ protected:
         return b;
     }
 
-    void Script(const std::string& text) { std::ofstream(m_script) << text; }
-    // The router's arguments, one list per start.
-    std::vector<std::vector<std::string>> Starts() const {
-        std::vector<std::vector<std::string>> starts(1);
-        std::istringstream lines(ReadFile(m_args));
-        for (std::string line; std::getline(lines, line);) {
-            if (line == "--")
-                starts.emplace_back();
-            else
-                starts.back().push_back(line);
-        }
-        starts.pop_back();
-        return starts;
-    }
+    void Script(const std::string& text) { m_router.Script(text); }
+    std::vector<std::vector<std::string>> Starts() const { return m_router.Starts(); }
+    std::string DoFileCopy() const { return ReadWholeFile(m_router.DoFileCopy()); }
 
     // The run's files as the export and the router dialog leave them: the
     // design file and the dialog's do-file, in a fresh run folder.
@@ -151,17 +93,12 @@ protected:
         return files;
     }
 
-    // Nothing of a run is left in the temporary folder, and no child to reap.
-    void ExpectNothingLeft() {
-        for (const auto& entry : fs::directory_iterator(m_tmp)) ADD_FAILURE() << "left: " << entry.path();
-        int status = 0;
-        EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "a child is left";
-    }
+    void ExpectNothingLeft() { m_router.ExpectNothingLeft(); }
 
     host::ManualClock m_clock;
     host::ScopedClock m_scoped;
+    host::testing::FakeRouterSetup m_router;
     fs::path m_programs, m_tmp;
-    std::string m_script, m_args, m_doCopy;
 };
 
 // --- runs that end by themselves ------------------------------------------------------
@@ -392,7 +329,7 @@ TEST_F(WirelinkRunTest, RouteSelectedRoutesWithItsOwnDoFile) {
     const auto starts = Starts();
     ASSERT_EQ(starts.size(), 1u);
     const fs::path folder = fs::path(starts[0][0]).parent_path();
-    EXPECT_EQ(ReadFile(m_doCopy),
+    EXPECT_EQ(DoFileCopy(),
               "autosave on\r\nprotect all wires\r\nprotect all vias\r\nunselect all nets\r\nselect net \"N2\"\r\n"
               "route 25\r\nfilter 4\r\nclean 4\r\nunprotect all wires\r\nunprotect all vias\r\nstatus_file\r\n"
               "write session \"" +
@@ -451,7 +388,7 @@ TEST_F(WirelinkRunTest, ExportThenProcessRoutesWithTheDialogsDoFile) {
     EXPECT_FALSE(done);
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
     EXPECT_EQ(RoutedConnections(b.Design()), 2);
-    EXPECT_EQ(ReadFile(m_doCopy).rfind("autosave on\r\n", 0), 0u) << ReadFile(m_doCopy);
+    EXPECT_EQ(DoFileCopy().rfind("autosave on\r\n", 0), 0u) << DoFileCopy();
     // The export is used once.
     EXPECT_TRUE(Process(&b.Design(), CString(), &done));
     EXPECT_EQ(Starts().size(), 1u);

@@ -64,7 +64,7 @@ bool CRoutingProgress::OnAbortMessage() {
 void CRoutingProgress::OnProcess() {
     for (const std::string& title : host::RunningWindowTitles()) {
         if (title.find(RouterTitleMarker()) != std::string::npos) {
-            CAppError::ReportError(kMsgRouterRunning);
+            CAppError::ReportError(RouterRunningMessage());
             m_RunResult = kCannotStart;
             return;
         }

@@ -73,6 +73,8 @@ protected:
     virtual std::vector<std::string> RouterCommand() = 0;
     // The text that marks a router's window title.
     virtual const char* RouterTitleMarker() const = 0;
+    // The message shown when a router's window is open already.
+    virtual UINT RouterRunningMessage() const { return kMsgRouterRunning; }
     // Sets the range and title before the router starts.
     virtual void PrepareProgress() {}
     // Shows a status read with at least one line.

@@ -42,6 +42,7 @@ public:
 protected:
     std::vector<std::string> RouterCommand() override;
     const char* RouterTitleMarker() const override { return "Autorouter v"; }
+    UINT RouterRunningMessage() const override { return 8733; }
     void PrepareProgress() override;
     void ShowStatus(const routerrun::StatusLines& status) override;
     int AskAfterStop() override;

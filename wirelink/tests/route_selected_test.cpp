@@ -13,6 +13,7 @@
 #include "route_selected.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "testing/router_runs.h"
 
 namespace {
 
@@ -27,11 +28,7 @@ constexpr const char* kTail =
 // Two parts of two pins, N1 joining the first pins and N2 the second, and
 // a text that belongs to no net; U1's first pins are routed.
 DesignBuilder Board() {
-    DesignBuilder b = DesignBuilder::Pcb();
-    b.RowSymbol("S", 2, 100000);
-    b.Part("P", "S");
-    b.Place("U1", "P", CPoint(0, 0));
-    b.Place("U2", "P", CPoint(0, 500000));
+    DesignBuilder b = host::testing::TwoPartsBoard();
     CNet* n1 = b.Net("N1", {{"U1", 1}, {"U2", 1}});
     b.Net("N2", {{"U1", 2}, {"U2", 2}});
     b.Route(n1, {"U1", 1}, {"U2", 1}, b.Layer("Top"));

@@ -38,6 +38,7 @@
 #include "testing/router_runs.h"
 #include "testing/run_program.h"
 #include "testing/shapes.h"
+#include "utility/child_process.h"
 
 namespace fs = std::filesystem;
 using host::testing::DesignBuilder;
@@ -199,6 +200,61 @@ TEST_F(WirelinkRunTest, MissingRouterLeavesTheDesign) {
     EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty());
     ExpectNothingLeft();
 }
+
+TEST_F(WirelinkRunTest, SecondRouterIsNotStarted) {
+    Script("hang\n");
+    host::ChildProcess running;
+    ASSERT_TRUE(running.Start({host::testing::FakeRouterSetup::FakeRouterPath(), "-de", (m_temp.Path() / "x.dsn").string()},
+                              "Autorouter v3.1"));
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    {
+        auto files = Exported(b.Design());
+        ASSERT_TRUE(files);
+        EXPECT_FALSE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, true));
+    }
+    const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, 8733);
+    running.Kill();
+    // Only the one already running ever started.
+    EXPECT_EQ(Starts().size(), 1u);
+    EXPECT_EQ(Dump(b.Design()), before);
+}
+
+struct FixCase {
+    const char* name;
+    long fix;
+    bool fixed;
+};
+
+class WirelinkFixTest : public WirelinkRunTest, public ::testing::WithParamInterface<FixCase> {};
+
+TEST_P(WirelinkFixTest, RoutedTracksAreFixedWhenAsked) {
+    Script(kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    wirelink::RouterSettings(&b.Design()).Set(wirelink::kFixRoutedTracks, GetParam().fix);
+    auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    ASSERT_TRUE(wirelink::RunRouting(&b.Design(), *files, wirelink::kProcessUndoLevel, false));
+    int fixed = 0, segments = 0;
+    POSITION netPos = nullptr;
+    for (CNet* net = b.Design().FirstNet(netPos); net; net = b.Design().NextNet(netPos)) {
+        POSITION pos = nullptr;
+        for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos))
+            if (c->GetTrack())
+                for (const CTrackSegment& segment : c->GetTrack()->Segments()) {
+                    ++segments;
+                    fixed += segment.GetFixed();
+                }
+    }
+    EXPECT_GT(segments, 0);
+    EXPECT_EQ(fixed, GetParam().fixed ? segments : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WirelinkFixTest,
+                         ::testing::Values(FixCase{"On", 1, true}, FixCase{"Off", 0, false}),
+                         [](const ::testing::TestParamInfo<FixCase>& info) { return std::string(info.param.name); });
 
 // --- the cancel dialog's choices ------------------------------------------------------
 
@@ -408,6 +464,41 @@ TEST_F(WirelinkRunTest, ExportThatWritesNoDesignFileStartsNoRouter) {
     EXPECT_EQ(Dump(b.Design()), before);
     ExpectNothingLeft();
 }
+
+struct OptionsCase {
+    const char* name;
+    long keepExisting;
+    host::DialogAnswer answer;  // empty: the dialog's defaults and OK
+    ConduixResult result;
+    int tracksAfter;  // of the one routed connection
+};
+
+class WirelinkOptionsTest : public WirelinkRunTest, public ::testing::WithParamInterface<OptionsCase> {};
+
+TEST_P(WirelinkOptionsTest, ExportUnroutesUnlessTracksAreKept) {
+    const OptionsCase& c = GetParam();
+    DesignBuilder b = Board();
+    b.Route(b.Design().FindNet("N1"), {"U1", 1}, {"U2", 1}, b.Layer("Top"));
+    wirelink::RouterSettings(&b.Design()).Set(wirelink::kKeepExistingTracks, c.keepExisting);
+    if (!c.answer.empty()) host::Script::AnswerDialog(1000, c.answer);
+    EXPECT_EQ(Export("x.dsn", &b.Design()), c.result);
+    EXPECT_EQ(RoutedConnections(b.Design()), c.tracksAfter);
+    EXPECT_EQ(b.Design().GetUndoDepth(), 0);
+    // A written design file waits for the process call; otherwise nothing is left.
+    int folders = 0;
+    for (const auto& entry : fs::directory_iterator(m_tmp)) folders += entry.is_directory();
+    EXPECT_EQ(folders, c.result == ConduixCompleted ? 1 : 0);
+    wirelink::TakeExportedRun(&b.Design());
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, WirelinkOptionsTest,
+    ::testing::Values(OptionsCase{"OkUnroutes", 0, {}, ConduixCompleted, 0},
+                      OptionsCase{"OkKeepsTracksWhenAsked", 1, {}, ConduixCompleted, 1},
+                      OptionsCase{"CancelLeavesTheDesign", 0, {host::DialogStep{{}, IDCANCEL}}, ConduixAborted, 1},
+                      OptionsCase{"SaveAndCloseWritesNothing", 0, {host::DialogStep{{}, 1027}}, ConduixAborted, 1}),
+    [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
 TEST_F(WirelinkRunTest, TwoDocumentsOfOneNameKeepTheirOwnFiles) {
     DesignBuilder first = Board("one");

@@ -11,6 +11,7 @@
 #include "design/net.h"
 #include "design/workspace.h"
 #include "route_selected.h"
+#include "router_files.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
 #include "testing/router_runs.h"
@@ -132,6 +133,20 @@ TEST_F(WirelinkRouteSelectedTextTest, SessionPathThatCannotBeQuotedWritesNothing
         EXPECT_FALSE(wirelink::RouteSelectedDoFileText(path, -1, text, problems)) << path;
         EXPECT_EQ(text, "");
         EXPECT_NE(problems.find("session path"), std::string::npos) << problems;
+    }
+}
+
+struct BaseCase {
+    const char* path;
+    const char* base;
+};
+
+TEST_F(WirelinkRouteSelectedTextTest, RouterFilesAreNamedAfterTheDocument) {
+    for (const BaseCase& c : {BaseCase{"/work/board.pcb", "board"}, BaseCase{"/work/my.board.pcb", "my.board"},
+                              BaseCase{"/work/v1.2/board", "board"}, BaseCase{"", "untitled"}}) {
+        CPcbDesign design;
+        design.SetPathName(c.path);
+        EXPECT_EQ(wirelink::RouterFileBase(&design), c.base) << c.path;
     }
 }
 

@@ -48,14 +48,10 @@ bool ReadTaxFactor(const CString& text, long& stored) {
 
 }  // namespace
 
-CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CDialog(IDD, parent), m_pDesign(design) {}
-
-CCostsDialog::~CCostsDialog() {
-    if (m_bHelpPushed) CHelpContext::Pop();
-}
+CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CHelpedDialog(IDD, kHelpCosts, parent), m_pDesign(design) {}
 
 BOOL CCostsDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CHelpedDialog::OnInitDialog();
     const RouterSettings settings(m_pDesign);
     // The two mode buttons form one group; tax factors come first on screen.
     CheckRadioButton(IDC_LEVEL_MODE, IDC_TAX_MODE, settings.GetTaxMode() ? IDC_TAX_MODE : IDC_LEVEL_MODE);
@@ -77,8 +73,6 @@ BOOL CCostsDialog::OnInitDialog() {
     }
     UpdateData(FALSE);
     RefreshControls();
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpCosts);
-    m_bHelpPushed = true;
     return TRUE;
 }
 

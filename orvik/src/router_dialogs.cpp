@@ -1,8 +1,6 @@
 #include "router_dialogs.h"
 
-#include "design/workspace.h"
 #include "dialog_support.h"
-#include "layoutkit/router_net_classes.h"
 #include "router_settings.h"
 #include "utility/app_error.h"
 #include "utility/ui.h"
@@ -46,22 +44,10 @@ void SettleStep(int& on, int zero, long& passes) {
 // --- router dialog ---------------------------------------------------------------------------
 
 CRouterDialog::CRouterDialog(CDesign* design, CWnd* parent)
-    : CDialog(IDD, parent), m_pDesign(design), m_NetClassSlot(CWorkspace::Allocate(nullptr, 0)) {}
-
-CRouterDialog::~CRouterDialog() {
-    CWorkspace::Free(m_NetClassSlot);
-    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
-    if (m_bHelpPushed) CHelpContext::Pop();
-}
-
-int CRouterDialog::TakeRouteSet() {
-    const int slot = m_RouteSet;
-    m_RouteSet = -1;
-    return slot;
-}
+    : CRouterDialogBase(IDD, kHelpRouter, design, parent) {}
 
 BOOL CRouterDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CRouterDialogBase::OnInitDialog();
     for (int id : kUnusedControls) HideControl(this, id);
     const StepControls steps[] = {kRouting, kCleaning, kFanout};
     for (int i = 0; i < 3; ++i) {
@@ -75,8 +61,6 @@ BOOL CRouterDialog::OnInitDialog() {
     }
     LoadSettings();
     RefreshControls();
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
-    m_bHelpPushed = true;
     return TRUE;
 }
 
@@ -161,10 +145,7 @@ bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
     return routerrun::CheckSurfaceMountLayers(design, kMsgSurfaceMountSide, true);
 }
 
-void CRouterDialog::BuildRouteSet() {
-    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
-    m_RouteSet = routerrun::BuildRouteSet(m_pDesign, m_NetClassSlot);
-}
+void CRouterDialog::ResetSettings() { RouterSettings(m_pDesign).Reset(); }
 
 void CRouterDialog::OnOK() {
     if (!UpdateData(TRUE)) {
@@ -178,9 +159,8 @@ void CRouterDialog::OnOK() {
 }
 
 BOOL CRouterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    const int id = LOWORD(wParam);
-    if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
-    switch (id) {
+    if (HIWORD(wParam) != BN_CLICKED) return CRouterDialogBase::OnCommand(wParam, lParam);
+    switch (LOWORD(wParam)) {
         case IDC_ROUTING_ON:
         case IDC_CLEANING_ON:
         case IDC_FANOUT_ON:
@@ -191,41 +171,23 @@ BOOL CRouterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             UpdateData(TRUE);
             RefreshControls();
             return TRUE;
-        case IDC_SAVE_AND_CLOSE:
-            if (!UpdateData(TRUE)) return TRUE;
-            SaveSettings();
-            EndDialog(IDC_SAVE_AND_CLOSE);
-            return TRUE;
-        case IDC_DEFAULTS:
-            RouterSettings(m_pDesign).Reset();
-            LoadSettings();
-            RefreshControls();
-            return TRUE;
         case IDC_COSTS: {
             CCostsDialog costs(m_pDesign, this);
             costs.DoModal();
             return TRUE;
         }
-        case IDC_NET_CLASSES: {
-            CRouterNetClasses netClasses(m_pDesign, m_NetClassSlot, nullptr);
-            netClasses.DoModal();
-            return TRUE;
-        }
         default:
-            return CDialog::OnCommand(wParam, lParam);
+            return CRouterDialogBase::OnCommand(wParam, lParam);
     }
 }
 
 // --- costs dialog -----------------------------------------------------------------------------
 
-CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CDialog(IDD, parent), m_pDesign(design) {}
-
-CCostsDialog::~CCostsDialog() {
-    if (m_bHelpPushed) CHelpContext::Pop();
-}
+CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent)
+    : CHelpedDialog(IDD, kHelpRouter, parent), m_pDesign(design) {}
 
 BOOL CCostsDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CHelpedDialog::OnInitDialog();
     const int spins[] = {IDC_START_PASS_SPIN, IDC_RIPUP_SPIN, IDC_VIA_SPIN, IDC_PLANE_VIA_SPIN};
     for (int i = 0; i < 4; ++i) {
         m_Spins[i].AttachTo(this, spins[i]);
@@ -237,8 +199,6 @@ BOOL CCostsDialog::OnInitDialog() {
     m_ViaCost = settings.GetViaCost();
     m_PlaneViaCost = settings.GetPlaneViaCost();
     UpdateData(FALSE);
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
-    m_bHelpPushed = true;
     return TRUE;
 }
 

@@ -3,12 +3,13 @@
 // switches of the run, the route angle, and the ways to the costs and
 // net-class dialogs) and the costs dialog.
 #include "afx/window.h"
+#include "dialog_support.h"
 
 class CDesign;
 
 namespace orvik {
 
-class CRouterDialog : public CDialog {
+class CRouterDialog : public routerrun::CRouterDialogBase {
 public:
     enum { IDD = 22550 };
     enum {
@@ -38,33 +39,25 @@ public:
     };
 
     CRouterDialog(CDesign* design, CWnd* parent = nullptr);
-    ~CRouterDialog() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // The slot marking the nets to route (-1: every net), built on OK; the
-    // caller takes it over and frees it.
-    int TakeRouteSet();
     bool GetWantReport() const { return m_WantReport != 0; }
 
     // False, with the user told, when a surface-mount part lies on a side without its copper layer.
     static bool CheckSurfaceMountLayers(CDesign* design);
 
 private:
-    void LoadSettings();
-    void SaveSettings();
-    void RefreshControls();
-    void BuildRouteSet();
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void ResetSettings() override;
+    void RefreshControls() override;
 
-    CDesign* m_pDesign;
     CSpinButtonCtrl m_Spins[3];
     CComboBox m_Angle;
-    int m_NetClassSlot;
-    int m_RouteSet = -1;
-    bool m_bHelpPushed = false;
 
     int m_RoutingOn = 0, m_RoutingZero = 0, m_CleaningOn = 0, m_CleaningZero = 0, m_FanoutOn = 0, m_FanoutZero = 0;
     long m_RoutingPasses = 0, m_CleaningPasses = 0, m_FanoutPasses = 0;
@@ -72,7 +65,7 @@ private:
         m_WantReport = 0;
 };
 
-class CCostsDialog : public CDialog {
+class CCostsDialog : public routerrun::CHelpedDialog {
 public:
     enum { IDD = 22552 };
     enum {
@@ -87,7 +80,6 @@ public:
     };
 
     CCostsDialog(CDesign* design, CWnd* parent = nullptr);
-    ~CCostsDialog() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -96,7 +88,6 @@ public:
 private:
     CDesign* m_pDesign;
     CSpinButtonCtrl m_Spins[4];
-    bool m_bHelpPushed = false;
     long m_StartPass = 0, m_RipupCost = 0, m_ViaCost = 0, m_PlaneViaCost = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "testing/design_builder.h"
+#include "testing/dialog_values.h"
 #include "testing/host_fixture.h"
 #include "two_parts.h"
 #include "utility/ui.h"
@@ -26,9 +27,9 @@ using host::DialogStep;
 using host::testing::DesignBuilder;
 using orvik::CRouterDialog;
 
-ControlValue Check(int id, int on) { return {ControlValue::Kind::Check, id, std::to_string(on)}; }
-ControlValue Text(int id, const char* text) { return {ControlValue::Kind::Text, id, text}; }
-ControlValue Select(int id, int index) { return {ControlValue::Kind::Select, id, std::to_string(index)}; }
+using host::testing::Check;
+using host::testing::Select;
+using host::testing::Text;
 
 class OrvikDialogTest : public host::testing::HostTest {};
 

@@ -2,8 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "dialog_support.h"
@@ -46,16 +46,19 @@ bool ReadTaxFactor(const CString& text, long& stored) {
     return true;
 }
 
-}  // namespace
-
-CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CDialog(IDD, parent), m_pDesign(design) {}
-
-CCostsDialog::~CCostsDialog() {
-    if (m_bHelpPushed) CHelpContext::Pop();
+// The factor with two decimals, whatever the locale.
+std::string FactorText(double factor) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, factor, std::chars_format::fixed, 2);
+    return ec == std::errc() ? std::string(text, end) : std::string("1.00");
 }
 
+}  // namespace
+
+CCostsDialog::CCostsDialog(CDesign* design, CWnd* parent) : CHelpedDialog(IDD, kHelpCosts, parent), m_pDesign(design) {}
+
 BOOL CCostsDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CHelpedDialog::OnInitDialog();
     const RouterSettings settings(m_pDesign);
     // The two mode buttons form one group; tax factors come first on screen.
     CheckRadioButton(IDC_LEVEL_MODE, IDC_TAX_MODE, settings.GetTaxMode() ? IDC_TAX_MODE : IDC_LEVEL_MODE);
@@ -71,14 +74,10 @@ BOOL CCostsDialog::OnInitDialog() {
             if (kLevels[i].value == settings.GetCostLevel(item)) selected = i;
         }
         combo.SetCurSel(selected);
-        char text[64];
-        std::snprintf(text, sizeof text, "%.2f", settings.GetTaxFactor(item));
-        SetDlgItemText(TaxEditOf(item), text);
+        SetDlgItemText(TaxEditOf(item), FactorText(settings.GetTaxFactor(item)).c_str());
     }
     UpdateData(FALSE);
     RefreshControls();
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpCosts);
-    m_bHelpPushed = true;
     return TRUE;
 }
 

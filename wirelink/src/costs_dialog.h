@@ -2,13 +2,14 @@
 // The costs dialog: for each of the seven cost items a switch and either a
 // tax factor or a cost level, as the mode chosen at the top says.
 #include "afx/window.h"
+#include "dialog_support.h"
 #include "router_settings.h"
 
 class CDesign;
 
 namespace wirelink {
 
-class CCostsDialog : public CDialog {
+class CCostsDialog : public routerrun::CHelpedDialog {
 public:
     enum { IDD = 1003 };
     enum {
@@ -23,7 +24,6 @@ public:
     static int TaxEditOf(int item) { return IDC_FIRST_TAX + item; }
 
     CCostsDialog(CDesign* design, CWnd* parent = nullptr);
-    ~CCostsDialog() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -37,7 +37,6 @@ private:
     CDesign* m_pDesign;
     CComboBox m_Levels[kCostItemCount];
     int m_On[kCostItemCount] = {};
-    bool m_bHelpPushed = false;
 };
 
 }  // namespace wirelink

@@ -5,7 +5,6 @@
 #include "design/design.h"
 #include "design/net.h"
 #include "design/style.h"
-#include "design/workspace.h"
 #include "dsnbridge/command_text.h"
 #include "router_settings.h"
 #include "utility/app_error.h"
@@ -22,8 +21,16 @@ std::string Printable(const CString& text) {
     return shown;
 }
 
+// Nets the dialog marks on their own do not count: the selection follows the classes.
+bool AnyNetClassMarked(const CDesign* design, int netClassSlot) {
+    POSITION pos = nullptr;
+    for (CNetClass* netClass = design->FirstNetClass(pos); netClass; netClass = design->NextNetClass(pos))
+        if (netClass->HasValue(netClassSlot)) return true;
+    return false;
+}
+
 void AppendNetSelection(CDesign* design, int netClassSlot, std::string& text, std::string& problems) {
-    if (netClassSlot == -1 || CWorkspace::GetCount(netClassSlot, design) == 0) return;
+    if (netClassSlot == -1 || !AnyNetClassMarked(design, netClassSlot)) return;
     text += "unselect all nets\n";
     POSITION pos = nullptr;
     for (CNet* net = design->FirstNet(pos); net; net = design->NextNet(pos)) {

@@ -2,10 +2,8 @@
 
 #include "costs_dialog.h"
 #include "design/design.h"
-#include "design/workspace.h"
 #include "dialog_support.h"
 #include "do_file.h"
-#include "layoutkit/router_net_classes.h"
 #include "router_settings.h"
 #include "rules_dialog.h"
 #include "utility/app_error.h"
@@ -36,28 +34,14 @@ constexpr StepControls kSteps[] = {
 }  // namespace
 
 CRouterDialog::CRouterDialog(CDesign* design, const CString& doFilePath, const CString& sessionPath, CWnd* parent)
-    : CDialog(IDD, parent),
-      m_pDesign(design),
+    : CRouterDialogBase(IDD, kHelpRouter, design, parent),
       m_DoFilePath(doFilePath),
       m_SessionPath(sessionPath),
       m_TrackGridEdit(design),
-      m_ViaGridEdit(design),
-      m_NetClassSlot(CWorkspace::Allocate(nullptr, 0)) {}
-
-CRouterDialog::~CRouterDialog() {
-    CWorkspace::Free(m_NetClassSlot);
-    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
-    if (m_bHelpPushed) CHelpContext::Pop();
-}
-
-int CRouterDialog::TakeRouteSet() {
-    const int slot = m_RouteSet;
-    m_RouteSet = -1;
-    return slot;
-}
+      m_ViaGridEdit(design) {}
 
 BOOL CRouterDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CRouterDialogBase::OnInitDialog();
     HideControl(this, IDC_UNUSED);
     for (int i = 0; i < 4; ++i) {
         m_Spins[i].AttachTo(this, kSteps[i].spin);
@@ -67,8 +51,6 @@ BOOL CRouterDialog::OnInitDialog() {
     m_ViaGridEdit.AttachTo(this, IDC_VIA_GRID);
     LoadSettings();
     RefreshControls();
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpRouter);
-    m_bHelpPushed = true;
     return TRUE;
 }
 
@@ -150,10 +132,7 @@ bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
     return routerrun::CheckSurfaceMountLayers(design, kMsgSurfaceMountSide, false);
 }
 
-void CRouterDialog::BuildRouteSet() {
-    if (m_RouteSet != -1) CWorkspace::Free(m_RouteSet);
-    m_RouteSet = routerrun::BuildRouteSet(m_pDesign, m_NetClassSlot);
-}
+void CRouterDialog::ResetSettings() { RouterSettings(m_pDesign).Reset(); }
 
 void CRouterDialog::OnOK() {
     if (!UpdateData(TRUE)) {
@@ -168,29 +147,19 @@ void CRouterDialog::OnOK() {
     SaveSettings();
     // Without its commands the router would run on nothing the user chose:
     // the user has been told why, and the dialog stays open.
-    if (!WriteDoFile(m_pDesign, m_NetClassSlot, m_SessionPath, m_DoFilePath)) return;
+    if (!WriteDoFile(m_pDesign, NetClassSlot(), m_SessionPath, m_DoFilePath)) return;
     BuildRouteSet();
     EndDialog(IDOK);
 }
 
 BOOL CRouterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (HIWORD(wParam) != BN_CLICKED) return CDialog::OnCommand(wParam, lParam);
+    if (HIWORD(wParam) != BN_CLICKED) return CRouterDialogBase::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
         case IDC_FANOUT_ON:
         case IDC_ROUTING_ON:
         case IDC_FILTERING_ON:
         case IDC_CLEANING_ON:
         case IDC_KEEP_TRACKS:
-            RefreshControls();
-            return TRUE;
-        case IDC_SAVE_AND_CLOSE:
-            if (!UpdateData(TRUE)) return TRUE;
-            SaveSettings();
-            EndDialog(IDC_SAVE_AND_CLOSE);
-            return TRUE;
-        case IDC_DEFAULTS:
-            RouterSettings(m_pDesign).Reset();
-            LoadSettings();
             RefreshControls();
             return TRUE;
         case IDC_COSTS: {
@@ -203,13 +172,8 @@ BOOL CRouterDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
             rules.DoModal();
             return TRUE;
         }
-        case IDC_NET_CLASSES: {
-            CRouterNetClasses netClasses(m_pDesign, m_NetClassSlot, nullptr);
-            netClasses.DoModal();
-            return TRUE;
-        }
         default:
-            return CDialog::OnCommand(wParam, lParam);
+            return CRouterDialogBase::OnCommand(wParam, lParam);
     }
 }
 

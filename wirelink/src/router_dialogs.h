@@ -4,13 +4,14 @@
 // stores the settings and writes the do-file that the router runs.
 #include "afx/string.h"
 #include "afx/window.h"
+#include "dialog_support.h"
 #include "panelkit/format_edit.h"
 
 class CDesign;
 
 namespace wirelink {
 
-class CRouterDialog : public CDialog {
+class CRouterDialog : public routerrun::CRouterDialogBase {
 public:
     enum { IDD = 1000 };
     enum {
@@ -47,16 +48,16 @@ public:
     // `doFilePath` is where OK writes the router's commands; `sessionPath`
     // is the session file those commands tell the router to write.
     CRouterDialog(CDesign* design, const CString& doFilePath, const CString& sessionPath, CWnd* parent = nullptr);
-    ~CRouterDialog() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // The slot marking the nets to route (-1: every net), built on OK; the
-    // caller takes it over and frees it.
-    int TakeRouteSet();
+    // The route set built on OK (-1: every net); the caller takes it over
+    // and frees it.
+    using CRouterDialogBase::TakeRouteSet;
+
     // The report box as the user left it; the caller stores it.
     bool GetWantReport() const { return m_WantReport != 0; }
 
@@ -65,20 +66,16 @@ public:
     static bool CheckSurfaceMountLayers(CDesign* design);
 
 private:
-    void LoadSettings();
-    void SaveSettings();
-    void RefreshControls();
-    void BuildRouteSet();
+    void LoadSettings() override;
+    void SaveSettings() override;
+    void ResetSettings() override;
+    void RefreshControls() override;
 
-    CDesign* m_pDesign;
     CString m_DoFilePath;
     CString m_SessionPath;
     CSpinButtonCtrl m_Spins[4];
     CFormatEdit m_TrackGridEdit;
     CFormatEdit m_ViaGridEdit;
-    int m_NetClassSlot;
-    int m_RouteSet = -1;
-    bool m_bHelpPushed = false;
 
     int m_BusDiagonal = 0, m_FanoutOn = 0, m_RoutingOn = 0, m_FilteringOn = 0, m_CleaningOn = 0,
         m_RecornerDiagonal = 0;

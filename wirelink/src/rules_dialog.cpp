@@ -52,14 +52,10 @@ bool ReadCount(const CString& text, long& count) {
 }  // namespace
 
 CRulesDialog::CRulesDialog(CDesign* design, CWnd* parent)
-    : CDialog(IDD, parent), m_pDesign(design), m_WayLimitEdit(design), m_MaxLengthEdit(design) {}
-
-CRulesDialog::~CRulesDialog() {
-    if (m_bHelpPushed) CHelpContext::Pop();
-}
+    : CHelpedDialog(IDD, kHelpRules, parent), m_pDesign(design), m_WayLimitEdit(design), m_MaxLengthEdit(design) {}
 
 BOOL CRulesDialog::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CHelpedDialog::OnInitDialog();
     m_WayLimitEdit.AttachTo(this, IDC_WAY_LIMIT);
     m_MaxLengthEdit.AttachTo(this, IDC_MAX_LENGTH);
     m_Direction.AttachTo(this, IDC_DIRECTION);
@@ -85,8 +81,6 @@ BOOL CRulesDialog::OnInitDialog() {
     SetDlgItemText(IDC_VIA_LIMIT, std::to_string(settings.Get(kViaLimit)).c_str());
     SelectComboEntry(&m_Direction, static_cast<DWORD_PTR>(settings.Get(kFanoutDirection)));
     RefreshControls();
-    if (!m_bHelpPushed) CHelpContext::Push(kHelpRules);
-    m_bHelpPushed = true;
     return TRUE;
 }
 

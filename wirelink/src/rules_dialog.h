@@ -3,13 +3,14 @@
 // vias) and the fanout's direction, sharing and maximum length, each with
 // its own switch.
 #include "afx/window.h"
+#include "dialog_support.h"
 #include "panelkit/format_edit.h"
 
 class CDesign;
 
 namespace wirelink {
 
-class CRulesDialog : public CDialog {
+class CRulesDialog : public routerrun::CHelpedDialog {
 public:
     enum { IDD = 1004 };
     enum {
@@ -31,7 +32,6 @@ public:
     };
 
     CRulesDialog(CDesign* design, CWnd* parent = nullptr);
-    ~CRulesDialog() override;
 
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
@@ -45,7 +45,6 @@ private:
     CFormatEdit m_WayLimitEdit;
     CFormatEdit m_MaxLengthEdit;
     CComboBox m_Direction;
-    bool m_bHelpPushed = false;
 
     int m_WayLimitOn = 0, m_BendLimitOn = 0, m_CrossLimitOn = 0, m_ViaLimitOn = 0, m_DirectionOn = 0,
         m_SharingOn = 0, m_PinSharing = 0, m_ViaSharing = 0, m_MaxLengthOn = 0;

@@ -149,6 +149,9 @@ TEST_F(NetSelectionTest, NoMarkedClassSelectsNothing) {
     AddNet("GND", m_power);
     AddNet("D0", m_signal);
     EXPECT_EQ(Selection(), "");
+    // A net marked on its own is no class left out.
+    m_design.FindNet("GND")->SetValue(m_slot, 1);
+    EXPECT_EQ(Selection(), "");
 }
 
 TEST_F(NetSelectionTest, NetsOfUnmarkedClassesInDesignOrder) {

@@ -465,6 +465,21 @@ TEST_F(WirelinkRunTest, ExportThatWritesNoDesignFileStartsNoRouter) {
     ExpectNothingLeft();
 }
 
+TEST_F(WirelinkRunTest, NoRunFolderNoRun) {
+    Script(kSession + "exit 0\n");
+    setenv("TMPDIR", (m_temp.Path() / "missing").c_str(), 1);
+    DesignBuilder b = Board();
+    const std::string before = Dump(b.Design());
+    EXPECT_EQ(Export("x.dsn", &b.Design()), ConduixNone);
+    b.Design().FindNet("N1")->SetSelected(true);
+    WirelinkRouteSelected(&b.Design());
+    // Each told the user why; no router started, nothing changed.
+    EXPECT_EQ(Errors().size(), 2u);
+    EXPECT_TRUE(Starts().empty());
+    b.Design().FindNet("N1")->SetSelected(false);
+    EXPECT_EQ(Dump(b.Design()), before);
+}
+
 struct OptionsCase {
     const char* name;
     long keepExisting;

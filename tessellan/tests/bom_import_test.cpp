@@ -3,6 +3,7 @@
 // files that are no bill of materials.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -317,6 +318,14 @@ TEST_F(BOMImportTest, HostileInputEndsCalmly) {
         const ConduixResult result = importer.ImportBOMFile(Write(text), &design, entry);
         EXPECT_TRUE(result == ConduixCompleted || result == ConduixAborted);
         (void)SniffBOMFile(Write(text));
+    }
+    // Column settings no dialog offers, as a damaged settings file might give them.
+    for (const int column : {INT_MIN, INT_MAX, 0, -1}) {
+        CPcbDesign design;
+        CTSIBOMFile entry;
+        entry.m_PartColumn = entry.m_QuantityColumn = entry.m_NamesColumn = column;
+        entry.m_TextColumn = entry.m_SecondTextColumn = entry.m_NumberColumn = column;
+        EXPECT_EQ(CImportBOM().ImportBOMFile(Write("RES 2 R1\nCAP 1 C1\n"), &design, entry), ConduixCompleted);
     }
     CPcbDesign design;
     CTSIBOMFile entry;

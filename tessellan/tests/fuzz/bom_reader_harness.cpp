@@ -1,16 +1,12 @@
 #include "bom_reader_harness.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
-#include "afx/file.h"
 #include "bom/import_bom.h"
 #include "design/design.h"
 #include "layoutkit/parts_list.h"
-#include "runtime/journal.h"
-#include "runtime/script.h"
-#include "testing/fuzz_scratch.h"
+#include "scratch_run.h"
 
 namespace tessellan::fuzz {
 namespace {
@@ -33,13 +29,8 @@ int Listed(CDesign& design) {
 }  // namespace
 
 int ExerciseBOMReader(const std::uint8_t* data, std::size_t size) {
-    host::Script::Reset();
-    host::Journal::Clear();
-    host::Journal::SetEcho(nullptr);
-    if (!host::testing::WriteFuzzScratch(ScratchPath(), data, size)) return 0;
-    const CString path(ScratchPath());
-    int parts = 0;
-    try {
+    return RunOnScratch(ScratchPath(), data, size, [&](const CString& path) {
+        int parts = 0;
         if (std::unique_ptr<CTSIBOMFile> entry = SniffBOMFile(path)) {
             CPcbDesign design;
             CImportBOM().ImportBOMFile(path, &design, *entry);
@@ -54,12 +45,8 @@ int ExerciseBOMReader(const std::uint8_t* data, std::size_t size) {
         entry.m_NumberColumn = 6;
         CPcbDesign design;
         CImportBOM().ImportBOMFile(path, &design, entry);
-        parts += Listed(design);
-    } catch (const CFileException&) {
-    }
-    std::remove(ScratchPath().c_str());
-    host::Journal::Clear();
-    return parts;
+        return parts + Listed(design);
+    });
 }
 
 }  // namespace tessellan::fuzz

@@ -24,6 +24,7 @@ CDocument* CreateNewDocument(CDocTemplate* docTemplate, const char* technologyFi
         CString error;
         if (technologyFile && *technologyFile && !host::ApplyTechnologyFile(design, technologyFile, &error))
             CAppError::ReportError(error);
+        host::SetStartLayers(design);
         if (name && *name) design->SetDesignName(name);
     }
     document->SetTitle(name ? name : "");

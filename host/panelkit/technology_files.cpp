@@ -82,6 +82,14 @@ bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error) {
     return true;
 }
 
+void SetStartLayers(CDesign* design) {
+    CDefaults* defaults = design ? design->GetDefaults() : nullptr;
+    if (!defaults) return;
+    // Pads go on the top side's copper, tracks on its electrical layer, unless the design says otherwise.
+    if (!defaults->GetPadLayer()) defaults->SetPadLayer(design->FindLayer(3, SideTop, UsageCopper, nullptr));
+    if (!defaults->GetTrackLayer()) defaults->SetTrackLayer(design->FindLayer(3, SideTop, UsageElectrical, nullptr));
+}
+
 }  // namespace host
 
 void FillTechFileComboBox(CComboBox* combo, const CRuntimeClass*) {

@@ -27,5 +27,8 @@ CString TechnologyFolder();
 // or a path) to the design; false, with the reason, when the file cannot be
 // read or a line is not understood (the design then holds the lines before it).
 bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error);
+// The default pad and track layers of a new design, where it has none: the
+// top side's copper layer and its electrical layer.
+void SetStartLayers(CDesign* design);
 
 }  // namespace host

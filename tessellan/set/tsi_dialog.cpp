@@ -5,6 +5,7 @@
 
 #include "afx/file_dialog.h"
 #include "afx/messages.h"
+#include "bom/import_bom.h"
 #include "conduix/new_document.h"
 #include "design/design.h"
 #include "drill/import_nc_drill.h"
@@ -61,11 +62,6 @@ BOOL CDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) {
 }
 
 // ---- the dialog ---------------------------------------------------------------
-
-std::function<std::unique_ptr<CTSIBOMFile>(const CString&)>& CTSIDialog::BOMSniffer() {
-    static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)> sniffer;
-    return sniffer;
-}
 
 CTSIDialog::CTSIDialog(CTSIData& data, CWnd* parent)
     : CDialog(kTSIDialogTemplate, parent), m_Data(data), m_DropTarget(*this) {
@@ -180,7 +176,8 @@ int CTSIDialog::PositionFor(const CTSIDataFile& entry) const {
         } else if (line->m_Kind == entry.m_Kind && entry.m_Kind != CTSIDataFile::Gerber) {
             position = i;
         } else if (line->m_Kind == entry.m_Kind) {
-            // Per layer, in the design's layer order; on one layer tracks before copper before outline.
+            // Per layer in the design's layer order; on one layer a file goes
+            // before the files drawn as less (tracks, then copper, then outline).
             const auto* other = dynamic_cast<const CTSIGerberFile*>(line);
             if (!gerber || !other || !gerber->m_bImportDraw || !other->m_bImportDraw) continue;
             const int lineOrder = order(other->m_pDrawLayer), entryOrder = order(gerber->m_pDrawLayer);
@@ -237,7 +234,7 @@ CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     // A header starting with "%" also passes the drill test: Gerber is tried first.
     std::unique_ptr<CTSIDataFile> entry = SniffGerberFile(path);
     if (!entry) entry = SniffDrillFile(path);
-    if (!entry && BOMSniffer()) entry = BOMSniffer()(path);
+    if (!entry) entry = SniffBOMFile(path);
     if (!entry) {
         CAppError::ReportError(MsgNoKnownKind, path);
         return nullptr;

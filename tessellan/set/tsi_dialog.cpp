@@ -63,6 +63,11 @@ BOOL CDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) {
 
 // ---- the dialog ---------------------------------------------------------------
 
+std::function<std::unique_ptr<CTSIBOMFile>(const CString&)>& CTSIDialog::BOMSniffer() {
+    static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)> sniffer = SniffBOMFile;
+    return sniffer;
+}
+
 CTSIDialog::CTSIDialog(CTSIData& data, CWnd* parent)
     : CDialog(kTSIDialogTemplate, parent), m_Data(data), m_DropTarget(*this) {
     const CAppRegistry section(kGerberImportSection);
@@ -234,7 +239,7 @@ CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     // A header starting with "%" also passes the drill test: Gerber is tried first.
     std::unique_ptr<CTSIDataFile> entry = SniffGerberFile(path);
     if (!entry) entry = SniffDrillFile(path);
-    if (!entry) entry = SniffBOMFile(path);
+    if (!entry && BOMSniffer()) entry = BOMSniffer()(path);
     if (!entry) {
         CAppError::ReportError(MsgNoKnownKind, path);
         return nullptr;

@@ -5,6 +5,7 @@
 // technology file, creates the PCB design the imports fill, and saves and
 // loads the whole list as an XML settings file (on request, or every time
 // it closes when "AutoSave" is set).
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -78,6 +79,9 @@ public:
     int PositionFor(const CTSIDataFile& entry) const;
     // Runs the edit dialog of the entry's kind: IDOK or IDCANCEL.
     int EditEntry(CTSIDataFile& entry);
+
+    // How a BOM file is recognised: SniffBOMFile unless replaced.
+    static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)>& BOMSniffer();
 
     CListBox& List() { return m_List; }
     CComboBox& TechnologyCombo() { return m_TechCombo; }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "afx/file_dialog.h"
 #include "afx/list_box.h"
+#include "minor/folder_setup.h"
 #include "file_list_fixture.h"
 #include "runtime/script.h"
 #include "set/edit_dialogs.h"
@@ -564,6 +566,63 @@ TEST_F(EditDialogTest, EditingALinePutsItAtItsNewPlace) {
     EXPECT_EQ(dialog.List().GetItemDataPtr(1), top);
     EXPECT_NE(Line(1).find("\tBottom\t"), std::string::npos);
     EXPECT_EQ(m_data.GetAt(1), top);
+}
+
+}  // namespace
+}  // namespace tessellan
+
+namespace tessellan {
+namespace {
+
+using namespace testing;
+using Kind = host::ControlValue::Kind;
+
+TEST_F(FileListTest, SettingsFilesAreChosenInFileDialogsAndTheLoadedPathKept) {
+    const CString gerber = Write("top.gbr", kGerberText), drill = Write("holes.drl", kDrillText);
+    const std::string list = m_temp.File("list.xml").str();
+    // Two files dropped, then saved through the save dialog.
+    host::Script::AnswerDialog(kTSIDialogTemplate, {{{{Kind::Drop, 0, gerber.str()}, {Kind::Drop, 0, drill.str()}},
+                                                     CTSIDialog::IdSaveSettings},
+                                                    {{}, IDCANCEL}});
+    host::Script::AnswerDialog(CFileDialog::kFileDialogTemplate, {{{{Kind::Text, CFileDialog::kFileNameControl, list}}, IDOK}});
+    {
+        CTSIData data;
+        CTSIDialog dialog(data);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    ASSERT_TRUE(std::filesystem::exists(list));
+    EXPECT_TRUE(host::OpenDocuments().empty());
+
+    // Loaded through the open dialog; the path is kept for the next time.
+    host::Script::AnswerDialog(kTSIDialogTemplate, {{{}, CTSIDialog::IdLoadSettings}, {{}, IDOK}});
+    host::Script::AnswerDialog(CFileDialog::kFileDialogTemplate, {{{{Kind::Text, CFileDialog::kFileNameControl, list}}, IDOK}});
+    CTSIDialog dialog(m_data);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(m_data.GetCount(), 2);
+    EXPECT_EQ(m_data.GetAt(0)->m_Path, gerber);
+    EXPECT_EQ(m_data.GetAt(1)->m_Path, drill);
+    CString kept;
+    EXPECT_TRUE(CAppRegistry(kGerberImportSection).GetValue("SettingsPath", kept));
+    EXPECT_EQ(kept.str(), list);
+    EXPECT_EQ(CTSIDialog(m_data).m_SettingsPath.str(), list);
+}
+
+TEST_F(FileListTest, FolderSetupOffersTheTechnologiesAgainKeepingTheChoice) {
+    CTSIDialog& dialog = Open();
+    ASSERT_EQ(dialog.TechnologyCombo().GetCount(), 1);
+    std::ofstream(m_temp.Path() / "technology" / "another.tech") << "layer 0 2 Top\n";
+    host::Script::AnswerDialog(kFolderSetupTemplate, {{{}, IDCANCEL}});
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTSIDialog::IdFolderSetup, BN_CLICKED));
+    EXPECT_EQ(dialog.TechnologyCombo().GetCount(), 1);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(CTSIDialog::IdFolderSetup, BN_CLICKED));
+    ASSERT_EQ(dialog.TechnologyCombo().GetCount(), 2);
+    CString chosen;
+    dialog.TechnologyCombo().GetLBText(dialog.TechnologyCombo().GetCurSel(), chosen);
+    EXPECT_EQ(chosen, "four.tech");
+    // OK makes the choice the last technology of PCB designs.
+    dialog.TechnologyCombo().SetCurSel(0);
+    dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED));
+    EXPECT_EQ(GetLastTechnologyFile(RUNTIME_CLASS(CPcbDesign)), "another.tech");
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ class CPadStyle;
 namespace tessellan {
 
 class CDrillPoints;
+class CTSIGerberFile;
 class DesignLookup;
 
 // What finished paths become.
@@ -60,6 +61,16 @@ public:
     void ReadApertureMacro(const CString& block);
     void ReadPolarity(const CString& block);
     bool Open(const CString& path, CDocTemplate*& docTemplate, bool checkOnly) override;
+
+    // One Gerber file of the multi-file import, read in the entry's number
+    // format (which the file's own blocks update), with one unit of its last
+    // digit as tolerance. The run's settings are then written to the registry
+    // section "GerberImport" for the next single-file import. The result is
+    // what the run gave: None when the file cannot be opened, Aborted when it
+    // was cancelled or stopped by an error (a drill point list it filled then
+    // keeps nothing of it), Completed.
+    ConduixResult ImportGerberFile(const CString& path, CDesign* design, CTSIGerberFile& entry, CLayer* shapeLayer,
+                                   CLayer* padLayer, const CPoint& offset, int importAs);
 
     // --- styles from apertures ---------------------------------------------
     CTrackStyle* TrackStyleFor(int dCode);

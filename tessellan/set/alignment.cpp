@@ -1,0 +1,165 @@
+#include "set/alignment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "drill/drill_points.h"
+
+namespace tessellan {
+
+namespace {
+
+std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
+
+// value * factor, rounded half away from zero.
+std::int64_t ScaledValue(std::int64_t value, double factor) {
+    const double product = static_cast<double>(value) * factor;
+    return static_cast<std::int64_t>(product < 0 ? -std::floor(-product + 0.5) : std::floor(product + 0.5));
+}
+
+// The four values of a bounding box, kept apart from the list while it is scaled.
+struct Extent {
+    std::int64_t left = 0, bottom = 0, right = 0, top = 0;
+    std::int64_t Width() const { return right - left; }
+    std::int64_t Height() const { return top - bottom; }
+    void Scale(double factor) {
+        left = ScaledValue(left, factor);
+        bottom = ScaledValue(bottom, factor);
+        right = ScaledValue(right, factor);
+        top = ScaledValue(top, factor);
+    }
+};
+
+Extent ExtentOf(const CDrillPoints& points) {
+    const CBox box = points.BoundingBox();
+    return Extent{box.Left(), box.Bottom(), box.Right(), box.Top()};
+}
+
+// Whether `big` exceeds 8 times `small` on an axis where `small` is not 0.
+bool FarLarger(std::int64_t big, std::int64_t small) { return small != 0 && big > 8 * small; }
+
+}  // namespace
+
+int Vote(TShiftCounts& votes, std::int64_t dx, std::int64_t dy, std::int64_t tolerance) {
+    for (auto& vote : votes)
+        if (Distance(vote->m_Dx, dx) <= tolerance && Distance(vote->m_Dy, dy) <= tolerance) return ++vote->m_Count;
+    votes.push_back(std::make_unique<TShiftCount>(TShiftCount{1, dx, dy}));
+    return 1;
+}
+
+std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes) {
+    const TShiftCount* best = nullptr;
+    for (const auto& vote : votes)
+        if (!best || vote->m_Count > best->m_Count) best = vote.get();
+    const std::pair<std::int64_t, std::int64_t> shift = best ? std::pair(best->m_Dx, best->m_Dy) : std::pair(0L, 0L);
+    votes.clear();
+    return shift;
+}
+
+CShiftVotes::CShiftVotes(std::int64_t tolerance)
+    : m_Tolerance(std::max<std::int64_t>(tolerance, 0)), m_CellSize(m_Tolerance + 1) {}
+
+std::size_t CShiftVotes::CellHash::operator()(const CellKey& key) const {
+    const std::uint64_t x = static_cast<std::uint64_t>(key.x), y = static_cast<std::uint64_t>(key.y);
+    return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) ^ (y + 0x632BE59BD9B4E019ULL + (x << 6) + (x >> 2)));
+}
+
+std::int64_t CShiftVotes::Cell(std::int64_t value) const {
+    // Floor division, so that cells do not fold at zero.
+    const std::int64_t quotient = value / m_CellSize;
+    return (value % m_CellSize != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
+    // A vote within the tolerance lies in this cell or a neighbour on each
+    // axis, since a cell is one unit wider than the tolerance.
+    const std::int64_t cx = Cell(dx), cy = Cell(dy);
+    std::size_t first = std::numeric_limits<std::size_t>::max();
+    for (std::int64_t ix = cx - 1; ix <= cx + 1; ++ix) {
+        for (std::int64_t iy = cy - 1; iy <= cy + 1; ++iy) {
+            const auto found = m_Cells.find(CellKey{ix, iy});
+            if (found == m_Cells.end() || found->second >= first) continue;
+            const TShiftCount& vote = *m_Votes[found->second];
+            if (Distance(vote.m_Dx, dx) <= m_Tolerance && Distance(vote.m_Dy, dy) <= m_Tolerance) first = found->second;
+        }
+    }
+    if (first != std::numeric_limits<std::size_t>::max()) return ++m_Votes[first]->m_Count;
+    m_Cells.emplace(CellKey{cx, cy}, m_Votes.size());
+    m_Votes.push_back(std::make_unique<TShiftCount>(TShiftCount{1, dx, dy}));
+    return 1;
+}
+
+std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
+    m_Cells.clear();
+    return tessellan::BestShift(m_Votes);
+}
+
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes) {
+    int best = 0;
+    if (step < 1 || best >= threshold) return best;
+    const std::size_t stride = static_cast<std::size_t>(step);
+    // Counted from 1: the step-th point is the first one paired.
+    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) {
+        const CPoint& hole = drills.GetAt(d).m_Point;
+        for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) {
+            const CPoint& flash = flashes.GetAt(f).m_Point;
+            const int count = votes.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
+            best = std::max(best, count);
+            if (best >= threshold) return best;
+        }
+    }
+    return best;
+}
+
+AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
+    AlignmentResult result;
+    drills.Sort();
+    flashes.Sort();
+    const std::size_t n = std::min(drills.GetCount(), flashes.GetCount());
+    if (n > 100) {
+        result.m_Threshold = static_cast<int>(std::sqrt(static_cast<double>(n)));
+        // The square root of a size_t may come out a hair too large or small.
+        while (static_cast<std::size_t>(result.m_Threshold) * static_cast<std::size_t>(result.m_Threshold) > n)
+            --result.m_Threshold;
+        while (static_cast<std::size_t>(result.m_Threshold + 1) * static_cast<std::size_t>(result.m_Threshold + 1) <= n)
+            ++result.m_Threshold;
+        result.m_Step = result.m_Threshold / 4;
+    } else {
+        result.m_Threshold = static_cast<int>(n / 4);
+        result.m_Step = 1;
+    }
+
+    Extent drillBox = ExtentOf(drills);
+    const Extent flashBox = ExtentOf(flashes);
+    // Shrink by powers of ten while the holes spread far wider than the flashes.
+    while (FarLarger(drillBox.Width(), flashBox.Width()) || FarLarger(drillBox.Height(), flashBox.Height())) {
+        drills.Scale(0.1);
+        drillBox.Scale(0.1);
+        ++result.m_Shrinks;
+    }
+    // Grow while the flashes spread far wider than the holes; the tolerance grows with them.
+    while (FarLarger(flashBox.Width(), drillBox.Width()) || FarLarger(flashBox.Height(), drillBox.Height())) {
+        drills.Scale(10);
+        const std::int64_t tolerance = std::int64_t{drills.m_Tolerance} * 10;
+        drills.SetTolerance(static_cast<std::int32_t>(std::min<std::int64_t>(tolerance, INT32_MAX)));
+        drillBox.Scale(10);
+        ++result.m_Grows;
+    }
+
+    CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
+    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes);
+    const auto [dx, dy] = votes.BestShift();
+    if (result.m_Best >= result.m_Threshold) {
+        result.m_bMoved = true;
+        result.m_Dx = dx;
+        result.m_Dy = dy;
+        auto clamped = [](std::int64_t value) {
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+        };
+        drills.Translate(clamped(dx), clamped(dy));
+    }
+    return result;
+}
+
+}  // namespace tessellan

@@ -50,6 +50,7 @@ bool SameCircle(const CSegment& a, const CSegment& b) {
 }  // namespace
 
 void CImportGerber::OnProcess() {
+    m_bRan = true;
     if (!m_pDesign) return;
     m_pDesign->StartUndoLevel(kGerberUndoLevel);
     Process();

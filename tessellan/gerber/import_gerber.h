@@ -106,6 +106,8 @@ public:
     bool m_bDark = true;
     bool m_bCheckOnly = false;
     bool m_bProcessing = false;
+    // Whether the work step ran (the file passed the validity test).
+    bool m_bRan = false;
     std::int32_t m_Tolerance = 0;
     CNumberFormat* m_pFormat = nullptr;
     CApertureTable m_ApertureTable;

@@ -3,6 +3,7 @@
 // item deeply (registering each copy in the active clone map), which is how
 // undo levels keep their snapshot. Host-internal.
 #include "design/design.h"
+#include "layoutkit/parts_list.h"
 
 namespace host {
 
@@ -49,6 +50,8 @@ struct DesignContent {
     ItemList<CDesignItem> drawings;
     // Last, so that nets go first: their nodes let go of the pads they hold.
     ItemList<CNet> nets;
+    // Layoutkit's parts list, made on demand.
+    PartsListSlot partsList;
 
     DesignContent() = default;
     DesignContent(const DesignContent&) = default;

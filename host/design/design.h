@@ -324,6 +324,7 @@ protected:
     void MakeDefaultContent(bool pcb);
 
 private:
+    friend class CPartsList;
     host::DesignContent& Content() const { return *m_pContent; }
     void RebuildIndex();
     void DetachFromNet(CNodeItem* item);

@@ -5,6 +5,7 @@
 
 #include "afx/file.h"
 #include "design/design.h"
+#include "bom/import_bom.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
 #include "utility/settings.h"
@@ -21,6 +22,8 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgImportTitle, "Gerber import"},
     {tessellan::MsgLineProgress, "Line %1"},
     {tessellan::MsgItemRefused, "The design refused an item made from the file."},
+    {tessellan::MsgBOMImportTitle, "BOM import"},
+    {tessellan::MsgBOMQuantity, "Line %1: the quantity %2 is more than a parts list line can hold (200)."},
 };
 
 host::PluginModule gModule("tessellan", kMessages);

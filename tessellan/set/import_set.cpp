@@ -4,7 +4,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "bom/import_bom.h"
 #include "design/design.h"
+#include "layoutkit/parts_list.h"
+#include "utility/events.h"
 #include "drill/drill_points.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
@@ -62,6 +65,24 @@ private:
 };
 
 }  // namespace
+
+void PlacePartsList(CDesign& design) {
+    CPartsList* list = CPartsList::GetPartsList(&design, true);
+    if (!list) return;
+    list->AddPartsToDesign();
+    delete list;
+    CEvt::Send("PlacementChanged", &design, 0);
+}
+
+ImportSetParts BillOfMaterialsParts() {
+    ImportSetParts parts;
+    parts.importBOM = [](CTSIBOMFile& entry, CDesign* design) {
+        CImportBOM importer;
+        return importer.ImportBOMFile(entry.m_Path, design, entry);
+    };
+    parts.placeParts = PlacePartsList;
+    return parts;
+}
 
 CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files) {
     for (CTSIDataFile* file : files) {

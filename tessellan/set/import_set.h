@@ -37,6 +37,12 @@ struct ImportSetResult {
     std::optional<FinaleResult> m_Finale;
 };
 
+// The bill-of-materials steps as the command runs them: each BOM file read
+// into the design's parts list, and at the end the listed parts added to
+// the design (the list is then deleted and "PlacementChanged" sent).
+ImportSetParts BillOfMaterialsParts();
+void PlacePartsList(CDesign& design);
+
 // The Gerber entry whose flashes the drill data is aligned to: the first
 // whose draws are imported as tracks. Null when none is.
 CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files);

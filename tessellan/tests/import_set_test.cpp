@@ -12,13 +12,17 @@
 
 #include "design/design.h"
 #include "drill/drill_points.h"
+#include "bom/import_bom.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
 #include "gerber_text.h"
 #include "runtime/script.h"
 #include "set/file_entries.h"
 #include "set/import_set.h"
+#include "layoutkit/parts_list.h"
+#include "testing/design_builder.h"
 #include "testing/host_fixture.h"
+#include "utility/events.h"
 #include "utility/settings.h"
 
 namespace tessellan {
@@ -359,6 +363,28 @@ TEST_F(ImportSetTest, AMissingFileIsSkippedAndTheOthersAreRead) {
     const ImportSetResult none = ImportFileSet({present.get()}, nullptr, parts);
     EXPECT_FALSE(none.m_Finale);
     EXPECT_EQ(placements, 1);
+}
+
+TEST_F(ImportSetTest, BillsOfMaterialsBecomePartsOfTheDesignAtTheEnd) {
+    host::testing::DesignBuilder builder = host::testing::DesignBuilder::Pcb();
+    builder.RowSymbol("R0805", 2, 50800);
+    builder.Part("RES", "R0805");
+    CDesign& design = builder.Design();
+    const CString path = testing::WriteText(m_temp, "parts.txt", "Part Names\nRES R1\nRES R2\nNOPART X1\n");
+    std::unique_ptr<CTSIBOMFile> bom = SniffBOMFile(path);
+    ASSERT_TRUE(bom);
+
+    const ImportSetResult result = ImportFileSet({bom.get()}, &design, BillOfMaterialsParts());
+    ASSERT_EQ(result.m_Files.size(), 1u);
+    EXPECT_EQ(result.m_Files[0].second, ConduixCompleted);
+    EXPECT_NE(design.FindComponentInstance("R1"), nullptr);
+    EXPECT_NE(design.FindComponentInstance("R2"), nullptr);
+    EXPECT_EQ(design.CountComponentInstances(), 2);  // the part the library lacks is left out
+    // The list is used up, and the host hears that the placement changed.
+    EXPECT_EQ(CPartsList::GetPartsList(&design, false), nullptr);
+    ASSERT_EQ(host::SentEvents().size(), 1u);
+    EXPECT_EQ(host::SentEvents()[0].name, "PlacementChanged");
+    EXPECT_EQ(host::SentEvents()[0].subject, &design);
 }
 
 }  // namespace

@@ -10,6 +10,21 @@ CString ExtensionOf(const std::filesystem::path& path) {
     return CString(extension.empty() ? extension : extension.substr(1));
 }
 
+// The names of a multiple choice: each in double quotes, or the whole text as one name.
+std::vector<std::string> SplitNames(const std::string& text) {
+    std::vector<std::string> names;
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string::npos || text[at] != '"') return {text};
+    while (at != std::string::npos && at < text.size()) {
+        if (text[at] != '"') return {text};
+        size_t close = text.find('"', at + 1);
+        if (close == std::string::npos) return {text};
+        if (close > at + 1) names.push_back(text.substr(at + 1, close - at - 1));
+        at = text.find_first_not_of(' ', close + 1);
+    }
+    return names;
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
@@ -29,9 +44,38 @@ BOOL CFileDialog::OnInitDialog() {
 }
 
 void CFileDialog::OnOK() {
-    CString name;
-    GetDlgItemText(kFileNameControl, name);
-    if (name.IsEmpty()) return;
+    CString text;
+    GetDlgItemText(kFileNameControl, text);
+    if (text.IsEmpty()) return;
+    std::vector<std::string> names =
+        (m_Flags & OFN_ALLOWMULTISELECT) ? SplitNames(text.str()) : std::vector<std::string>{text.str()};
+    std::vector<CString> paths;
+    for (const std::string& name : names) {
+        CString path;
+        if (!TakeName(CString(name), path)) return;
+        paths.push_back(path);
+    }
+    if (paths.empty()) return;
+    m_PathNames = paths;
+    m_PathName = paths.front();
+    CDialog::OnOK();
+}
+
+POSITION CFileDialog::GetStartPosition() const {
+    return m_PathNames.empty() ? nullptr : reinterpret_cast<POSITION>(std::uintptr_t{1});
+}
+
+CString CFileDialog::GetNextPathName(POSITION& pos) const {
+    const auto index = reinterpret_cast<std::uintptr_t>(pos);
+    if (index == 0 || index > m_PathNames.size()) {
+        pos = nullptr;
+        return CString();
+    }
+    pos = index < m_PathNames.size() ? reinterpret_cast<POSITION>(index + 1) : nullptr;
+    return m_PathNames[index - 1];
+}
+
+bool CFileDialog::TakeName(const CString& name, CString& taken) const {
     std::error_code error;
     std::filesystem::path path(name.str());
     if (ExtensionOf(path).IsEmpty() && !m_DefaultExtension.IsEmpty() && !std::filesystem::exists(path, error)) {
@@ -39,13 +83,13 @@ void CFileDialog::OnOK() {
         if (extension.front() != '.') extension.insert(0, 1, '.');
         path += extension;
     }
-    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, error)) return;
+    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, error)) return false;
     if (m_Flags & OFN_PATHMUSTEXIST) {
         const std::filesystem::path folder = path.parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return false;
     }
-    m_PathName = path.string();
-    CDialog::OnOK();
+    taken = path.string();
+    return true;
 }
 
 CString CFileDialog::GetFileName() const { return CString(std::filesystem::path(m_PathName.str()).filename().string()); }

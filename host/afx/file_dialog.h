@@ -6,12 +6,17 @@
 // proposed name is taken. A name without an extension gets the default
 // extension unless a file of that very name exists; an open dialog with
 // OFN_FILEMUSTEXIST, and a save dialog with OFN_PATHMUSTEXIST, refuse OK
-// for a name that does not meet the flag (the dialog stays open).
+// for a name that does not meet the flag (the dialog stays open). With
+// OFN_ALLOWMULTISELECT the name may list several files, each in double
+// quotes ("a.gbr" "b.gbr"); GetStartPosition/GetNextPathName walk them.
+#include <vector>
+
 #include "afx/window.h"
 
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
@@ -29,8 +34,11 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
 
-    // The chosen file after OK.
+    // The chosen file after OK (the first one of several).
     CString GetPathName() const { return m_PathName; }
+    // The chosen files after OK: null when there are none.
+    POSITION GetStartPosition() const;
+    CString GetNextPathName(POSITION& pos) const;
     CString GetFileName() const;
     CString GetFileExt() const;
     // The dialog's title ("Open" or "Save As" when empty).
@@ -40,10 +48,14 @@ public:
     DWORD GetFlags() const { return m_Flags; }
 
 private:
+    // One chosen name made a path (the default extension added); false when the flags refuse it.
+    bool TakeName(const CString& name, CString& taken) const;
+
     bool m_bOpen;
     CString m_DefaultExtension;
     CString m_Proposed;
     DWORD m_Flags;
     CString m_Filter;
     CString m_PathName;
+    std::vector<CString> m_PathNames;
 };

@@ -10,6 +10,7 @@
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "afx/messages.h"
+#include "afx/ole_drop.h"
 
 IMPLEMENT_RUNTIME_CLASS(CWnd, CCmdTarget)
 IMPLEMENT_RUNTIME_CLASS(CDialog, CWnd)
@@ -324,8 +325,17 @@ INT_PTR CDialog::DoModal() {
     for (const host::DialogStep& step : *answer) {
         host::RunDialogTimers(*this);
         if (m_ended) return m_result;
-        for (const host::ControlValue& value : step.values) {
-            ApplyUserValue(value.id, static_cast<int>(value.kind), value.value);
+        for (size_t k = 0; k < step.values.size(); ++k) {
+            const host::ControlValue& value = step.values[k];
+            if (value.kind == host::ControlValue::Kind::Drop) {
+                // Files dropped in one step arrive as one drop.
+                std::vector<std::string> files{value.value};
+                while (k + 1 < step.values.size() && step.values[k + 1].kind == host::ControlValue::Kind::Drop)
+                    files.push_back(step.values[++k].value);
+                host::DropFiles(this, files);
+            } else {
+                ApplyUserValue(value.id, static_cast<int>(value.kind), value.value);
+            }
             if (m_ended) return m_result;
         }
         PressButton(step.button);
@@ -376,6 +386,7 @@ void CDialog::ApplyUserValue(int id, int kind, const std::string& value) {
             OnCommand(MAKEWPARAM(static_cast<WORD>(id), CBN_SELCHANGE), 0);
             break;
         }
+        case host::ControlValue::Kind::Drop: break;  // DoModal hands drops to the window's drop target
     }
 }
 

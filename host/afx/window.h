@@ -31,6 +31,7 @@ struct ControlState {
     int position = 0;
     int step = 10;
     int textLimit = 0;  // 0: no limit
+    std::vector<bool> marks;  // list box lines selected, one per entry of items
 };
 
 struct Timer {

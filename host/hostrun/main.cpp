@@ -49,6 +49,8 @@ const char kUsage[] =
     "                                  text ID VALUE    types VALUE into control ID\n"
     "                                  check ID 0|1     sets a check box or radio button\n"
     "                                  select ID INDEX  picks combo box entry INDEX (from 0)\n"
+    "                                  drop PATH        drops file PATH on the dialog (the drops\n"
+    "                                                   before one press arrive together)\n"
     "                                  press BUTTON     presses a button (1 OK, 2 Cancel);\n"
     "                                                   more text/check/select/press lines\n"
     "                                                   follow if the dialog stays open\n"

@@ -118,6 +118,11 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
             }
             step.values.push_back(std::move(value));
             stepOpen = true;
+        } else if (word == "drop") {
+            if (!currentQueue) return fail("drop outside a dialog block");
+            if (rest.empty()) return fail("expected: drop PATH");
+            step.values.push_back(ControlValue{ControlValue::Kind::Drop, 0, std::string(rest)});
+            stepOpen = true;
         } else if (word == "press") {
             if (!currentQueue) return fail("press outside a dialog block");
             if (!ParseInt(NextWord(rest), number) || !rest.empty()) return fail("expected: press BUTTON");

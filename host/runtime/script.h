@@ -12,7 +12,9 @@
 namespace host {
 
 struct ControlValue {
-    enum class Kind { Text, Check, Select };  // Select: a combo box entry by index
+    // Select: a combo box entry (or list box line) by index; Drop: a file dropped on the
+    // dialog (value: its path; the drops of one step arrive together, as one drop of several files).
+    enum class Kind { Text, Check, Select, Drop };
     Kind kind;
     int id;
     std::string value;
@@ -46,7 +48,7 @@ public:
 
     // Reads answers in the text form described in `hostrun --help`:
     //   dialog ID / text ID VALUE / check ID 0|1|2 / select ID INDEX / press BUTTON
-    //   messagebox BUTTON / cancel N; '#' starts a comment line.
+    //   drop PATH / messagebox BUTTON / cancel N; '#' starts a comment line.
     // On a bad line nothing is loaded and *error names the line.
     static bool LoadAnswers(const std::string& text, std::string* error);
     static bool LoadAnswersFile(const std::string& path, std::string* error);

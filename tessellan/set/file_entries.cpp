@@ -1,5 +1,10 @@
 #include "set/file_entries.h"
 
+#include <string>
+
+#include "design/layer.h"
+#include "set/tsi_messages.h"
+
 namespace tessellan {
 
 IMPLEMENT_RUNTIME_CLASS(CTSIDataFile, CObject)
@@ -27,10 +32,48 @@ void CTSIBOMFile::Assign(const CTSIDataFile& entry) {
     else CTSIDataFile::Assign(entry);
 }
 
-// The list box lines are filled in with the file list dialog.
-CString CTSIDataFile::GetDescription(CString& line) const { return line; }
-CString CTSIGerberFile::GetDescription(CString& line) const { return line; }
-CString CTSINCDrillFile::GetDescription(CString& line) const { return line; }
-CString CTSIBOMFile::GetDescription(CString& line) const { return line; }
+namespace {
+
+CString FileNameOf(const CString& path) {
+    const std::string& text = path.str();
+    const size_t cut = text.find_last_of("/\\");
+    return CString(cut == std::string::npos ? text : text.substr(cut + 1));
+}
+
+// A tab, the units' name, a tab and the digits ("2.4").
+CString FormatColumns(const CNumberFormat& format) {
+    return "\t" + UnitsName(format.m_Units) + "\t" + CString(std::to_string(format.m_Integer)) + "." +
+           CString(std::to_string(format.m_Decimal));
+}
+
+// The layer's name, or the name kept for it when the layer is not at hand.
+CString LayerName(const CLayer* layer, const CString& kept) { return layer ? layer->GetName() : kept; }
+
+}  // namespace
+
+CString CTSIDataFile::GetDescription(CString& line) const {
+    line = KindName(m_Kind) + "\t" + FileNameOf(m_Path);
+    return line;
+}
+
+CString CTSIGerberFile::GetDescription(CString& line) const {
+    CTSIDataFile::GetDescription(line);
+    const CString draw = LayerName(m_pDrawLayer, m_DrawLayerName);
+    const CString flash = LayerName(m_pFlashLayer, m_FlashLayerName);
+    if (m_bImportDraw && !draw.IsEmpty()) line += "\t" + draw;
+    else if (m_bImportFlash && !flash.IsEmpty()) line += "\t" + flash;
+    line += FormatColumns(m_Format);
+    return line;
+}
+
+CString CTSINCDrillFile::GetDescription(CString& line) const {
+    CTSIDataFile::GetDescription(line);
+    const CString layer = LayerName(m_pLayer, m_LayerName);
+    if (!layer.IsEmpty()) line += "\t" + layer;
+    line += FormatColumns(m_Format);
+    return line;
+}
+
+CString CTSIBOMFile::GetDescription(CString& line) const { return CTSIDataFile::GetDescription(line); }
 
 }  // namespace tessellan

@@ -1,0 +1,55 @@
+#include "set/tsi_messages.h"
+
+#include "afx/messages.h"
+#include "afx/string.h"
+#include "gerber/number_format.h"
+#include "set/file_entries.h"
+
+namespace {
+
+const host::MessageEntry kMessages[] = {
+    {tessellan::MsgUnitsInch, "inch"},
+    {tessellan::MsgUnitsMillimetre, "mm"},
+    {tessellan::MsgZeroTrailing, "trailing zeros omitted"},
+    {tessellan::MsgZeroLeading, "leading zeros omitted"},
+    {tessellan::MsgZeroNone, "no zeros omitted"},
+    {tessellan::MsgKindGerber, "Gerber"},
+    {tessellan::MsgKindDrill, "NC drill"},
+    {tessellan::MsgKindBOM, "BOM"},
+    {tessellan::MsgSeparatorLength, "The separator must be exactly one character."},
+    {tessellan::MsgNoKnownKind, "%1 is not a Gerber, NC drill or BOM file."},
+    {tessellan::MsgDataFileFilter,
+     "Gerber, drill and BOM files (*.gbr;*.ger;*.art;*.drl;*.xln;*.txt;*.csv)|*.gbr;*.ger;*.art;*.drl;*.xln;*.txt;*.csv|"
+     "All files (*.*)|*.*||"},
+    {tessellan::MsgSettingsWrongKind, "%1 is not a Gerber import settings file."},
+    {tessellan::MsgSettingsFilter, "Gerber import settings (*.xml)|*.xml|All files (*.*)|*.*||"},
+    {tessellan::MsgSettingsExtension, "xml"},
+    {tessellan::MsgSettingsLayerMissing, "The settings file's entry for %1 is left out: the design has no layer %2."},
+    {tessellan::MsgSettingsEntryUnreadable, "The settings file's entry %1 is left out: %2."},
+    {tessellan::MsgSettingsNotWritten, "The settings file %1 cannot be written."},
+};
+
+// The texts join the host's table while the plug-in (or a program holding its workers) is loaded.
+struct Registration {
+    Registration() { host::RegisterMessages(this, kMessages, std::size(kMessages)); }
+    ~Registration() { host::UnregisterMessages(this); }
+} gRegistration;
+
+}  // namespace
+
+namespace tessellan {
+
+CString KindName(int kind) {
+    switch (kind) {
+        case CTSIDataFile::Gerber: return CString(host::MessageText(MsgKindGerber));
+        case CTSIDataFile::NCDrill: return CString(host::MessageText(MsgKindDrill));
+        case CTSIDataFile::BOM: return CString(host::MessageText(MsgKindBOM));
+        default: return CString();
+    }
+}
+
+CString UnitsName(int units) {
+    return CString(host::MessageText(units == CNumberFormat::Millimetre ? MsgUnitsMillimetre : MsgUnitsInch));
+}
+
+}  // namespace tessellan

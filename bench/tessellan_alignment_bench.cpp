@@ -40,6 +40,7 @@ Board MakeBoard(int holes, int flashes, bool related) {
     std::mt19937 random(20261217);
     const int side = static_cast<int>(std::sqrt(static_cast<double>(flashes))) * 4;
     std::uniform_int_distribution<int> left(0, side), right(side + 5, side + side / 10), y(0, side);
+    std::uniform_int_distribution<int> scatter(5000, 500000);
     Board board;
     const CPoint shift(1270000, -508000);
     for (int i = 0; i < holes; ++i) {
@@ -48,8 +49,8 @@ Board MakeBoard(int holes, int flashes, bool related) {
         if (related) {
             board.holes.emplace_back((flash.x - shift.x) * 10, (flash.y - shift.y) * 10);
         } else {
-            // Off the flashes' grid: no shift brings many of them onto flashes.
-            board.holes.emplace_back((flash.x + 1111 + i % 97) * 10, (flash.y + 777 + i % 89) * 10);
+            // Each off its flash by its own amount: no shift brings many of them onto flashes.
+            board.holes.emplace_back((flash.x + scatter(random)) * 10, (flash.y + scatter(random)) * 10);
         }
     }
     while (static_cast<int>(board.flashes.size()) < flashes) board.flashes.emplace_back(right(random) * 2540, y(random) * 2540);

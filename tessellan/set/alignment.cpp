@@ -72,27 +72,32 @@ std::int64_t CShiftVotes::Cell(std::int64_t value) const {
 }
 
 int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
-    // A vote within the tolerance lies in this cell or a neighbour on each
-    // axis, since a cell is one unit wider than the tolerance.
-    const std::int64_t cx = Cell(dx), cy = Cell(dy);
+    // The cells that the shifts within the tolerance fall in: one or two on each axis.
+    const std::int64_t fromX = Cell(dx - m_Tolerance), toX = Cell(dx + m_Tolerance);
+    const std::int64_t fromY = Cell(dy - m_Tolerance), toY = Cell(dy + m_Tolerance);
     std::size_t first = std::numeric_limits<std::size_t>::max();
-    for (std::int64_t ix = cx - 1; ix <= cx + 1; ++ix) {
-        for (std::int64_t iy = cy - 1; iy <= cy + 1; ++iy) {
+    for (std::int64_t ix = fromX; ix <= toX; ++ix) {
+        for (std::int64_t iy = fromY; iy <= toY; ++iy) {
             const auto found = m_Cells.find(CellKey{ix, iy});
             if (found == m_Cells.end() || found->second >= first) continue;
-            const TShiftCount& vote = *m_Votes[found->second];
+            const TShiftCount& vote = m_Votes[found->second];
             if (Distance(vote.m_Dx, dx) <= m_Tolerance && Distance(vote.m_Dy, dy) <= m_Tolerance) first = found->second;
         }
     }
-    if (first != std::numeric_limits<std::size_t>::max()) return ++m_Votes[first]->m_Count;
-    m_Cells.emplace(CellKey{cx, cy}, m_Votes.size());
-    m_Votes.push_back(std::make_unique<TShiftCount>(TShiftCount{1, dx, dy}));
+    if (first != std::numeric_limits<std::size_t>::max()) return ++m_Votes[first].m_Count;
+    m_Cells.emplace(CellKey{Cell(dx), Cell(dy)}, m_Votes.size());
+    m_Votes.push_back(TShiftCount{1, dx, dy});
     return 1;
 }
 
 std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
+    const TShiftCount* best = nullptr;
+    for (const TShiftCount& vote : m_Votes)
+        if (!best || vote.m_Count > best->m_Count) best = &vote;
+    const std::pair<std::int64_t, std::int64_t> shift = best ? std::pair(best->m_Dx, best->m_Dy) : std::pair(0L, 0L);
+    m_Votes.clear();
     m_Cells.clear();
-    return tessellan::BestShift(m_Votes);
+    return shift;
 }
 
 int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes) {

@@ -36,7 +36,8 @@ std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes);
 // The same votes with one fixed tolerance, found through a hash of cells of
 // (tolerance + 1) units: two votes are never within the tolerance of each
 // other (the later would have joined the earlier), so a cell holds at most
-// one vote and a shift is compared with the votes of nine cells only.
+// one vote, and the shifts within the tolerance of a new one lie in at most
+// two cells on each axis: a vote looks at four cells at the most.
 class CShiftVotes {
 public:
     // A negative tolerance is taken as 0.
@@ -47,7 +48,8 @@ public:
     // As BestShift above.
     std::pair<std::int64_t, std::int64_t> BestShift();
 
-    const TShiftCounts& GetVotes() const { return m_Votes; }
+    // The votes in the order they were made.
+    const std::vector<TShiftCount>& GetVotes() const { return m_Votes; }
 
 private:
     struct CellKey {
@@ -62,7 +64,7 @@ private:
 
     std::int64_t m_Tolerance;
     std::int64_t m_CellSize;
-    TShiftCounts m_Votes;
+    std::vector<TShiftCount> m_Votes;
     // Cell -> index of its vote in m_Votes.
     std::unordered_map<CellKey, std::size_t, CellHash> m_Cells;
 };

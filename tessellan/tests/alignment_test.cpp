@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <tuple>
 #include <utility>
@@ -23,6 +24,12 @@ using Shift = std::pair<std::int64_t, std::int64_t>;
 std::vector<std::tuple<int, std::int64_t, std::int64_t>> Contents(const TShiftCounts& votes) {
     std::vector<std::tuple<int, std::int64_t, std::int64_t>> out;
     for (const auto& vote : votes) out.emplace_back(vote->m_Count, vote->m_Dx, vote->m_Dy);
+    return out;
+}
+
+std::vector<std::tuple<int, std::int64_t, std::int64_t>> Contents(const std::vector<TShiftCount>& votes) {
+    std::vector<std::tuple<int, std::int64_t, std::int64_t>> out;
+    for (const TShiftCount& vote : votes) out.emplace_back(vote.m_Count, vote.m_Dx, vote.m_Dy);
     return out;
 }
 
@@ -184,7 +191,7 @@ TEST(AlignmentTest, WithoutAgreementEveryFifthPairVotesAndNothingMoves) {
     CShiftVotes votes(0);
     EXPECT_LT(VoteShifts(drills, flashes, 5, 20, votes), 20);
     int pairs = 0;
-    for (const auto& vote : votes.GetVotes()) pairs += vote->m_Count;
+    for (const TShiftCount& vote : votes.GetVotes()) pairs += vote.m_Count;
     EXPECT_EQ(pairs, (400 / 5) * (900 / 5));
 
     const std::vector<CPoint> before = Points(drills);
@@ -219,6 +226,27 @@ TEST(AlignmentTest, FlashesWithoutExtentSkipTheScaling) {
     EXPECT_EQ(result.m_Shrinks + result.m_Grows, 0);
     EXPECT_TRUE(result.m_bMoved);
     EXPECT_EQ(drills.GetAt(0).m_Point, CPoint(5100, 100));
+}
+
+TEST(AlignmentTest, ExtremeCoordinatesScaleAndVoteWithoutOverflow) {
+    const std::int32_t low = std::numeric_limits<std::int32_t>::min(), high = std::numeric_limits<std::int32_t>::max();
+    {
+        // Holes across the whole 32-bit range, flashes a few units apart: shrunk until they fit.
+        CDrillPoints drills, flashes;
+        Fill(drills, {CPoint(low, low), CPoint(high, high), CPoint(0, 0), CPoint(high, low)}, 0);
+        Fill(flashes, {CPoint(0, 0), CPoint(3, 3), CPoint(1, 2), CPoint(2, 1)}, 0);
+        const AlignmentResult result = AlignDrillPoints(drills, flashes);
+        EXPECT_GE(result.m_Shrinks, 8);
+    }
+    {
+        // Holes a unit apart, flashes across the whole range: grown, the tolerance with them.
+        CDrillPoints drills, flashes;
+        Fill(drills, {CPoint(0, 0), CPoint(1, 1), CPoint(1, 0), CPoint(0, 1)}, 1);
+        Fill(flashes, {CPoint(low, low), CPoint(high, high), CPoint(0, 0), CPoint(high, low)}, 0);
+        const AlignmentResult result = AlignDrillPoints(drills, flashes);
+        EXPECT_GE(result.m_Grows, 8);
+        EXPECT_GT(drills.m_Tolerance, 1);
+    }
 }
 
 }  // namespace

@@ -341,6 +341,20 @@ TEST_F(ImportSetTest, AFileUndoneByAnErrorLeavesTheNextFilesTheirLayers) {
         EXPECT_EQ(pad->GetLayer(), m_design.FindLayer("Top Pads"));
 }
 
+TEST_F(ImportSetTest, AFileWhoseDrawsAreNotWantedBringsOnlyItsPads) {
+    auto entry = Gerber(testing::WriteText(m_temp, "top.gtl", kTopCopper), m_top, CTSIGerberFile::Tracks, m_topPads);
+    entry->m_bImportDraw = false;
+    EXPECT_EQ(FindAlignmentFile({entry.get()}), nullptr);
+    const ImportSetResult result = ImportFileSet({entry.get()}, &m_design, ImportSetParts{});
+    EXPECT_EQ(result.m_Files[0].second, ConduixCompleted);
+    EXPECT_EQ(m_design.CountPads(), 3);
+    EXPECT_EQ(m_design.CountCopper(), 0);
+    POSITION pos;
+    int connections = 0;
+    for (CNet* net = m_design.FirstNet(pos); net; net = m_design.NextNet(pos)) connections += net->CountConnections();
+    EXPECT_EQ(connections, 0);
+}
+
 TEST_F(ImportSetTest, AMissingFileIsSkippedAndTheOthersAreRead) {
     const CString gerber = testing::WriteText(m_temp, "top.gtl", kTopCopper);
     auto missing = Gerber(m_temp.File("gone.gtl"), m_top, CTSIGerberFile::Tracks, m_topPads);

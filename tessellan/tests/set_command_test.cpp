@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "hostrun_output.h"
 #include "testing/host_fixture.h"
 #include "testing/run_program.h"
 
@@ -14,13 +15,9 @@ namespace {
 
 const std::string kSet = TESSELLAN_EXAMPLE_SET;
 
-std::string Hostrun() { return std::string(SUITE_TEST_BIN_DIR) + "/hostrun"; }
+using testing::Hostrun;
 
-int CountOf(const std::string& text, const std::string& needle) {
-    int count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-}
+using testing::CountOf;
 
 class SetCommandTest : public host::testing::HostTest {
 protected:

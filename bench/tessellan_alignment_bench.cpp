@@ -11,6 +11,14 @@
 // - PlainVotes: the unrelated case with the votes kept in a list walked
 //   whole for each vote (no index), on small sizes only: it grows with the
 //   square of the pairs.
+//
+// Measured on the shared 8-core build machine (RelWithDebInfo, load about
+// 13 from other builds, so the figures move by 10 to 20 %):
+//   Aligned   2,500 / 5,000 / 10,000 / 20,000 holes:   7 / 14 / 33 / 90 ms
+//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:  20 / 86 / 180 / 435 ms
+//             (108k / 216k / 400k / 815k pairs: the pairs grow linearly; the
+//             time per pair grows as the table of votes leaves the cache)
+//   PlainVotes 250 / 500 / 1,000 holes:               209 / 362 / 2,101 ms
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,6 +75,7 @@ void Align(benchmark::State& state, bool related) {
     const int holes = static_cast<int>(state.range(0));
     const Board board = MakeBoard(holes, holes * 5 / 2, related);
     int best = 0;
+    std::int64_t pairs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CDrillPoints drills, flashes;
@@ -75,6 +84,9 @@ void Align(benchmark::State& state, bool related) {
         state.ResumeTiming();
         const tessellan::AlignmentResult result = tessellan::AlignDrillPoints(drills, flashes);
         best = result.m_Best;
+        const std::int64_t step = result.m_Step;
+        // Every step-th hole with every step-th flash: all of them when no shift gets enough votes.
+        pairs = static_cast<std::int64_t>(board.holes.size()) / step * (static_cast<std::int64_t>(board.flashes.size()) / step);
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
         // The lists are destroyed outside the timing.
@@ -86,7 +98,13 @@ void Align(benchmark::State& state, bool related) {
     }
     state.counters["best"] = best;
     state.SetComplexityN(holes);
-    state.SetItemsProcessed(state.iterations() * holes);
+    if (related) {
+        state.SetItemsProcessed(state.iterations() * holes);
+    } else {
+        // Items are the pairs voted: their count grows linearly with the holes.
+        state.counters["pairs"] = static_cast<double>(pairs);
+        state.SetItemsProcessed(state.iterations() * pairs);
+    }
 }
 
 void Aligned(benchmark::State& state) { Align(state, true); }

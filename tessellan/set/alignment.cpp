@@ -58,11 +58,44 @@ std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes) {
 }
 
 CShiftVotes::CShiftVotes(std::int64_t tolerance)
-    : m_Tolerance(std::max<std::int64_t>(tolerance, 0)), m_CellSize(m_Tolerance + 1) {}
+    : m_Tolerance(std::max<std::int64_t>(tolerance, 0)), m_CellSize(2 * m_Tolerance + 1) {}
 
-std::size_t CShiftVotes::CellHash::operator()(const CellKey& key) const {
-    const std::uint64_t x = static_cast<std::uint64_t>(key.x), y = static_cast<std::uint64_t>(key.y);
-    return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ULL) ^ (y + 0x632BE59BD9B4E019ULL + (x << 6) + (x >> 2)));
+namespace {
+
+// A well-mixed 64-bit hash of a cell (the finaliser of splitmix64).
+std::uint64_t Mixed(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9ULL;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+std::uint64_t CellHash(std::int64_t x, std::int64_t y) {
+    return Mixed(static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ Mixed(static_cast<std::uint64_t>(y)));
+}
+
+}  // namespace
+
+std::size_t CShiftVotes::FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const {
+    if (m_Cells.empty()) return first;
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = m_Cells.size() - 1;
+    // The votes of one cell lie on its run of places up to the first free one.
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const CellSlot& slot = m_Cells[at];
+        if (slot.vote == kFree) return first;
+        if (slot.tag != tag || slot.vote >= first) continue;
+        const TShiftCount& vote = m_Votes[slot.vote];
+        if (Distance(vote.m_Dx, dx) <= m_Tolerance && Distance(vote.m_Dy, dy) <= m_Tolerance) first = slot.vote;
+    }
+}
+
+void CShiftVotes::AddCell(std::uint64_t hash, std::uint32_t vote) {
+    const std::size_t mask = m_Cells.size() - 1;
+    std::size_t at = hash & mask;
+    while (m_Cells[at].vote != kFree) at = (at + 1) & mask;
+    m_Cells[at] = CellSlot{vote, static_cast<std::uint32_t>(hash >> 32)};
 }
 
 std::int64_t CShiftVotes::Cell(std::int64_t value) const {
@@ -75,17 +108,24 @@ int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
     // The cells that the shifts within the tolerance fall in: one or two on each axis.
     const std::int64_t fromX = Cell(dx - m_Tolerance), toX = Cell(dx + m_Tolerance);
     const std::int64_t fromY = Cell(dy - m_Tolerance), toY = Cell(dy + m_Tolerance);
-    std::size_t first = std::numeric_limits<std::size_t>::max();
-    for (std::int64_t ix = fromX; ix <= toX; ++ix) {
-        for (std::int64_t iy = fromY; iy <= toY; ++iy) {
-            const auto found = m_Cells.find(CellKey{ix, iy});
-            if (found == m_Cells.end() || found->second >= first) continue;
-            const TShiftCount& vote = m_Votes[found->second];
-            if (Distance(vote.m_Dx, dx) <= m_Tolerance && Distance(vote.m_Dy, dy) <= m_Tolerance) first = found->second;
-        }
+    std::uint64_t hashes[4];
+    int count = 0;
+    for (std::int64_t ix = fromX; ix <= toX; ++ix)
+        for (std::int64_t iy = fromY; iy <= toY; ++iy) hashes[count++] = CellHash(ix, iy);
+    // The table of a large board does not fit the cache: its places are
+    // fetched together rather than one after the other.
+    if (!m_Cells.empty())
+        for (int i = 0; i < count; ++i) __builtin_prefetch(&m_Cells[hashes[i] & (m_Cells.size() - 1)]);
+    std::size_t first = kNoVote;
+    for (int i = 0; i < count; ++i) first = FindInCell(hashes[i], dx, dy, first);
+    if (first != kNoVote) return ++m_Votes[first].m_Count;
+    if (2 * (m_Votes.size() + 1) > m_Cells.size()) {
+        // Twice as many places, every vote's cell placed again.
+        m_Cells.assign(std::max<std::size_t>(64, 2 * m_Cells.size()), CellSlot{});
+        for (std::size_t i = 0; i < m_Votes.size(); ++i)
+            AddCell(CellHash(Cell(m_Votes[i].m_Dx), Cell(m_Votes[i].m_Dy)), static_cast<std::uint32_t>(i));
     }
-    if (first != std::numeric_limits<std::size_t>::max()) return ++m_Votes[first].m_Count;
-    m_Cells.emplace(CellKey{Cell(dx), Cell(dy)}, m_Votes.size());
+    AddCell(CellHash(Cell(dx), Cell(dy)), static_cast<std::uint32_t>(m_Votes.size()));
     m_Votes.push_back(TShiftCount{1, dx, dy});
     return 1;
 }

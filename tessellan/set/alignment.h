@@ -6,7 +6,6 @@
 // them; a shift that enough pairs agree on moves the drill list.
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -33,11 +32,12 @@ int Vote(TShiftCounts& votes, std::int64_t dx, std::int64_t dy, std::int64_t tol
 // the list is emptied.
 std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes);
 
-// The same votes with one fixed tolerance, found through a hash of cells of
-// (tolerance + 1) units: two votes are never within the tolerance of each
-// other (the later would have joined the earlier), so a cell holds at most
-// one vote, and the shifts within the tolerance of a new one lie in at most
-// two cells on each axis: a vote looks at four cells at the most.
+// The same votes with one fixed tolerance, found through a hash of square
+// cells of (2 * tolerance + 1) units: the shifts within the tolerance of a
+// new one lie in at most two cells on each axis, so a vote looks at four
+// cells at the most; and since no two votes lie within the tolerance of
+// each other (the later would have joined the earlier), a cell holds at
+// most four votes.
 class CShiftVotes {
 public:
     // A negative tolerance is taken as 0.
@@ -52,21 +52,27 @@ public:
     const std::vector<TShiftCount>& GetVotes() const { return m_Votes; }
 
 private:
-    struct CellKey {
-        std::int64_t x;
-        std::int64_t y;
-        bool operator==(const CellKey&) const = default;
+    // One place of the open-addressing table of cells: the index of a vote in
+    // m_Votes (kFree: none) and bits of its cell's hash, so that most places
+    // of other cells are passed over without reading their vote. Eight bytes,
+    // so that the table of a large board stays small.
+    struct CellSlot {
+        std::uint32_t vote = kFree;
+        std::uint32_t tag = 0;
     };
-    struct CellHash {
-        std::size_t operator()(const CellKey& key) const;
-    };
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    static constexpr std::size_t kNoVote = static_cast<std::size_t>(-1);
+
     std::int64_t Cell(std::int64_t value) const;
+    // The first of `first` and the cell's votes within the tolerance of (dx, dy), in vote order.
+    std::size_t FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const;
+    void AddCell(std::uint64_t hash, std::uint32_t vote);
 
     std::int64_t m_Tolerance;
     std::int64_t m_CellSize;
     std::vector<TShiftCount> m_Votes;
-    // Cell -> index of its vote in m_Votes.
-    std::unordered_map<CellKey, std::size_t, CellHash> m_Cells;
+    // A power of two of places, never more than half of them used.
+    std::vector<CellSlot> m_Cells;
 };
 
 // What the alignment did.

@@ -1,7 +1,7 @@
 #include "bom/import_bom.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <climits>
 #include <limits>
 #include <string>
 
@@ -44,6 +44,9 @@ long long IntegerOr0(std::string_view field) {
 }
 
 int Column(int setting) { return setting > 0 ? setting : 0; }
+
+// The column a setting names, read or not (the part is always read).
+int ShownColumn(int setting) { return setting > 0 ? setting : (setting == INT_MIN ? 0 : -setting); }
 
 }  // namespace
 
@@ -117,12 +120,12 @@ bool CImportBOM::IsDataRow(std::string_view line) const {
     const CTSIBOMFile& entry = *m_pEntry;
     const char separator = Separator();
     if (!IsText(line)) return false;
-    if (tessellan::GetField(line, std::abs(entry.m_PartColumn), separator).empty()) return false;
+    if (tessellan::GetField(line, ShownColumn(entry.m_PartColumn), separator).empty()) return false;
+    // The names, where the layout puts them whether it reads them or not.
+    if (!tessellan::GetField(line, ShownColumn(entry.m_NamesColumn), separator).empty()) return true;
     long long quantity = 0;
-    if (entry.m_QuantityColumn > 0 && !FieldInteger(tessellan::GetField(line, entry.m_QuantityColumn, separator), quantity))
-        return false;
-    if (entry.m_NamesColumn > 0 && tessellan::GetField(line, entry.m_NamesColumn, separator).empty()) return false;
-    return true;
+    return entry.m_QuantityColumn > 0 &&
+           FieldInteger(tessellan::GetField(line, entry.m_QuantityColumn, separator), quantity);
 }
 
 bool CImportBOM::Recognise() {
@@ -219,7 +222,7 @@ void CImportBOM::ReadPart(std::string_view line) {
     const CTSIBOMFile& entry = *m_pEntry;
     const char separator = Separator();
     const auto field = [&](int column) { return tessellan::GetField(line, column, separator); };
-    const std::string_view part = field(std::abs(entry.m_PartColumn));
+    const std::string_view part = field(ShownColumn(entry.m_PartColumn));
     if (part.empty()) return;
     long long quantity = 1;
     if (const int column = Column(entry.m_QuantityColumn)) {

@@ -59,7 +59,7 @@ private:
     char Separator() const;
     bool Recognise();
     // Whether a line after the header holds what a BOM line holds: text, a
-    // part, and the quantity or names the columns read.
+    // part, and the parts' names or a count.
     bool IsDataRow(std::string_view line) const;
     // The current line, without a byte-order mark at the file's start.
     std::string_view CurrentLine() const;

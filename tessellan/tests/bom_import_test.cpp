@@ -3,6 +3,7 @@
 // files that are no bill of materials.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +136,8 @@ TEST_F(BOMImportTest, RecognitionFindsSeparatorColumnsAndHeader) {
         {"CR LF line ends and a blank line", "Part,Qty\r\n\r\nRES,2\r\nCAP,1\r\n", ",", 1, 2, -3, true},
         {"a byte-order mark before the first line", "\xEF\xBB\xBFRES,2,R1\nCAP,1,C1\n", ",", 1, 2, -3, false},
         {"a count above the guess limit is no count", "Part,Qty\nRES,60\n", ",", 1, -3, -2, true},
+        {"a count that is none, beside names", "RES,2,R1\nCAP,1,C1\nLED,x,D1\nLED,,D2\n", ",", 1, 2, -3, false},
+        {"counts without names", "Part,Qty\nRES,2\nCAP,1\n", ",", 1, 2, -3, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +186,7 @@ TEST_F(BOMImportTest, TextsThatAreNoBillOfMaterialsAreRefused) {
         {"a long line without separators", std::string(200000, 'A') + "\n"},
         {"binary", binary},
         {"a NUL inside a BOM", std::string("RES,2,R1\nCAP,1,C\0\n", 18)},
-        {"a later line without its count", "RES,2,R1\nCAP,x,C1\n"},
+        {"a later line with neither count nor names", "RES,2,R1\nCAP,x,\n"},
         {"a later line without its part", "Part,Qty\nRES,2\n,3\n"},
         {"a later line without its names", "Part|Refs\nRES|R1\nCAP|\n"},
         {"no part in the line analysed", ",2,R1\n,3,R2\n"},
@@ -317,6 +320,14 @@ TEST_F(BOMImportTest, HostileInputEndsCalmly) {
         const ConduixResult result = importer.ImportBOMFile(Write(text), &design, entry);
         EXPECT_TRUE(result == ConduixCompleted || result == ConduixAborted);
         (void)SniffBOMFile(Write(text));
+    }
+    // Column settings no dialog offers, as a damaged settings file might give them.
+    for (const int column : {INT_MIN, INT_MAX, 0, -1}) {
+        CPcbDesign design;
+        CTSIBOMFile entry;
+        entry.m_PartColumn = entry.m_QuantityColumn = entry.m_NamesColumn = column;
+        entry.m_TextColumn = entry.m_SecondTextColumn = entry.m_NumberColumn = column;
+        EXPECT_EQ(CImportBOM().ImportBOMFile(Write("RES 2 R1\nCAP 1 C1\n"), &design, entry), ConduixCompleted);
     }
     CPcbDesign design;
     CTSIBOMFile entry;

@@ -1,14 +1,10 @@
 #include "command_reader_harness.h"
 
-#include <cstdio>
 #include <string>
 
-#include "afx/file.h"
 #include "design/design.h"
 #include "gerber/import_gerber.h"
-#include "runtime/journal.h"
-#include "runtime/script.h"
-#include "testing/fuzz_scratch.h"
+#include "scratch_run.h"
 
 namespace tessellan::fuzz {
 namespace {
@@ -33,25 +29,15 @@ int InterpretAll(const CString& path) {
 }  // namespace
 
 int ExerciseCommandReader(const std::uint8_t* data, std::size_t size) {
-    // Reports and messages of earlier runs would pile up without end.
-    host::Script::Reset();
-    host::Journal::Clear();
-    host::Journal::SetEcho(nullptr);
-    if (!host::testing::WriteFuzzScratch(ScratchPath(), data, size)) return 0;
-    const CString path(ScratchPath());
-    int commands = 0;
-    try {
-        commands = InterpretAll(path);
+    return RunOnScratch(ScratchPath(), data, size, [](const CString& path) {
+        const int commands = InterpretAll(path);
         // The whole import as well, into a PCB design with tracks and pads on its top copper.
         CPcbDesign design;
         CImportGerber importer;
         importer.m_pShapeLayer = importer.m_pPadLayer = design.FindLayer(3, SideTop, UsageCopper, nullptr);
         importer.Import(path, &design);
-    } catch (const CFileException&) {
-    }
-    std::remove(ScratchPath().c_str());
-    host::Journal::Clear();
-    return commands;
+        return commands;
+    });
 }
 
 }  // namespace tessellan::fuzz

@@ -5,6 +5,7 @@
 
 #include "afx/file_dialog.h"
 #include "afx/messages.h"
+#include "bom/import_bom.h"
 #include "conduix/new_document.h"
 #include "design/design.h"
 #include "drill/import_nc_drill.h"
@@ -63,7 +64,7 @@ BOOL CDropTarget::OnDrop(CWnd*, COleDataObject* data, DROPEFFECT, CPoint) {
 // ---- the dialog ---------------------------------------------------------------
 
 std::function<std::unique_ptr<CTSIBOMFile>(const CString&)>& CTSIDialog::BOMSniffer() {
-    static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)> sniffer;
+    static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)> sniffer = SniffBOMFile;
     return sniffer;
 }
 
@@ -180,7 +181,8 @@ int CTSIDialog::PositionFor(const CTSIDataFile& entry) const {
         } else if (line->m_Kind == entry.m_Kind && entry.m_Kind != CTSIDataFile::Gerber) {
             position = i;
         } else if (line->m_Kind == entry.m_Kind) {
-            // Per layer, in the design's layer order; on one layer tracks before copper before outline.
+            // Per layer in the design's layer order; on one layer a file goes
+            // before the files drawn as less (tracks, then copper, then outline).
             const auto* other = dynamic_cast<const CTSIGerberFile*>(line);
             if (!gerber || !other || !gerber->m_bImportDraw || !other->m_bImportDraw) continue;
             const int lineOrder = order(other->m_pDrawLayer), entryOrder = order(gerber->m_pDrawLayer);

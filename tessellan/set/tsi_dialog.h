@@ -80,7 +80,7 @@ public:
     // Runs the edit dialog of the entry's kind: IDOK or IDCANCEL.
     int EditEntry(CTSIDataFile& entry);
 
-    // How a BOM file is recognised; the BOM reader plugs in here.
+    // How a BOM file is recognised: SniffBOMFile unless replaced.
     static std::function<std::unique_ptr<CTSIBOMFile>(const CString&)>& BOMSniffer();
 
     CListBox& List() { return m_List; }
@@ -109,8 +109,13 @@ private:
     CString TechnologyFile() const;
     void SelectTechnology(const CString& file);
     void SaveOnClose();
+    // Why an entry of a settings file was left out: a message number and its two inserts.
+    struct EntryProblem {
+        UINT message = 0;
+        CString first, second;
+    };
     // One entry of the settings file; null (with the reason) when it cannot be made.
-    std::unique_ptr<CTSIDataFile> ReadEntry(const ::CXMLSettings& settings, const CString& key, CString& problem);
+    std::unique_ptr<CTSIDataFile> ReadEntry(const ::CXMLSettings& settings, const CString& key, EntryProblem& problem);
 
     CTSIData& m_Data;
     CListBox m_List;

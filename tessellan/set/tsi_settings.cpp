@@ -133,13 +133,12 @@ bool CTSIDialog::SaveSettingsFile(const CString& path) {
     return false;
 }
 
-std::unique_ptr<CTSIDataFile> CTSIDialog::ReadEntry(const CXMLSettings& xml, const CString& key, CString& problem) {
+std::unique_ptr<CTSIDataFile> CTSIDialog::ReadEntry(const CXMLSettings& xml, const CString& key, EntryProblem& problem) {
     CString path;
     int kind = 0;
     xml.GetValue(key, "Path", path);
     auto unreadable = [&](const std::string& why) {
-        const std::string label = path.IsEmpty() ? key.str() : path.str();
-        problem = CString(host::InsertArguments(host::MessageText(MsgSettingsEntryUnreadable), {label, why}));
+        problem = EntryProblem{MsgSettingsEntryUnreadable, path.IsEmpty() ? key : path, CString(why)};
     };
     if (path.IsEmpty() || !xml.GetValue(key, "Type", kind)) {
         unreadable("it names no file or no kind");
@@ -163,13 +162,11 @@ std::unique_ptr<CTSIDataFile> CTSIDialog::ReadEntry(const CXMLSettings& xml, con
             // A draw layer is needed only where the edit dialog asks for one: draws kept, and not as the outline.
             const bool needsDraw = gerber->m_bImportDraw && gerber->m_ImportDrawAs != CTSIGerberFile::BoardOutline;
             if ((needsDraw || !gerber->m_DrawLayerName.IsEmpty()) && !gerber->m_pDrawLayer) {
-                problem = CString(host::InsertArguments(host::MessageText(MsgSettingsLayerMissing),
-                                                        {path.str(), gerber->m_DrawLayerName.str()}));
+                problem = EntryProblem{MsgSettingsLayerMissing, path, gerber->m_DrawLayerName};
                 return nullptr;
             }
             if (!gerber->m_FlashLayerName.IsEmpty() && !gerber->m_pFlashLayer) {
-                problem = CString(host::InsertArguments(host::MessageText(MsgSettingsLayerMissing),
-                                                        {path.str(), gerber->m_FlashLayerName.str()}));
+                problem = EntryProblem{MsgSettingsLayerMissing, path, gerber->m_FlashLayerName};
                 return nullptr;
             }
         }
@@ -247,12 +244,12 @@ bool CTSIDialog::LoadSettingsFile(const CString& path, bool report) {
                 if (int number = FileNumber(name); number > 0 && number <= count) keys.emplace(number, name);
             for (const auto& [number, name] : keys) {
                 const CString key = CString(std::string(kFiles) + "\\" + name.str());
-                CString problem;
+                EntryProblem problem;
                 std::unique_ptr<CTSIDataFile> entry = ReadEntry(xml, key, problem);
                 if (!entry) {
                     // An entry left out is always told, even on the quiet load of the auto-save file:
                     // nothing of the list goes without a word.
-                    CAppError::ReportError(problem);
+                    CAppError::ReportError(problem.message, problem.first, problem.second);
                     continue;
                 }
                 InsertLine(m_Data.Insert(-1, std::move(entry)));

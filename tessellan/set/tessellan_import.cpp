@@ -2,15 +2,12 @@
 // of Gerber, NC drill and BOM files chosen in the file list dialog.
 #include "set/tessellan_import.h"
 
-#include "bom/import_bom.h"
 #include "set/import_set.h"
 #include "set/tsi_data.h"
 #include "set/tsi_dialog.h"
 
 HOST_PLUGIN_EXPORT void TessellanImport() {
     using namespace tessellan;
-    // The file list recognises BOM files with the BOM reader's own test.
-    CTSIDialog::BOMSniffer() = [](const CString& path) { return SniffBOMFile(path); };
     CTSIData data;
     {
         CTSIDialog dialog(data, nullptr);

@@ -1,5 +1,7 @@
 #include "design/layer.h"
 
+#include <utility>
+
 #include "design/design.h"
 
 IMPLEMENT_DESIGN_ITEM(CLayerType, CDesignItem)
@@ -42,6 +44,12 @@ CLayer* CLayer::GetCommonLayer(CLayer* other) {
     CLayer* mine = GetElectricalLayer();
     CLayer* theirs = other->GetElectricalLayer();
     if (mine && mine == theirs) return mine;
+    // The all-layers layer holds every layer of a span: they share the span's first one.
+    for (auto [all, span] : {std::pair<CLayer*, CLayer*>(this, other), std::pair<CLayer*, CLayer*>(other, this)}) {
+        if (all->GetUsage() != UsageCopper || all->GetSide() != SideAll || !span->IsSpan()) continue;
+        POSITION pos;
+        return static_cast<CLayerSpan*>(span)->FirstLayer(pos);
+    }
     // Two spans share their first common electrical layer.
     if (IsSpan() && other->IsSpan()) {
         POSITION pos;

@@ -26,6 +26,7 @@ using ImportFn = int(const CString&, CDesign*);
 using ExportFn = int(const CString&, CObject*);
 using ExportWithArgsFn = int(const CString&, CObject*, CString&);
 using DesignCommandFn = void(CDesign*);
+using PlainCommandFn = void();
 using ToolProcessFn = bool(CDocument*, const CString&, bool*);
 
 // Plug-ins whose Export also hands back an argument string for the host's next step.
@@ -223,6 +224,19 @@ bool CallDesignCommand(const std::string& pluginName, const std::string& entry, 
         return false;
     }
     return Guarded(pluginName, entry.c_str(), [&] { command(design); return true; }, false);
+}
+
+bool CallPlainCommand(const std::string& pluginName, const std::string& entry, const std::function<void()>& then) {
+    auto plugin = LoadPlugin(pluginName, true);
+    if (!plugin) return false;
+    auto* command = plugin->Function<PlainCommandFn>(entry.c_str());
+    if (!command) {
+        std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());
+        return false;
+    }
+    Guarded(pluginName, entry.c_str(), [&] { command(); return true; }, false);
+    if (then) then();
+    return true;
 }
 
 }  // namespace hostrun

@@ -3,6 +3,7 @@
 // reads a file, making the design of the kind it hands back, and calling
 // Import and Export as the host does. Every call is guarded: an exception
 // that leaves a plug-in is reported and counts as nothing done.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,5 +54,10 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
 // Calls NAME's command entry ENTRY (a function taking the open design);
 // false when the plug-in or its entry is missing.
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design);
+
+// Calls NAME's command entry ENTRY that takes no arguments (a command that
+// makes its own design); `then` runs while the plug-in is still loaded.
+// False when the plug-in or its entry is missing.
+bool CallPlainCommand(const std::string& pluginName, const std::string& entry, const std::function<void()>& then);
 
 }  // namespace hostrun

@@ -2,6 +2,7 @@
 
 #include "runtime/journal.h"
 #include "runtime/script.h"
+#include "utility/events.h"
 #include "utility/settings.h"
 
 namespace host::testing {
@@ -10,6 +11,7 @@ HostTest::HostTest() {
     Script::Reset();
     Journal::Clear();
     Journal::SetEcho(nullptr);
+    ClearSentEvents();
     SettingsStore::Instance().UseFile((m_temp.Path() / "settings.ini").string());
 }
 

@@ -130,6 +130,10 @@ TEST(DesignLayersTest, CommonLayersAndSpans) {
     EXPECT_EQ(d.AddThroughHoleSpan(), through) << "one through-hole span per design";
     EXPECT_EQ(d.GetThroughHoleSpan(), through);
     EXPECT_EQ(through->GetCommonLayer(bottom), bottom);
+    // The all-layers layer holds every copper layer, so a span's layers too.
+    EXPECT_EQ(all->GetCommonLayer(blind), top);
+    EXPECT_EQ(blind->GetCommonLayer(all), top);
+    EXPECT_EQ(through->GetCommonLayer(all), top);
     EXPECT_EQ(d.CountLayerSpans(), 2);
 }
 

@@ -101,6 +101,11 @@ void CDrillPoints::SetTolerance(std::int32_t tolerance) {
     for (auto& width : m_Widths) width->m_Tolerance = m_Tolerance;
 }
 
+void CDrillPoints::RemapLayers(const std::function<CLayer*(CLayer*)>& map) {
+    m_pLayer = map(m_pLayer);
+    for (auto& width : m_Widths) width->m_pLayer = map(width->m_pLayer);
+}
+
 void CDrillPoints::Truncate(std::size_t points, std::size_t widths) {
     if (points < m_Points.size()) m_Points.resize(points);
     if (widths < m_Widths.size()) m_Widths.resize(widths);

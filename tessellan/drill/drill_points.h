@@ -4,6 +4,7 @@
 // drilled with. The list owns its points and tool entries.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ public:
     void Translate(std::int32_t dx, std::int32_t dy);
     // The list's tolerance and that of every tool entry; a negative value is taken as 0.
     void SetTolerance(std::int32_t tolerance);
+
+    // Every tool entry's layer, and the current layer, replaced by what `map` gives for it.
+    void RemapLayers(const std::function<CLayer*(CLayer*)>& map);
 
     // Drops the points and tool entries added after the counts given: what a
     // run that did not complete added is not kept.

@@ -50,6 +50,7 @@ bool SameCircle(const CSegment& a, const CSegment& b) {
 }  // namespace
 
 void CImportGerber::OnProcess() {
+    m_bRan = true;
     if (!m_pDesign) return;
     m_pDesign->StartUndoLevel(kGerberUndoLevel);
     Process();
@@ -339,9 +340,26 @@ void CImportGerber::Flash() {
     CAperture* aperture = m_ApertureTable.FindByNumber(m_Aperture);
     if (!aperture) aperture = ApertureFromPadStyle(m_Aperture);
     CLayer* layer = m_pPadLayer;
-    if (CPadItem* found = RecogniseFlash(aperture, point, layer))
+    int hole = 0;
+    if (layer->GetSide() == SideAll && m_pDrillPoints && !m_pDrillPoints->IsEmpty()) {
+        // A through-layer flash with drill data: a pad on a hole takes the
+        // hole's size and layers; a flash without a hole is a pad of its side.
+        if (const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
+            if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
+            hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
+            if (RecogniseFlash(aperture, point, layer)) return;
+        } else {
+            CLayer* side = m_pShapeLayer;
+            if (side && side->GetSide() != SideInner)
+                if (CLayer* copper = m_pDesign->FindLayer(3, side->GetSide(), UsageCopper, nullptr)) side = copper;
+            if (side) layer = side;
+            if (CPadItem* found = RecogniseFlash(aperture, point, layer))
+                if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
+        }
+    } else if (CPadItem* found = RecogniseFlash(aperture, point, layer)) {
         if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
-    CFreePad* pad = m_pDesign->AddPad(PadStyleFor(aperture, layer->GetSide() == SideAll, 0), point, layer);
+    }
+    CFreePad* pad = m_pDesign->AddPad(PadStyleFor(aperture, layer->GetSide() == SideAll, hole), point, layer);
     if (!pad) {
         ++m_Refused;
         Error(MsgItemRefused);

@@ -8,6 +8,7 @@
 #include "bom/import_bom.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
+#include "set/finale.h"
 #include "utility/settings.h"
 
 namespace {
@@ -23,6 +24,8 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgLineProgress, "Line %1"},
     {tessellan::MsgItemRefused, "The design refused an item made from the file."},
     {tessellan::MsgBOMImportTitle, "BOM import"},
+    {tessellan::MsgFinaleUndo, "Gerber import: finishing"},
+    {tessellan::MsgNoGridStep, "The working grid has no step: the design is not moved onto the grid."},
     {tessellan::MsgBOMQuantity, "Line %1: the quantity %2 is more than a parts list line can hold (200)."},
 };
 

@@ -26,6 +26,7 @@ class CPadStyle;
 namespace tessellan {
 
 class CDrillPoints;
+class CTSIGerberFile;
 class DesignLookup;
 
 // What finished paths become.
@@ -61,6 +62,16 @@ public:
     void ReadPolarity(const CString& block);
     bool Open(const CString& path, CDocTemplate*& docTemplate, bool checkOnly) override;
 
+    // One Gerber file of the multi-file import, read in the entry's number
+    // format (which the file's own blocks update), with one unit of its last
+    // digit as tolerance. The run's settings are then written to the registry
+    // section "GerberImport" for the next single-file import. The result is
+    // what the run gave: None when the file cannot be opened, Aborted when it
+    // was cancelled or stopped by an error (a drill point list it filled then
+    // keeps nothing of it), Completed.
+    ConduixResult ImportGerberFile(const CString& path, CDesign* design, CTSIGerberFile& entry, CLayer* shapeLayer,
+                                   CLayer* padLayer, const CPoint& offset, int importAs);
+
     // --- styles from apertures ---------------------------------------------
     CTrackStyle* TrackStyleFor(int dCode);
     CLineStyle* LineStyleFor(int dCode);
@@ -95,6 +106,8 @@ public:
     bool m_bDark = true;
     bool m_bCheckOnly = false;
     bool m_bProcessing = false;
+    // Whether the work step ran (the file passed the validity test).
+    bool m_bRan = false;
     std::int32_t m_Tolerance = 0;
     CNumberFormat* m_pFormat = nullptr;
     CApertureTable m_ApertureTable;

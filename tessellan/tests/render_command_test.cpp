@@ -5,20 +5,17 @@
 #include <sstream>
 #include <string>
 
+#include "hostrun_output.h"
 #include "testing/host_fixture.h"
 #include "testing/run_program.h"
 
 namespace tessellan {
 namespace {
 
-std::string Hostrun() { return std::string(SUITE_TEST_BIN_DIR) + "/hostrun"; }
+using testing::Hostrun;
 std::string DataFile(const std::string& name) { return std::string(TESSELLAN_TEST_DATA) + "/gerbers/" + name; }
 
-int CountOf(const std::string& text, const std::string& needle) {
-    int count = 0;
-    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-}
+using testing::CountOf;
 
 class RenderCommandTest : public host::testing::HostTest {
 protected:

@@ -1,0 +1,141 @@
+// The alignment of drill data to a Gerber layer's flashes: sorting both
+// lists, scaling the holes and the votes of hole-flash pairs for their shift.
+// Sizes from 2,500 holes and 6,250 flashes to 20,000 and 50,000; time per
+// hole should grow no faster than log n.
+//
+// - Aligned: the holes are the flashes of a through-hole area moved by a
+//   fixed shift and written ten times too large, beside surface pads
+//   without holes: the votes stop at the threshold.
+// - Unrelated: holes and flashes agree on no shift, so every step-th hole
+//   meets every step-th flash: the worst case of the votes.
+// - PlainVotes: the unrelated case with the votes kept in a list walked
+//   whole for each vote (no index), on small sizes only: it grows with the
+//   square of the pairs.
+//
+// Measured on the shared 8-core build machine (RelWithDebInfo, load about
+// 13 from other builds, so the figures move by 10 to 20 %):
+//   Aligned   2,500 / 5,000 / 10,000 / 20,000 holes:   7 / 14 / 33 / 90 ms
+//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:  20 / 86 / 180 / 435 ms
+//             (108k / 216k / 400k / 815k pairs: the pairs grow linearly; the
+//             time per pair grows as the table of votes leaves the cache)
+//   PlainVotes 250 / 500 / 1,000 holes:               209 / 362 / 2,101 ms
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "drill/drill_points.h"
+#include "set/alignment.h"
+
+namespace {
+
+using tessellan::CDrillPoints;
+
+struct Board {
+    std::vector<CPoint> holes;
+    std::vector<CPoint> flashes;
+};
+
+// Holes on a 0.01 inch grid over most of the board; the flashes are those
+// holes (moved) and surface pads in a strip along the right edge, so that,
+// sorted, the n-th hole meets the n-th flash (which the pairing of every
+// step-th hole with every step-th flash relies on) and the holes' extent,
+// ten times too large, is more than 8 times the flashes'.
+Board MakeBoard(int holes, int flashes, bool related) {
+    std::mt19937 random(20261217);
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(flashes))) * 4;
+    std::uniform_int_distribution<int> left(0, side), right(side + 5, side + side / 10), y(0, side);
+    std::uniform_int_distribution<int> scatter(5000, 500000);
+    Board board;
+    const CPoint shift(1270000, -508000);
+    for (int i = 0; i < holes; ++i) {
+        const CPoint flash(left(random) * 2540, y(random) * 2540);
+        board.flashes.push_back(flash);
+        if (related) {
+            board.holes.emplace_back((flash.x - shift.x) * 10, (flash.y - shift.y) * 10);
+        } else {
+            // Each off its flash by its own amount: no shift brings many of them onto flashes.
+            board.holes.emplace_back((flash.x + scatter(random)) * 10, (flash.y + scatter(random)) * 10);
+        }
+    }
+    while (static_cast<int>(board.flashes.size()) < flashes) board.flashes.emplace_back(right(random) * 2540, y(random) * 2540);
+    return board;
+}
+
+void Fill(CDrillPoints& list, const std::vector<CPoint>& points, std::int32_t tolerance) {
+    list.SetTolerance(tolerance);
+    tessellan::CDrillWidth* width = list.AddWidth(1, 8890);
+    for (const CPoint& p : points) list.AddPoint(p, width);
+}
+
+void Align(benchmark::State& state, bool related) {
+    const int holes = static_cast<int>(state.range(0));
+    const Board board = MakeBoard(holes, holes * 5 / 2, related);
+    int best = 0;
+    std::int64_t pairs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDrillPoints drills, flashes;
+        Fill(drills, board.holes, 254);
+        Fill(flashes, board.flashes, 0);
+        state.ResumeTiming();
+        const tessellan::AlignmentResult result = tessellan::AlignDrillPoints(drills, flashes);
+        best = result.m_Best;
+        const std::int64_t step = result.m_Step;
+        // Every step-th hole with every step-th flash: all of them when no shift gets enough votes.
+        pairs = static_cast<std::int64_t>(board.holes.size()) / step * (static_cast<std::int64_t>(board.flashes.size()) / step);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        // The lists are destroyed outside the timing.
+        {
+            CDrillPoints gone = std::move(drills);
+            CDrillPoints alsoGone = std::move(flashes);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["best"] = best;
+    state.SetComplexityN(holes);
+    if (related) {
+        state.SetItemsProcessed(state.iterations() * holes);
+    } else {
+        // Items are the pairs voted: their count grows linearly with the holes.
+        state.counters["pairs"] = static_cast<double>(pairs);
+        state.SetItemsProcessed(state.iterations() * pairs);
+    }
+}
+
+void Aligned(benchmark::State& state) { Align(state, true); }
+void Unrelated(benchmark::State& state) { Align(state, false); }
+
+void PlainVotes(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    const Board board = MakeBoard(holes, holes * 5 / 2, false);
+    CDrillPoints drills, flashes;
+    Fill(drills, board.holes, 0);
+    Fill(flashes, board.flashes, 0);
+    drills.Sort();
+    flashes.Sort();
+    const int threshold = static_cast<int>(std::sqrt(static_cast<double>(holes)));
+    const std::size_t step = static_cast<std::size_t>(threshold / 4);
+    for (auto _ : state) {
+        tessellan::TShiftCounts votes;
+        int best = 0;
+        for (std::size_t d = step - 1; d < drills.GetCount() && best < threshold; d += step)
+            for (std::size_t f = step - 1; f < flashes.GetCount() && best < threshold; f += step) {
+                const CPoint& a = drills.GetAt(d).m_Point;
+                const CPoint& b = flashes.GetAt(f).m_Point;
+                best = std::max(best, tessellan::Vote(votes, std::int64_t{b.x} - a.x, std::int64_t{b.y} - a.y, 0));
+            }
+        benchmark::DoNotOptimize(best);
+    }
+    state.SetComplexityN(holes);
+}
+
+BENCHMARK(Aligned)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(Unrelated)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(PlainVotes)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include "set/alignment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "drill/drill_points.h"
+
+namespace tessellan {
+
+namespace {
+
+std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
+
+// value * factor, rounded half away from zero.
+std::int64_t ScaledValue(std::int64_t value, double factor) {
+    const double product = static_cast<double>(value) * factor;
+    return static_cast<std::int64_t>(product < 0 ? -std::floor(-product + 0.5) : std::floor(product + 0.5));
+}
+
+// The four values of a bounding box, kept apart from the list while it is scaled.
+struct Extent {
+    std::int64_t left = 0, bottom = 0, right = 0, top = 0;
+    std::int64_t Width() const { return right - left; }
+    std::int64_t Height() const { return top - bottom; }
+    void Scale(double factor) {
+        left = ScaledValue(left, factor);
+        bottom = ScaledValue(bottom, factor);
+        right = ScaledValue(right, factor);
+        top = ScaledValue(top, factor);
+    }
+};
+
+Extent ExtentOf(const CDrillPoints& points) {
+    const CBox box = points.BoundingBox();
+    return Extent{box.Left(), box.Bottom(), box.Right(), box.Top()};
+}
+
+// Whether `big` exceeds 8 times `small` on an axis where `small` is not 0.
+bool FarLarger(std::int64_t big, std::int64_t small) { return small != 0 && big > 8 * small; }
+
+}  // namespace
+
+int Vote(TShiftCounts& votes, std::int64_t dx, std::int64_t dy, std::int64_t tolerance) {
+    for (auto& vote : votes)
+        if (Distance(vote->m_Dx, dx) <= tolerance && Distance(vote->m_Dy, dy) <= tolerance) return ++vote->m_Count;
+    votes.push_back(std::make_unique<TShiftCount>(TShiftCount{1, dx, dy}));
+    return 1;
+}
+
+std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes) {
+    const TShiftCount* best = nullptr;
+    for (const auto& vote : votes)
+        if (!best || vote->m_Count > best->m_Count) best = vote.get();
+    const std::pair<std::int64_t, std::int64_t> shift = best ? std::pair(best->m_Dx, best->m_Dy) : std::pair(0L, 0L);
+    votes.clear();
+    return shift;
+}
+
+CShiftVotes::CShiftVotes(std::int64_t tolerance)
+    : m_Tolerance(std::max<std::int64_t>(tolerance, 0)), m_CellSize(2 * m_Tolerance + 1) {}
+
+namespace {
+
+// A well-mixed 64-bit hash of a cell (the finaliser of splitmix64).
+std::uint64_t Mixed(std::uint64_t value) {
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9ULL;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBULL;
+    return value ^ (value >> 31);
+}
+
+std::uint64_t CellHash(std::int64_t x, std::int64_t y) {
+    return Mixed(static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ Mixed(static_cast<std::uint64_t>(y)));
+}
+
+}  // namespace
+
+std::size_t CShiftVotes::FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const {
+    if (m_Cells.empty()) return first;
+    const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
+    const std::size_t mask = m_Cells.size() - 1;
+    // The votes of one cell lie on its run of places up to the first free one.
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const CellSlot& slot = m_Cells[at];
+        if (slot.vote == kFree) return first;
+        if (slot.tag != tag || slot.vote >= first) continue;
+        const TShiftCount& vote = m_Votes[slot.vote];
+        if (Distance(vote.m_Dx, dx) <= m_Tolerance && Distance(vote.m_Dy, dy) <= m_Tolerance) first = slot.vote;
+    }
+}
+
+void CShiftVotes::AddCell(std::uint64_t hash, std::uint32_t vote) {
+    const std::size_t mask = m_Cells.size() - 1;
+    std::size_t at = hash & mask;
+    while (m_Cells[at].vote != kFree) at = (at + 1) & mask;
+    m_Cells[at] = CellSlot{vote, static_cast<std::uint32_t>(hash >> 32)};
+}
+
+std::int64_t CShiftVotes::Cell(std::int64_t value) const {
+    // Floor division, so that cells do not fold at zero.
+    const std::int64_t quotient = value / m_CellSize;
+    return (value % m_CellSize != 0 && value < 0) ? quotient - 1 : quotient;
+}
+
+int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
+    // The cells that the shifts within the tolerance fall in: one or two on each axis.
+    const std::int64_t fromX = Cell(dx - m_Tolerance), toX = Cell(dx + m_Tolerance);
+    const std::int64_t fromY = Cell(dy - m_Tolerance), toY = Cell(dy + m_Tolerance);
+    std::uint64_t hashes[4];
+    int count = 0;
+    for (std::int64_t ix = fromX; ix <= toX; ++ix)
+        for (std::int64_t iy = fromY; iy <= toY; ++iy) hashes[count++] = CellHash(ix, iy);
+    // The table of a large board does not fit the cache: its places are
+    // fetched together rather than one after the other.
+    if (!m_Cells.empty())
+        for (int i = 0; i < count; ++i) __builtin_prefetch(&m_Cells[hashes[i] & (m_Cells.size() - 1)]);
+    std::size_t first = kNoVote;
+    for (int i = 0; i < count; ++i) first = FindInCell(hashes[i], dx, dy, first);
+    if (first != kNoVote) return ++m_Votes[first].m_Count;
+    if (2 * (m_Votes.size() + 1) > m_Cells.size()) {
+        // Twice as many places, every vote's cell placed again.
+        m_Cells.assign(std::max<std::size_t>(64, 2 * m_Cells.size()), CellSlot{});
+        for (std::size_t i = 0; i < m_Votes.size(); ++i)
+            AddCell(CellHash(Cell(m_Votes[i].m_Dx), Cell(m_Votes[i].m_Dy)), static_cast<std::uint32_t>(i));
+    }
+    AddCell(CellHash(Cell(dx), Cell(dy)), static_cast<std::uint32_t>(m_Votes.size()));
+    m_Votes.push_back(TShiftCount{1, dx, dy});
+    return 1;
+}
+
+std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
+    const TShiftCount* best = nullptr;
+    for (const TShiftCount& vote : m_Votes)
+        if (!best || vote.m_Count > best->m_Count) best = &vote;
+    const std::pair<std::int64_t, std::int64_t> shift = best ? std::pair(best->m_Dx, best->m_Dy) : std::pair(0L, 0L);
+    m_Votes.clear();
+    m_Cells.clear();
+    return shift;
+}
+
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes) {
+    int best = 0;
+    if (step < 1 || best >= threshold) return best;
+    const std::size_t stride = static_cast<std::size_t>(step);
+    // Counted from 1: the step-th point is the first one paired.
+    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) {
+        const CPoint& hole = drills.GetAt(d).m_Point;
+        for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) {
+            const CPoint& flash = flashes.GetAt(f).m_Point;
+            const int count = votes.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
+            best = std::max(best, count);
+            if (best >= threshold) return best;
+        }
+    }
+    return best;
+}
+
+AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
+    AlignmentResult result;
+    drills.Sort();
+    flashes.Sort();
+    const std::size_t n = std::min(drills.GetCount(), flashes.GetCount());
+    if (n > 100) {
+        result.m_Threshold = static_cast<int>(std::sqrt(static_cast<double>(n)));
+        // The square root of a size_t may come out a hair too large or small.
+        while (static_cast<std::size_t>(result.m_Threshold) * static_cast<std::size_t>(result.m_Threshold) > n)
+            --result.m_Threshold;
+        while (static_cast<std::size_t>(result.m_Threshold + 1) * static_cast<std::size_t>(result.m_Threshold + 1) <= n)
+            ++result.m_Threshold;
+        result.m_Step = result.m_Threshold / 4;
+    } else {
+        result.m_Threshold = static_cast<int>(n / 4);
+        result.m_Step = 1;
+    }
+
+    Extent drillBox = ExtentOf(drills);
+    const Extent flashBox = ExtentOf(flashes);
+    // Shrink by powers of ten while the holes spread far wider than the flashes.
+    while (FarLarger(drillBox.Width(), flashBox.Width()) || FarLarger(drillBox.Height(), flashBox.Height())) {
+        drills.Scale(0.1);
+        drillBox.Scale(0.1);
+        ++result.m_Shrinks;
+    }
+    // Grow while the flashes spread far wider than the holes; the tolerance grows with them.
+    while (FarLarger(flashBox.Width(), drillBox.Width()) || FarLarger(flashBox.Height(), drillBox.Height())) {
+        drills.Scale(10);
+        const std::int64_t tolerance = std::int64_t{drills.m_Tolerance} * 10;
+        drills.SetTolerance(static_cast<std::int32_t>(std::min<std::int64_t>(tolerance, INT32_MAX)));
+        drillBox.Scale(10);
+        ++result.m_Grows;
+    }
+
+    CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
+    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes);
+    const auto [dx, dy] = votes.BestShift();
+    if (result.m_Best >= result.m_Threshold) {
+        result.m_bMoved = true;
+        result.m_Dx = dx;
+        result.m_Dy = dy;
+        auto clamped = [](std::int64_t value) {
+            return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+        };
+        drills.Translate(clamped(dx), clamped(dy));
+    }
+    return result;
+}
+
+}  // namespace tessellan

@@ -1,0 +1,100 @@
+#pragma once
+// Alignment of drill data to Gerber data: drill files often come in another
+// number format or with another origin than the copper layers. The drill
+// list is scaled by powers of ten until its extent is near the flashes',
+// then every pairing of a hole with a flash votes for the shift between
+// them; a shift that enough pairs agree on moves the drill list.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tessellan {
+
+class CDrillPoints;
+
+// One vote of the alignment and of the grid finale: a shift and how many
+// pairs voted for it.
+struct TShiftCount {
+    int m_Count = 0;
+    std::int64_t m_Dx = 0;
+    std::int64_t m_Dy = 0;
+};
+
+using TShiftCounts = std::vector<std::unique_ptr<TShiftCount>>;
+
+// The first vote whose dx and dy both lie within the tolerance of the given
+// ones gains one, and its new count is returned; otherwise a new vote of 1
+// is appended. A walk of the whole list: the reference for CShiftVotes.
+int Vote(TShiftCounts& votes, std::int64_t dx, std::int64_t dy, std::int64_t tolerance);
+
+// The shift of the first vote with the greatest count ((0, 0) for none);
+// the list is emptied.
+std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes);
+
+// The same votes with one fixed tolerance, found through a hash of square
+// cells of (2 * tolerance + 1) units: the shifts within the tolerance of a
+// new one lie in at most two cells on each axis, so a vote looks at four
+// cells at the most; and since no two votes lie within the tolerance of
+// each other (the later would have joined the earlier), a cell holds at
+// most four votes.
+class CShiftVotes {
+public:
+    // A negative tolerance is taken as 0.
+    explicit CShiftVotes(std::int64_t tolerance);
+
+    // As Vote above: the same list, the same counts.
+    int Vote(std::int64_t dx, std::int64_t dy);
+    // As BestShift above.
+    std::pair<std::int64_t, std::int64_t> BestShift();
+
+    // The votes in the order they were made.
+    const std::vector<TShiftCount>& GetVotes() const { return m_Votes; }
+
+private:
+    // One place of the open-addressing table of cells: the index of a vote in
+    // m_Votes (kFree: none) and bits of its cell's hash, so that most places
+    // of other cells are passed over without reading their vote. Eight bytes,
+    // so that the table of a large board stays small.
+    struct CellSlot {
+        std::uint32_t vote = kFree;
+        std::uint32_t tag = 0;
+    };
+    static constexpr std::uint32_t kFree = 0xFFFFFFFFu;
+    static constexpr std::size_t kNoVote = static_cast<std::size_t>(-1);
+
+    std::int64_t Cell(std::int64_t value) const;
+    // The first of `first` and the cell's votes within the tolerance of (dx, dy), in vote order.
+    std::size_t FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const;
+    void AddCell(std::uint64_t hash, std::uint32_t vote);
+
+    std::int64_t m_Tolerance;
+    std::int64_t m_CellSize;
+    std::vector<TShiftCount> m_Votes;
+    // A power of two of places, never more than half of them used.
+    std::vector<CellSlot> m_Cells;
+};
+
+// What the alignment did.
+struct AlignmentResult {
+    int m_Threshold = 0;
+    int m_Step = 1;
+    int m_Shrinks = 0;  // scalings by 0.1
+    int m_Grows = 0;    // scalings by 10
+    int m_Best = 0;     // the greatest count reached
+    bool m_bMoved = false;
+    std::int64_t m_Dx = 0;
+    std::int64_t m_Dy = 0;
+};
+
+// Aligns the drill list to the flash list (both are sorted first): scales
+// the drill list by powers of ten into the flashes' extent, then moves it by
+// the shift most pairs agree on when that shift has the threshold's votes.
+AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
+
+// The pairing itself: every step-th hole (counted from 1, in list order)
+// with every step-th flash votes for flash - hole, until some shift has
+// `threshold` votes. Gives the greatest count reached.
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes);
+
+}  // namespace tessellan

@@ -1,0 +1,159 @@
+#include "set/import_set.h"
+
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "bom/import_bom.h"
+#include "design/design.h"
+#include "layoutkit/parts_list.h"
+#include "utility/events.h"
+#include "drill/drill_points.h"
+#include "drill/import_nc_drill.h"
+#include "gerber/import_gerber.h"
+#include "set/file_entries.h"
+
+namespace tessellan {
+
+namespace {
+
+template <class Entry>
+CPoint OffsetOf(const Entry& entry) {
+    return CPoint(entry.m_OffsetX, entry.m_OffsetY);
+}
+
+CLayer* FlashLayerOf(const CTSIGerberFile& entry) { return entry.m_bImportFlash ? entry.m_pFlashLayer : nullptr; }
+
+CLayer* FindLayerOrSpan(const CDesign& design, const std::string& name) {
+    if (CLayer* layer = design.FindLayer(name.c_str())) return layer;
+    POSITION pos;
+    for (CLayerSpan* span = design.FirstLayerSpan(pos); span; span = design.NextLayerSpan(pos))
+        if (name == span->GetName().GetString()) return span;
+    return nullptr;
+}
+
+// The layers the entries and the drill data point at, kept by name: a file
+// whose run is undone puts the design back as it was, and the layers the
+// entries held are then found again by their names.
+class LayerKeeper {
+public:
+    void Keep(CLayer*& slot) {
+        if (slot) m_Names[slot] = slot->GetName().GetString();
+        m_Slots.push_back(&slot);
+    }
+
+    void Refresh(const CDesign& design, CDrillPoints& drills) {
+        // Old pointers serve only as keys here: what they pointed at is gone.
+        auto found = [&](CLayer* old) -> CLayer* {
+            const auto name = m_Names.find(old);
+            return old && name != m_Names.end() ? FindLayerOrSpan(design, name->second) : nullptr;
+        };
+        std::unordered_map<const CLayer*, std::string> names;
+        for (CLayer** slot : m_Slots) {
+            const auto name = m_Names.find(*slot);
+            CLayer* now = found(*slot);
+            if (now) names[now] = name->second;
+            *slot = now;
+        }
+        drills.RemapLayers(found);
+        m_Names = std::move(names);
+    }
+
+private:
+    std::unordered_map<const CLayer*, std::string> m_Names;
+    std::vector<CLayer**> m_Slots;
+};
+
+}  // namespace
+
+void PlacePartsList(CDesign& design) {
+    CPartsList* list = CPartsList::GetPartsList(&design, true);
+    if (!list) return;
+    list->AddPartsToDesign();
+    delete list;
+    CEvt::Send("PlacementChanged", &design, 0);
+}
+
+ImportSetParts BillOfMaterialsParts() {
+    ImportSetParts parts;
+    parts.importBOM = [](CTSIBOMFile& entry, CDesign* design) {
+        CImportBOM importer;
+        return importer.ImportBOMFile(entry.m_Path, design, entry);
+    };
+    parts.placeParts = PlacePartsList;
+    return parts;
+}
+
+CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files) {
+    for (CTSIDataFile* file : files) {
+        auto* gerber = dynamic_cast<CTSIGerberFile*>(file);
+        if (gerber && file->m_Kind == CTSIDataFile::Gerber && gerber->m_bImportDraw &&
+            gerber->m_ImportDrawAs == CTSIGerberFile::Tracks)
+            return gerber;
+    }
+    return nullptr;
+}
+
+ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* design, const ImportSetParts& parts) {
+    ImportSetResult result;
+    CDrillPoints drills;
+    LayerKeeper layers;
+    for (CTSIDataFile* file : files) {
+        if (auto* gerber = dynamic_cast<CTSIGerberFile*>(file)) {
+            layers.Keep(gerber->m_pDrawLayer);
+            layers.Keep(gerber->m_pFlashLayer);
+        } else if (auto* drill = dynamic_cast<CTSINCDrillFile*>(file)) {
+            layers.Keep(drill->m_pLayer);
+        }
+    }
+    // After a file that did not complete, the design is as it was before it.
+    auto ran = [&](CTSIDataFile* file, ConduixResult fileResult) {
+        result.m_Files.emplace_back(file, fileResult);
+        if (fileResult != ConduixCompleted && design) layers.Refresh(*design, drills);
+    };
+
+    for (CTSIDataFile* file : files) {
+        auto* entry = dynamic_cast<CTSINCDrillFile*>(file);
+        if (!entry || file->m_Kind != CTSIDataFile::NCDrill) continue;
+        CImportNCDrill importer(drills);
+        ran(file, importer.ImportDrillFile(entry->m_Path, design, *entry, entry->m_pLayer, OffsetOf(*entry)));
+    }
+    result.m_Holes = drills.GetCount();
+
+    CTSIGerberFile* alignment = FindAlignmentFile(files);
+    if (alignment && !drills.IsEmpty()) {
+        CDrillPoints flashes;
+        flashes.m_pLayer = alignment->m_pFlashLayer;
+        CImportGerber importer;
+        importer.m_pDrillPoints = &flashes;
+        const ConduixResult collected = importer.ImportGerberFile(alignment->m_Path, design, *alignment, alignment->m_pDrawLayer,
+                                                                  FlashLayerOf(*alignment), OffsetOf(*alignment),
+                                                                  ImportAsDrillPoints);
+        if (collected != ConduixCompleted && design) layers.Refresh(*design, drills);
+        result.m_Flashes = flashes.GetCount();
+        if (!flashes.IsEmpty()) result.m_Alignment = AlignDrillPoints(drills, flashes);
+    }
+
+    for (CTSIDataFile* file : files) {
+        auto* entry = dynamic_cast<CTSIGerberFile*>(file);
+        if (!entry || file->m_Kind != CTSIDataFile::Gerber) continue;
+        CImportGerber importer;
+        importer.m_pDrillPoints = &drills;
+        // A file whose draws are not wanted draws nothing: copper without a layer is no item.
+        CLayer* drawLayer = entry->m_bImportDraw ? entry->m_pDrawLayer : nullptr;
+        const int drawAs = entry->m_bImportDraw ? entry->m_ImportDrawAs : static_cast<int>(ImportAsCopper);
+        ran(file, importer.ImportGerberFile(entry->m_Path, design, *entry, drawLayer, FlashLayerOf(*entry),
+                                            OffsetOf(*entry), drawAs));
+    }
+
+    for (CTSIDataFile* file : files) {
+        auto* entry = dynamic_cast<CTSIBOMFile*>(file);
+        if (!entry || file->m_Kind != CTSIDataFile::BOM) continue;
+        ran(file, parts.importBOM ? parts.importBOM(*entry, design) : ConduixNone);
+    }
+
+    if (design) result.m_Finale = RunFinale(*design, parts.placeParts);
+    return result;
+}
+
+}  // namespace tessellan

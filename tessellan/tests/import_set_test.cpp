@@ -1,0 +1,405 @@
+// The multi-file import: one Gerber file of a set (its result and the
+// settings it leaves in the registry), flashes on drill holes, and whole
+// board sets whose drill file was written in another scale and place.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "design/design.h"
+#include "drill/drill_points.h"
+#include "bom/import_bom.h"
+#include "drill/import_nc_drill.h"
+#include "gerber/import_gerber.h"
+#include "gerber_text.h"
+#include "runtime/script.h"
+#include "set/file_entries.h"
+#include "set/import_set.h"
+#include "layoutkit/parts_list.h"
+#include "testing/design_builder.h"
+#include "testing/host_fixture.h"
+#include "utility/events.h"
+#include "utility/settings.h"
+
+namespace tessellan {
+namespace {
+
+const std::string kData = TESSELLAN_TEST_DATA;
+
+// A small top copper layer: two round pads joined by a track and one square pad without a hole.
+const char kTopCopper[] =
+    "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD11R,0.0500X0.0500*%\n%ADD12C,0.0100*%\n"
+    "D10*\nX10000Y10000D03*\nX20000Y10000D03*\nD11*\nX15000Y15000D03*\n"
+    "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
+
+class ImportSetTest : public host::testing::HostTest {
+protected:
+    ImportSetTest() {
+        m_top = m_design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+        m_bottom = m_design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+        m_through = m_design.AddThroughHoleSpan();
+        m_allLayers = m_design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        m_topPads = m_design.FindLayer(3, SideTop, UsageCopper, nullptr);
+    }
+
+    std::unique_ptr<CTSIGerberFile> Gerber(const CString& path, CLayer* draw, int drawAs, CLayer* flash) {
+        auto entry = std::make_unique<CTSIGerberFile>();
+        entry->m_Path = path;
+        entry->m_pDrawLayer = draw;
+        entry->m_ImportDrawAs = drawAs;
+        entry->m_pFlashLayer = flash;
+        entry->m_bImportFlash = flash != nullptr;
+        return entry;
+    }
+
+    std::unique_ptr<CTSINCDrillFile> Drill(const CString& path) {
+        std::unique_ptr<CTSINCDrillFile> entry = SniffDrillFile(path);
+        if (entry) entry->m_pLayer = m_through;
+        return entry;
+    }
+
+    CPcbDesign m_design;
+    CLayer* m_top;
+    CLayer* m_bottom;
+    CLayerSpan* m_through;
+    CLayer* m_allLayers;
+    CLayer* m_topPads;
+};
+
+TEST_F(ImportSetTest, AGerberFileOfTheSetSaysWhatHappenedAndLeavesItsSettings) {
+    const CString path = testing::WriteText(m_temp, "top.gtl", kTopCopper);
+    auto entry = Gerber(path, m_top, CTSIGerberFile::Tracks, m_topPads);
+    {
+        CImportGerber importer;
+        EXPECT_EQ(importer.ImportGerberFile(path, &m_design, *entry, m_top, m_topPads, CPoint(2540, -2540), ImportAsTracks),
+                  ConduixCompleted);
+    }
+    EXPECT_EQ(m_design.CountPads(), 3);
+    // The file's own format blocks went into the entry.
+    EXPECT_EQ(entry->m_Format.m_Decimal, 4);
+    const CAppRegistry section("GerberImport");
+    CString origin, shapeLayer, padLayer;
+    int importAs = -1, autoShift = -1, decimal = -1;
+    EXPECT_TRUE(section.GetValue("Origin", origin));
+    EXPECT_STREQ(origin.GetString(), "2540,-2540");
+    section.GetValue("ShapeLayer", shapeLayer);
+    section.GetValue("PadLayer", padLayer);
+    section.GetValue("ImportAs", importAs);
+    section.GetValue("AutoShift", autoShift);
+    section.GetValue("Decimal", decimal);
+    EXPECT_STREQ(shapeLayer.GetString(), "Top");
+    EXPECT_STREQ(padLayer.GetString(), "Top Pads");
+    EXPECT_EQ(importAs, ImportAsTracks);
+    EXPECT_EQ(autoShift, 1);
+    EXPECT_EQ(decimal, 4);
+
+    // A cancelled file is no success, and its changes are undone.
+    host::Script::CancelAtCheck(2);
+    CImportGerber cancelled;
+    EXPECT_EQ(cancelled.ImportGerberFile(path, &m_design, *entry, m_top, m_topPads, CPoint(0, 0), ImportAsTracks),
+              ConduixAborted);
+    EXPECT_EQ(m_design.CountPads(), 3);
+    // The undone run put back the design's layers too.
+    m_top = m_design.FindLayer("Top");
+    m_topPads = m_design.FindLayer("Top Pads");
+
+    // A file that is not there runs nothing.
+    CImportGerber missing;
+    EXPECT_EQ(missing.ImportGerberFile(m_temp.File("none.gtl"), &m_design, *entry, m_top, m_topPads, CPoint(0, 0),
+                                       ImportAsTracks),
+              ConduixNone);
+}
+
+TEST_F(ImportSetTest, ACancelledFlashCollectionLeavesNoFlashes) {
+    const CString path = testing::WriteText(m_temp, "top.gtl", kTopCopper);
+    auto entry = Gerber(path, m_top, CTSIGerberFile::Tracks, m_topPads);
+    CDrillPoints flashes;
+    flashes.m_pLayer = m_topPads;
+    {
+        CImportGerber importer;
+        importer.m_pDrillPoints = &flashes;
+        EXPECT_EQ(importer.ImportGerberFile(path, &m_design, *entry, m_top, m_topPads, CPoint(0, 0), ImportAsDrillPoints),
+                  ConduixCompleted);
+    }
+    EXPECT_EQ(flashes.GetCount(), 3u);
+    EXPECT_EQ(m_design.CountPads(), 0);  // flashes collected make no pads
+    host::Script::CancelAtCheck(2);
+    CImportGerber importer;
+    importer.m_pDrillPoints = &flashes;
+    EXPECT_EQ(importer.ImportGerberFile(path, &m_design, *entry, m_top, m_topPads, CPoint(0, 0), ImportAsDrillPoints),
+              ConduixAborted);
+    EXPECT_EQ(flashes.GetCount(), 3u);
+}
+
+TEST_F(ImportSetTest, FlashesOnTheThroughLayerTakeTheirHolesFromTheDrillData) {
+    const CString path = testing::WriteText(m_temp, "top.gtl", kTopCopper);
+    auto entry = Gerber(path, m_top, CTSIGerberFile::Tracks, m_allLayers);
+    CDrillPoints drills;
+    drills.m_pLayer = m_through;
+    drills.SetTolerance(25);
+    CDrillWidth* tool = drills.AddWidth(1, 8890);
+    drills.AddPoint(CPoint(254000, 254000), tool);
+    drills.AddPoint(CPoint(508000 + 30, 254000 - 30), tool);  // a little off: within the tolerance
+    CImportGerber importer;
+    importer.m_pDrillPoints = &drills;
+    ASSERT_EQ(importer.ImportGerberFile(path, &m_design, *entry, m_top, m_allLayers, CPoint(0, 0), ImportAsTracks),
+              ConduixCompleted);
+
+    ASSERT_EQ(m_design.CountPads(), 3);
+    POSITION pos;
+    std::vector<std::pair<std::string, int>> pads;
+    for (CFreePad* pad = m_design.FirstPad(pos); pad; pad = m_design.NextPad(pos))
+        pads.emplace_back(pad->GetLayer()->GetName().GetString(), pad->GetStyle()->GetDrill());
+    // The pads on holes are on the holes' span with their size; the square pad has no hole and is a top pad.
+    const std::vector<std::pair<std::string, int>> expected{
+        {m_through->GetName().GetString(), 8890}, {m_through->GetName().GetString(), 8890}, {"Top Pads", 0}};
+    EXPECT_EQ(pads, expected);
+}
+
+// --- whole board sets ------------------------------------------------------
+
+struct Hole {
+    std::int32_t x, y;
+    int tool;
+    std::int32_t diameter;
+};
+
+// The holes of a drill file read in the format it really has.
+std::vector<Hole> ReadHoles(const CString& path, int integer, int decimal) {
+    std::unique_ptr<CTSINCDrillFile> entry = SniffDrillFile(path);
+    if (!entry) return {};
+    entry->m_Format.m_Integer = integer;
+    entry->m_Format.m_Decimal = decimal;
+    CDrillPoints list;
+    CImportNCDrill importer(list);
+    CPcbDesign scratch;
+    if (importer.ImportDrillFile(path, &scratch, *entry, nullptr, CPoint(0, 0)) != ConduixCompleted) return {};
+    std::vector<Hole> holes;
+    for (std::size_t i = 0; i < list.GetCount(); ++i) {
+        const CDrillPoint& p = list.GetAt(i);
+        holes.push_back({p.m_Point.x, p.m_Point.y, p.m_pWidth->m_Tool, p.m_pWidth->m_Diameter});
+    }
+    return holes;
+}
+
+// The holes written again as another drilling program might: moved by
+// `shift` (in 0.0001 inch) and with four decimals where the reader's default
+// format expects three, so that every coordinate reads ten times too large.
+CString WriteMovedDrillFile(const host::testing::TempDir& dir, const std::vector<Hole>& holes, const CPoint& shift) {
+    std::string text = "M48\nINCH,TZ\n";
+    std::vector<int> tools;
+    for (const Hole& hole : holes) {
+        if (std::find(tools.begin(), tools.end(), hole.tool) != tools.end()) continue;
+        tools.push_back(hole.tool);
+        char line[64];
+        std::snprintf(line, sizeof line, "T%dC%.4f\n", hole.tool, hole.diameter / 254000.0);
+        text += line;
+    }
+    text += "%\n";
+    int tool = -1;
+    for (const Hole& hole : holes) {
+        if (hole.tool != tool) text += "T" + std::to_string(tool = hole.tool) + "\n";
+        const long x = std::lround(hole.x / 25.4) + shift.x, y = std::lround(hole.y / 25.4) + shift.y;
+        text += "X" + std::to_string(x) + "Y" + std::to_string(y) + "\n";
+    }
+    text += "M30\n";
+    return testing::WriteText(dir, "moved.drl", text);
+}
+
+struct BoardSet {
+    const char* name;
+    const char* folder;
+    const char* top;
+    const char* bottom;
+    const char* outline;
+    const char* drill;
+    int drillInteger, drillDecimal;  // the drill file's real format
+    int holesWithoutFlash;           // holes no copper layer flashes a pad on
+};
+
+class BoardSetTest : public ImportSetTest, public ::testing::WithParamInterface<BoardSet> {};
+
+TEST_P(BoardSetTest, TheDrillFileIsAlignedAndEveryHoleGetsItsPad) {
+    const BoardSet& set = GetParam();
+    const std::string folder = kData + "/boards/" + set.folder + "/";
+    const std::vector<Hole> holes = ReadHoles((folder + set.drill).c_str(), set.drillInteger, set.drillDecimal);
+    ASSERT_GT(holes.size(), 20u);
+    const CPoint fileShift(5000, -2500);  // half an inch right, a quarter down
+    const CString moved = WriteMovedDrillFile(m_temp, holes, fileShift);
+
+    auto top = Gerber((folder + set.top).c_str(), m_top, CTSIGerberFile::Tracks, m_allLayers);
+    auto bottom = Gerber((folder + set.bottom).c_str(), m_bottom, CTSIGerberFile::Tracks, m_allLayers);
+    // The outline is drawn as copper on a drawing layer: outline files drawn
+    // stroke by stroke (as usbvil's is) make no closed board shape.
+    CLayer* outlineLayer = m_design.AddLayer("Outline", nullptr, UsageDocumentation, SideTop);
+    auto outline = Gerber((folder + set.outline).c_str(), outlineLayer, CTSIGerberFile::Copper, nullptr);
+    auto drill = Drill(moved);
+    ASSERT_TRUE(drill);
+    const std::vector<CTSIDataFile*> files{top.get(), bottom.get(), outline.get(), drill.get()};
+
+    const ImportSetResult result = ImportFileSet(files, &m_design, ImportSetParts{});
+    for (const auto& [file, fileResult] : result.m_Files)
+        EXPECT_EQ(fileResult, ConduixCompleted) << file->m_Path.GetString();
+    EXPECT_EQ(result.m_Holes, holes.size());
+
+    // Scaled once by a tenth, then moved back by the shift the file was given.
+    ASSERT_TRUE(result.m_Alignment);
+    EXPECT_EQ(result.m_Alignment->m_Shrinks, 1);
+    EXPECT_EQ(result.m_Alignment->m_Grows, 0);
+    ASSERT_TRUE(result.m_Alignment->m_bMoved);
+    EXPECT_NEAR(static_cast<double>(result.m_Alignment->m_Dx), -fileShift.x * 25.4, 2 * 254);
+    EXPECT_NEAR(static_cast<double>(result.m_Alignment->m_Dy), -fileShift.y * 25.4, 2 * 254);
+
+    // Copper on both sides.
+    int topTracks = 0, bottomTracks = 0;
+    POSITION pos;
+    for (CNet* net = m_design.FirstNet(pos); net; net = m_design.NextNet(pos)) {
+        POSITION cpos;
+        for (CConnection* c = net->FirstConnection(cpos); c; c = net->NextConnection(cpos)) {
+            if (!c->GetTrack()) continue;
+            topTracks += c->GetTrack()->GetLayer() == m_top;
+            bottomTracks += c->GetTrack()->GetLayer() == m_bottom;
+        }
+    }
+    EXPECT_GT(topTracks, 10);
+    EXPECT_GT(bottomTracks, 10);
+    CBox board;
+    for (CFreeCopper* copper = m_design.FirstCopper(pos); copper; copper = m_design.NextCopper(pos))
+        if (copper->GetLayer() == outlineLayer) board.Include(copper->GetExtents());
+    ASSERT_FALSE(board.IsEmpty());
+
+    // Every hole, where the finale moved the design, has a through pad of its
+    // size on it and lies inside the board outline.
+    ASSERT_TRUE(result.m_Finale);
+    const CPoint moveBy = result.m_Finale->m_Shift;
+    int withoutPad = 0;
+    for (const Hole& hole : holes) {
+        const CPoint at(hole.x + moveBy.x, hole.y + moveBy.y);
+        EXPECT_TRUE(board.Contains(at)) << "hole at " << at.x << "," << at.y;
+        const CFreePad* found = nullptr;
+        for (CFreePad* pad = m_design.FirstPad(pos); pad && !found; pad = m_design.NextPad(pos))
+            if (std::abs(pad->GetPosition().x - at.x) <= 508 && std::abs(pad->GetPosition().y - at.y) <= 508) found = pad;
+        if (!found) {
+            ++withoutPad;
+            continue;
+        }
+        EXPECT_EQ(found->GetLayer(), m_allLayers);
+        EXPECT_EQ(found->GetStyle()->GetDrill(), hole.diameter) << "hole at " << at.x << "," << at.y;
+    }
+    EXPECT_EQ(withoutPad, set.holesWithoutFlash);
+    // Through holes stay pads: vias are made only for pads on blind or buried spans.
+    EXPECT_EQ(result.m_Finale->m_Vias, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, BoardSetTest,
+                         ::testing::Values(BoardSet{"usbvil", "usbvil", "pic18f14k50.gtl", "pic18f14k50.gbl",
+                                                    "pic18f14k50.gko", "pic18f14k50.txt", 2, 4, 0},
+                                           // Two holes where tracks meet without a flash, and two
+                                           // unplated ones: pads come from flashes only.
+                                           BoardSet{"core", "core", "core.GTL", "core.GBL", "core.MIL", "core.TXT", 2, 4,
+                                                    4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ImportSetTest, WithoutATracksFileTheDrillDataIsUsedAsRead) {
+    const CString gerber = testing::WriteText(m_temp, "top.gtl", kTopCopper);
+    const CString drillPath = testing::WriteText(m_temp, "board.drl", "M48\nINCH,TZ\nT1C0.035\n%\nT1\nX1000Y1000\nM30\n");
+    auto copper = Gerber(gerber, m_top, CTSIGerberFile::Copper, m_allLayers);
+    auto drill = Drill(drillPath);
+    ASSERT_TRUE(drill);
+    const ImportSetResult result = ImportFileSet({copper.get(), drill.get()}, &m_design, ImportSetParts{});
+    EXPECT_FALSE(result.m_Alignment);
+    EXPECT_EQ(FindAlignmentFile({copper.get(), drill.get()}), nullptr);
+    // The hole read at 1 inch, 1 inch (the default format's three decimals)
+    // meets the first pad, which goes through the board; the others are top pads.
+    POSITION pos;
+    std::vector<CPoint> through;
+    for (CFreePad* pad = m_design.FirstPad(pos); pad; pad = m_design.NextPad(pos))
+        if (pad->GetLayer() == m_allLayers) through.push_back(pad->GetPosition() - result.m_Finale->m_Shift);
+    EXPECT_EQ(through, std::vector<CPoint>{CPoint(254000, 254000)});
+}
+
+TEST_F(ImportSetTest, AFileUndoneByAnErrorLeavesTheNextFilesTheirLayers) {
+    // An error past the part of the file the validity test reads: the run stops and is undone.
+    std::string broken = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\nD10*\n";
+    for (int i = 0; i < 300; ++i) broken += "X" + std::to_string(10000 + 100 * i) + "Y30000D03*\n";
+    broken += "X99999999999999999999Y1D03*\nM02*\n";
+    auto first = Gerber(testing::WriteText(m_temp, "broken.gtl", broken), m_top, CTSIGerberFile::Tracks, m_topPads);
+    auto second = Gerber(testing::WriteText(m_temp, "top.gtl", kTopCopper), m_top, CTSIGerberFile::Tracks, m_topPads);
+    const ImportSetResult result = ImportFileSet({first.get(), second.get()}, &m_design, ImportSetParts{});
+    ASSERT_EQ(result.m_Files.size(), 2u);
+    EXPECT_EQ(result.m_Files[0].second, ConduixAborted);
+    EXPECT_EQ(result.m_Files[1].second, ConduixCompleted);
+    // The entries point at the design's layers as they are now.
+    ASSERT_EQ(second->m_pDrawLayer, m_design.FindLayer("Top"));
+    EXPECT_EQ(m_design.CountPads(), 3);
+    POSITION pos;
+    for (CFreePad* pad = m_design.FirstPad(pos); pad; pad = m_design.NextPad(pos))
+        EXPECT_EQ(pad->GetLayer(), m_design.FindLayer("Top Pads"));
+}
+
+TEST_F(ImportSetTest, AFileWhoseDrawsAreNotWantedBringsOnlyItsPads) {
+    auto entry = Gerber(testing::WriteText(m_temp, "top.gtl", kTopCopper), m_top, CTSIGerberFile::Tracks, m_topPads);
+    entry->m_bImportDraw = false;
+    EXPECT_EQ(FindAlignmentFile({entry.get()}), nullptr);
+    const ImportSetResult result = ImportFileSet({entry.get()}, &m_design, ImportSetParts{});
+    EXPECT_EQ(result.m_Files[0].second, ConduixCompleted);
+    EXPECT_EQ(m_design.CountPads(), 3);
+    EXPECT_EQ(m_design.CountCopper(), 0);
+    POSITION pos;
+    int connections = 0;
+    for (CNet* net = m_design.FirstNet(pos); net; net = m_design.NextNet(pos)) connections += net->CountConnections();
+    EXPECT_EQ(connections, 0);
+}
+
+TEST_F(ImportSetTest, AMissingFileIsSkippedAndTheOthersAreRead) {
+    const CString gerber = testing::WriteText(m_temp, "top.gtl", kTopCopper);
+    auto missing = Gerber(m_temp.File("gone.gtl"), m_top, CTSIGerberFile::Tracks, m_topPads);
+    auto present = Gerber(gerber, m_top, CTSIGerberFile::Tracks, m_topPads);
+    CTSIBOMFile bom;
+    bom.m_Path = m_temp.File("parts.bom");
+    int boms = 0, placements = 0;
+    ImportSetParts parts;
+    parts.importBOM = [&boms](CTSIBOMFile&, CDesign*) { ++boms; return ConduixCompleted; };
+    parts.placeParts = [&placements](CDesign&) { ++placements; };
+    const ImportSetResult result = ImportFileSet({missing.get(), present.get(), &bom}, &m_design, parts);
+    ASSERT_EQ(result.m_Files.size(), 3u);
+    EXPECT_EQ(result.m_Files[0].second, ConduixNone);
+    EXPECT_EQ(result.m_Files[1].second, ConduixCompleted);
+    EXPECT_EQ(result.m_Files[2].second, ConduixCompleted);
+    EXPECT_EQ(boms, 1);
+    EXPECT_EQ(placements, 1);
+    EXPECT_EQ(m_design.CountPads(), 3);
+    // Without a design nothing is imported and there is no finale.
+    const ImportSetResult none = ImportFileSet({present.get()}, nullptr, parts);
+    EXPECT_FALSE(none.m_Finale);
+    EXPECT_EQ(placements, 1);
+}
+
+TEST_F(ImportSetTest, BillsOfMaterialsBecomePartsOfTheDesignAtTheEnd) {
+    host::testing::DesignBuilder builder = host::testing::DesignBuilder::Pcb();
+    builder.RowSymbol("R0805", 2, 50800);
+    builder.Part("RES", "R0805");
+    CDesign& design = builder.Design();
+    const CString path = testing::WriteText(m_temp, "parts.txt", "Part Names\nRES R1\nRES R2\nNOPART X1\n");
+    std::unique_ptr<CTSIBOMFile> bom = SniffBOMFile(path);
+    ASSERT_TRUE(bom);
+
+    const ImportSetResult result = ImportFileSet({bom.get()}, &design, BillOfMaterialsParts());
+    ASSERT_EQ(result.m_Files.size(), 1u);
+    EXPECT_EQ(result.m_Files[0].second, ConduixCompleted);
+    EXPECT_NE(design.FindComponentInstance("R1"), nullptr);
+    EXPECT_NE(design.FindComponentInstance("R2"), nullptr);
+    EXPECT_EQ(design.CountComponentInstances(), 2);  // the part the library lacks is left out
+    // The list is used up, and the host hears that the placement changed.
+    EXPECT_EQ(CPartsList::GetPartsList(&design, false), nullptr);
+    ASSERT_EQ(host::SentEvents().size(), 1u);
+    EXPECT_EQ(host::SentEvents()[0].name, "PlacementChanged");
+    EXPECT_EQ(host::SentEvents()[0].subject, &design);
+}
+
+}  // namespace
+}  // namespace tessellan

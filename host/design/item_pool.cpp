@@ -1,6 +1,8 @@
 #include "design/item_pool.h"
 
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "design/item_cells.h"
 
@@ -70,25 +72,60 @@ void ItemCells::Free(void* cell, std::size_t size) noexcept {
 
 namespace {
 
-// Pools per thread, so that no lock is taken. They are never destroyed:
-// items may outlive the thread's end or static destruction. A cell freed on
-// another thread joins that thread's pools, which is sound because blocks
-// are never given back. libhost is loaded with the program, so its thread
-// storage is reached directly instead of through a look-up call per item.
+// Pools per thread, so that no lock is taken per item. Pools are never
+// destroyed: items may outlive their thread or static destruction. A cell
+// freed on another thread joins that thread's pools, which is sound because
+// blocks are never given back; the pools of a thread that ends wait for the
+// next thread that needs pools, so short-lived threads do not each keep
+// blocks of their own.
+std::mutex g_SpareLock;
+std::vector<ItemCells*>* g_Spare = nullptr;  // never destroyed, as the pools
+
+// libhost is loaded with the program, so its thread storage is reached
+// directly instead of through a look-up call per item.
 __attribute__((tls_model("initial-exec"))) thread_local ItemCells* t_Cells = nullptr;
+
+struct ThreadEnd {
+    bool armed = false;
+    ~ThreadEnd() {
+        if (!armed || !t_Cells) return;
+        std::lock_guard<std::mutex> lock(g_SpareLock);
+        if (!g_Spare) g_Spare = new (std::nothrow) std::vector<ItemCells*>;
+        // Without room to keep them the pools stay unused.
+        if (g_Spare) try {
+                g_Spare->push_back(t_Cells);
+            } catch (...) {
+            }
+        t_Cells = nullptr;
+    }
+};
+thread_local ThreadEnd t_End;
+
+ItemCells* ThreadCells() {
+    if (t_Cells) return t_Cells;
+    {
+        std::lock_guard<std::mutex> lock(g_SpareLock);
+        if (g_Spare && !g_Spare->empty()) {
+            t_Cells = g_Spare->back();
+            g_Spare->pop_back();
+        }
+    }
+    if (!t_Cells) t_Cells = new (std::nothrow) ItemCells;
+    t_End.armed = true;  // hands the pools over when the thread ends
+    return t_Cells;
+}
 
 }  // namespace
 
 void* AllocateItem(std::size_t size) {
-    if (!t_Cells) t_Cells = new ItemCells;
-    return t_Cells->Allocate(size);
+    ItemCells* cells = ThreadCells();
+    if (!cells) throw std::bad_alloc();
+    return cells->Allocate(size);
 }
 
 void FreeItem(void* cell, std::size_t size) noexcept {
-    // A thread that made no item may still free one; lacking memory for its
-    // pools, the cell is left unused.
-    if (!t_Cells) t_Cells = new (std::nothrow) ItemCells;
-    if (t_Cells) t_Cells->Free(cell, size);
+    // Lacking memory for pools of this thread, the cell is left unused.
+    if (ItemCells* cells = ThreadCells()) cells->Free(cell, size);
 }
 
 #else

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "design/design.h"
@@ -82,6 +84,31 @@ TEST(ItemPoolTest, ItemsOfEverySizeLiveSideBySide) {
         ASSERT_EQ(nets[i]->FirstNode(pos)->GetPosition(), CPoint(static_cast<int>(i), -static_cast<int>(i)));
     }
     for (int i = 0; i < 1500; ++i) ASSERT_EQ(d.FindNet(("M" + std::to_string(i)).c_str())->GetGuardSpacing(), i);
+}
+
+TEST(ItemPoolTest, DesignsLiveAcrossThreadsThatComeAndGo) {
+    // Designs made on short-lived threads, some dropped on another thread
+    // than the one that made them, the rest checked and dropped here.
+    std::vector<std::unique_ptr<CPcbDesign>> kept;
+    for (int round = 0; round < 24; ++round) {
+        std::unique_ptr<CPcbDesign> made;
+        std::thread maker([&] {
+            made = std::make_unique<CPcbDesign>();
+            for (int i = 0; i < 200; ++i) made->AddNet(("N" + std::to_string(round * 1000 + i)).c_str());
+        });
+        maker.join();
+        if (round % 2 == 0) {
+            std::thread dropper([&] { made.reset(); });
+            dropper.join();
+        } else {
+            kept.push_back(std::move(made));
+        }
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        const int round = static_cast<int>(2 * k + 1);
+        ASSERT_EQ(kept[k]->CountNets(), 200);
+        EXPECT_NE(kept[k]->FindNet(("N" + std::to_string(round * 1000 + 199)).c_str()), nullptr);
+    }
 }
 
 TEST(ItemStorageTest, AttributesAndValuePositionsAreMadeOnFirstUse) {

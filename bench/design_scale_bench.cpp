@@ -33,8 +33,6 @@
 
 namespace {
 
-using ExportFunction = int(const CString&, CObject*);
-
 // Every 20th net runs 41 segments: 300,000 segments for 100,000 parts.
 bench::BoardShape ShapeOf(std::int64_t parts) { return {static_cast<int>(parts), 20, 40}; }
 
@@ -110,13 +108,9 @@ void BM_ImportTransferBoard(benchmark::State& state) {
 // export together, so `export_added` is what the export adds to the import's
 // peak (0.2 is 20%).
 void BM_ExportTransferBoard(benchmark::State& state) {
-    std::string error;
-    auto plugin = host::PluginLibrary::Load("vlmport", &error);
-    auto* exportFn = plugin ? plugin->Function<ExportFunction>("Export") : nullptr;
-    if (!exportFn) {
-        state.SkipWithError(("vlmport Export not loaded: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<host::PluginLibrary> plugin;
+    auto* exportFn = bench::LoadTransferExport(state, plugin);
+    if (!exportFn) return;
     host::testing::TempDir folder;
     const CString source = folder.File("source.qtx");
     const std::size_t size = WriteBoard(state.range(0), source);

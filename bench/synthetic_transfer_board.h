@@ -2,11 +2,15 @@
 // The synthetic board that the transfer-text benchmarks read and write:
 // thousands of placed parts, and long nets whose tracks run in many
 // thousand segments over two layers with vias, as transfer text.
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "afx/basics.h"
 #include "afx/string.h"
+#include "runtime/plugin.h"
 #include "testing/temp_dir.h"
 #include "vlm_file.h"
 
@@ -106,6 +110,18 @@ inline bool WriteSyntheticBoard(const std::string& text, const CString& path) {
     file.Write(text);
     file.Close();
     return true;
+}
+
+// The transfer plug-in's Export entry, loaded as the host loads it; null
+// (the benchmark skipped with the reason) when it cannot be had. `plugin`
+// keeps the library loaded.
+using TransferExport = int(const CString&, CObject*);
+inline TransferExport* LoadTransferExport(benchmark::State& state, std::unique_ptr<host::PluginLibrary>& plugin) {
+    std::string error;
+    plugin = host::PluginLibrary::Load("vlmport", &error);
+    auto* exportFn = plugin ? plugin->Function<TransferExport>("Export") : nullptr;
+    if (!exportFn) state.SkipWithError(("vlmport Export not loaded: " + error).c_str());
+    return exportFn;
 }
 
 }  // namespace bench

@@ -109,13 +109,9 @@ BENCHMARK(BM_ExportTransferFile)->RangeMultiplier(4)->Range(16, 1024)->Unit(benc
 // The import benchmark's board (about 12 MB and 50 MB of transfer text),
 // read once and then written: the same design both ways.
 void BM_ExportSyntheticBoard(benchmark::State& state) {
-    std::string error;
-    auto plugin = host::PluginLibrary::Load("vlmport", &error);
-    auto* exportFn = plugin ? plugin->Function<ExportFunction>("Export") : nullptr;
-    if (!exportFn) {
-        state.SkipWithError(("vlmport Export not loaded: " + error).c_str());
-        return;
-    }
+    std::unique_ptr<host::PluginLibrary> plugin;
+    auto* exportFn = bench::LoadTransferExport(state, plugin);
+    if (!exportFn) return;
     const bench::BoardShape shape{static_cast<int>(state.range(0)), 20, static_cast<int>(state.range(1))};
     host::testing::TempDir folder;
     const CString source = folder.File("source.qtx");

@@ -135,7 +135,14 @@ void CDesign::OnItemChanged(CDesignItem* item) {
     host::DesignContent& c = Content();
     host::DesignIndex& index = *m_pIndex;
     auto name = [](const CString& s) { return s.str(); };
-    if (auto* style = dynamic_cast<CPadStyle*>(item)) {
+    // Placed parts and nets first: a board has them by the hundred thousand.
+    if (auto* instance = dynamic_cast<CComponentInstance*>(item)) {
+        std::size_t at = c.componentInstances.IndexOf(instance);
+        if (at != c.componentInstances.npos) index.instanceNames.Insert(name(instance->GetName()), at, instance);
+    } else if (auto* net = dynamic_cast<CNet*>(item)) {
+        std::size_t at = c.nets.IndexOf(net);
+        if (at != c.nets.npos) index.netNames.Insert(name(net->GetName()), at, net);
+    } else if (auto* style = dynamic_cast<CPadStyle*>(item)) {
         std::size_t at = c.padStyles.IndexOf(style);
         if (at == c.padStyles.npos) return;
         index.padStyleValues.Insert(style->GetValues(), at, style);
@@ -159,9 +166,6 @@ void CDesign::OnItemChanged(CDesignItem* item) {
     } else if (auto* netClass = dynamic_cast<CNetClass*>(item)) {
         std::size_t at = c.netClasses.IndexOf(netClass);
         if (at != c.netClasses.npos) index.netClassNames.Insert(name(netClass->GetName()), at, netClass);
-    } else if (auto* net = dynamic_cast<CNet*>(item)) {
-        std::size_t at = c.nets.IndexOf(net);
-        if (at != c.nets.npos) index.netNames.Insert(name(net->GetName()), at, net);
     } else if (auto* symbol = dynamic_cast<CSymbol*>(item)) {
         std::size_t at = c.symbols.IndexOf(symbol);
         if (at != c.symbols.npos) index.symbolNames.Insert(name(symbol->GetName()), at, symbol);
@@ -170,13 +174,12 @@ void CDesign::OnItemChanged(CDesignItem* item) {
         if (at == c.components.npos) return;
         index.components.Insert({name(component->GetName()), name(component->GetPackage())}, at, component);
         index.componentNames.Insert(name(component->GetName()), at, component);
-    } else if (auto* instance = dynamic_cast<CComponentInstance*>(item)) {
-        std::size_t at = c.componentInstances.IndexOf(instance);
-        if (at != c.componentInstances.npos) index.instanceNames.Insert(name(instance->GetName()), at, instance);
     }
 }
 
 void CDesign::RebuildIndex() {
     m_pIndex->Clear();
+    m_pIndex->netNames.Reserve(static_cast<std::size_t>(Content().nets.Count()));
+    m_pIndex->instanceNames.Reserve(static_cast<std::size_t>(Content().componentInstances.Count()));
     ForEachItem([this](CDesignItem& item) { OnItemChanged(&item); });
 }

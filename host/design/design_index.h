@@ -1,40 +1,66 @@
 #pragma once
 // Lookup indexes kept beside the design's lists, so that finds cost a map
 // lookup and still give the first match in design order. Host-internal.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "design/item.h"
 #include "design/style.h"
 
 namespace host {
 
+// Items by key, each key's items in design order. Per item the index keeps
+// one entry in its key's bucket and where that is, so a re-keyed or deleted
+// item is found without its old key. The keys stay in an ordered map: files
+// name their nets and parts in runs (N1, N2...), and a walk down a tree
+// finds the next of a run in cache where a hash table misses twice.
 template <class Key>
 class OrderedIndex {
 public:
+    using Entry = std::pair<std::size_t, CDesignItem*>;
+    // Entries of one key by design order; most keys have one.
+    using Bucket = std::vector<Entry>;
+
+    void Reserve(std::size_t items) { m_Where.reserve(items); }
     void Insert(const Key& key, std::size_t order, CDesignItem* item) {
-        Erase(item);
-        m_Entries[key].emplace(order, item);
-        m_Where.emplace(item, std::make_pair(key, order));
+        auto where = m_Where.find(item);
+        if (where != m_Where.end()) {
+            if (where->second.key->first == key && where->second.order == order) return;
+            Remove(*where->second.key, where->second.order);
+        }
+        auto& slot = *m_Entries.try_emplace(key).first;
+        Bucket& bucket = slot.second;
+        const Entry entry(order, item);
+        if (bucket.empty() || bucket.back().first < order) {
+            bucket.push_back(entry);
+        } else {
+            auto at = std::lower_bound(bucket.begin(), bucket.end(), entry,
+                                       [](const Entry& a, const Entry& b) { return a.first < b.first; });
+            // A place already taken keeps its item.
+            if (at == bucket.end() || at->first != order) bucket.insert(at, entry);
+        }
+        if (where != m_Where.end())
+            where->second = Where{&slot, order};
+        else
+            m_Where.emplace(item, Where{&slot, order});
     }
     void Erase(const CDesignItem* item) {
         auto it = m_Where.find(item);
         if (it == m_Where.end()) return;
-        auto bucket = m_Entries.find(it->second.first);
-        if (bucket != m_Entries.end()) {
-            bucket->second.erase(it->second.second);
-            if (bucket->second.empty()) m_Entries.erase(bucket);
-        }
+        Remove(*it->second.key, it->second.order);
         m_Where.erase(it);
     }
     CDesignItem* First(const Key& key) const {
         auto bucket = m_Entries.find(key);
-        return bucket == m_Entries.end() || bucket->second.empty() ? nullptr : bucket->second.begin()->second;
+        return bucket == m_Entries.end() || bucket->second.empty() ? nullptr : bucket->second.front().second;
     }
     // Items of the key in design order.
-    const std::map<std::size_t, CDesignItem*>* All(const Key& key) const {
+    const Bucket* All(const Key& key) const {
         auto bucket = m_Entries.find(key);
         return bucket == m_Entries.end() ? nullptr : &bucket->second;
     }
@@ -45,8 +71,23 @@ public:
     }
 
 private:
-    std::map<Key, std::map<std::size_t, CDesignItem*>> m_Entries;
-    std::unordered_map<const CDesignItem*, std::pair<Key, std::size_t>> m_Where;
+    using Map = std::map<Key, Bucket>;
+    // A map's nodes stay where they are while it grows.
+    struct Where {
+        typename Map::value_type* key;
+        std::size_t order;
+    };
+
+    void Remove(typename Map::value_type& slot, std::size_t order) {
+        Bucket& bucket = slot.second;
+        auto at = std::lower_bound(bucket.begin(), bucket.end(), Entry(order, nullptr),
+                                   [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        if (at != bucket.end() && at->first == order) bucket.erase(at);
+        if (bucket.empty()) m_Entries.erase(m_Entries.find(slot.first));
+    }
+
+    Map m_Entries;
+    std::unordered_map<const CDesignItem*, Where> m_Where;
 };
 
 using TextStyleKey = std::tuple<int, int, bool, std::string>;

@@ -1,6 +1,7 @@
 #include "design/item.h"
 
 #include <string>
+#include <type_traits>
 
 #include "design/instance.h"
 #include "design/item_list.h"
@@ -82,24 +83,45 @@ CDesignItem::CDesignItem(const CDesignItem& other)
       CWorkspace(other),
       m_pDesign(other.m_pDesign),
       m_Id(other.m_Id),
-      m_pLayer(other.m_pLayer),
       m_bSelected(other.m_bSelected),
-      m_Attributes(other.m_Attributes),
-      m_ValuePositions(other.m_ValuePositions) {
-    for (CValuePosition& v : m_ValuePositions) v.m_pOwner = this;
+      m_pLayer(other.m_pLayer) {
+    CopyExtras(other);
 }
+
+CDesignItem::~CDesignItem() = default;
 
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
     m_pLayer = other.m_pLayer;
-    m_Attributes = other.m_Attributes;
-    m_ValuePositions = other.m_ValuePositions;
-    for (CValuePosition& v : m_ValuePositions) v.m_pOwner = this;
+    CopyExtras(other);
     return *this;
 }
 
+void CDesignItem::CopyExtras(const CDesignItem& other) {
+    if (!other.m_pExtras) {
+        if (m_pExtras) {
+            m_pExtras->attributes.clear();
+            m_pExtras->valuePositions.clear();
+        }
+        return;
+    }
+    // Assigning list to list keeps the places of values already here, as
+    // callers may hold them.
+    if (m_pExtras)
+        *m_pExtras = *other.m_pExtras;
+    else
+        m_pExtras = std::make_unique<Extras>(*other.m_pExtras);
+    for (CValuePosition& v : m_pExtras->valuePositions) v.m_pOwner = this;
+}
+
+CDesignItem::Extras& CDesignItem::GetExtras() {
+    if (!m_pExtras) m_pExtras = std::make_unique<Extras>();
+    return *m_pExtras;
+}
+
 CAttribute* CDesignItem::FindAttribute(const char* name) {
-    for (CAttribute& a : m_Attributes)
+    if (!m_pExtras) return nullptr;
+    for (CAttribute& a : m_pExtras->attributes)
         if (a.GetName() == name) return &a;
     return nullptr;
 }
@@ -109,14 +131,17 @@ const CAttribute* CDesignItem::FindAttribute(const char* name) const {
 }
 
 CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
-    m_Attributes.emplace_back(name, value);
-    return &m_Attributes.back();
+    std::list<CAttribute>& attributes = GetExtras().attributes;
+    attributes.emplace_back(name, value);
+    return &attributes.back();
 }
 
 bool CDesignItem::DeleteAttribute(const char* name) {
-    for (auto it = m_Attributes.begin(); it != m_Attributes.end(); ++it) {
+    if (!m_pExtras) return false;
+    std::list<CAttribute>& attributes = m_pExtras->attributes;
+    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
         if (it->GetName() == name) {
-            m_Attributes.erase(it);
+            attributes.erase(it);
             return true;
         }
     }
@@ -125,52 +150,61 @@ bool CDesignItem::DeleteAttribute(const char* name) {
 
 namespace {
 
-// Walks a std::list by position (index + 1).
+// Walks a std::list by position (index + 1); a missing list is empty.
 template <class List>
-auto* ListAt(List& list, std::size_t index, POSITION& pos) {
-    auto it = list.begin();
-    for (std::size_t i = 0; i < index && it != list.end(); ++i) ++it;
-    if (it == list.end()) {
-        pos = nullptr;
-        return static_cast<decltype(&*it)>(nullptr);
-    }
+auto* ListAt(List* list, std::size_t index, POSITION& pos) {
+    using Item = std::remove_reference_t<decltype(*list->begin())>;
+    pos = nullptr;
+    if (!list) return static_cast<Item*>(nullptr);
+    auto it = list->begin();
+    for (std::size_t i = 0; i < index && it != list->end(); ++i) ++it;
+    if (it == list->end()) return static_cast<Item*>(nullptr);
     pos = host::IndexToPosition(index);
     return &*it;
 }
 
 }  // namespace
 
-CAttribute* CDesignItem::FirstAttribute(POSITION& pos) { return ListAt(m_Attributes, 0, pos); }
-CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
-    return pos ? ListAt(m_Attributes, host::PositionToIndex(pos) + 1, pos) : nullptr;
+CAttribute* CDesignItem::FirstAttribute(POSITION& pos) {
+    return ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, 0, pos);
 }
-const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const { return ListAt(m_Attributes, 0, pos); }
+CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
+    return pos ? ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, host::PositionToIndex(pos) + 1, pos) : nullptr;
+}
+const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const {
+    return const_cast<CDesignItem*>(this)->FirstAttribute(pos);
+}
 const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
-    return pos ? ListAt(m_Attributes, host::PositionToIndex(pos) + 1, pos) : nullptr;
+    return const_cast<CDesignItem*>(this)->NextAttribute(pos);
 }
 
 CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
-    for (CValuePosition& v : m_ValuePositions)
-        if (v.GetKind() == kind) return &v;
+    if (m_pExtras)
+        for (CValuePosition& v : m_pExtras->valuePositions)
+            if (v.GetKind() == kind) return &v;
     if (!create) return nullptr;
-    m_ValuePositions.emplace_back(kind);
-    m_ValuePositions.back().m_pOwner = this;
-    return &m_ValuePositions.back();
+    std::list<CValuePosition>& positions = GetExtras().valuePositions;
+    positions.emplace_back(kind);
+    positions.back().m_pOwner = this;
+    return &positions.back();
 }
 
 const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
-    for (const CValuePosition& v : m_ValuePositions)
-        if (v.GetKind() == kind) return &v;
-    return nullptr;
+    return const_cast<CDesignItem*>(this)->FindValuePosition(kind, false);
 }
 
-CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) { return ListAt(m_ValuePositions, 0, pos); }
-CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
-    return pos ? ListAt(m_ValuePositions, host::PositionToIndex(pos) + 1, pos) : nullptr;
+CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) {
+    return ListAt(m_pExtras ? &m_pExtras->valuePositions : nullptr, 0, pos);
 }
-const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const { return ListAt(m_ValuePositions, 0, pos); }
+CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
+    return pos ? ListAt(m_pExtras ? &m_pExtras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos)
+               : nullptr;
+}
+const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const {
+    return const_cast<CDesignItem*>(this)->FirstValuePosition(pos);
+}
 const CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) const {
-    return pos ? ListAt(m_ValuePositions, host::PositionToIndex(pos) + 1, pos) : nullptr;
+    return const_cast<CDesignItem*>(this)->NextValuePosition(pos);
 }
 
 void CDesignItem::SetValueDisplayed(int kind, bool displayed) {
@@ -183,12 +217,14 @@ bool CDesignItem::GetValueDisplayed(int kind) const {
 }
 
 void CDesignItem::TransformValuePositions(const std::function<void(CValuePosition&)>& fn) {
-    for (CValuePosition& v : m_ValuePositions) fn(v);
+    if (m_pExtras)
+        for (CValuePosition& v : m_pExtras->valuePositions) fn(v);
 }
 
 void CDesignItem::RemapReferences(const host::CloneMap& map) {
     map.Fix(m_pLayer);
-    for (CValuePosition& v : m_ValuePositions) v.Remap(map);
+    if (m_pExtras)
+        for (CValuePosition& v : m_pExtras->valuePositions) v.Remap(map);
 }
 
 void CDesignItem::ForEachChild(const std::function<void(CDesignItem&)>&) {}

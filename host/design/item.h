@@ -10,6 +10,7 @@
 #include "afx/basics.h"
 #include "afx/object.h"
 #include "afx/string.h"
+#include "design/item_pool.h"
 #include "design/workspace.h"
 #include "figura/angle.h"
 #include "figura/box.h"
@@ -115,7 +116,11 @@ private:
 class CDesignItem : public CObject, public CWorkspace {
     DECLARE_RUNTIME_CLASS(CDesignItem)
 public:
-    ~CDesignItem() override = default;
+    ~CDesignItem() override;
+
+    // Items come from the item pools (design/item_pool.h).
+    static void* operator new(std::size_t size) { return host::AllocateItem(size); }
+    static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
 
     // The design that owns the item; null for a local object.
     CDesign* GetDesign() const { return m_pDesign; }
@@ -140,7 +145,7 @@ public:
     CAttribute* NextAttribute(POSITION& pos);
     const CAttribute* FirstAttribute(POSITION& pos) const;
     const CAttribute* NextAttribute(POSITION& pos) const;
-    int CountAttributes() const { return static_cast<int>(m_Attributes.size()); }
+    int CountAttributes() const { return m_pExtras ? static_cast<int>(m_pExtras->attributes.size()) : 0; }
 
     // Value positions by kind; `create` adds a missing one.
     CValuePosition* FindValuePosition(int kind, bool create);
@@ -149,7 +154,9 @@ public:
     CValuePosition* NextValuePosition(POSITION& pos);
     const CValuePosition* FirstValuePosition(POSITION& pos) const;
     const CValuePosition* NextValuePosition(POSITION& pos) const;
-    int CountValuePositions() const { return static_cast<int>(m_ValuePositions.size()); }
+    int CountValuePositions() const {
+        return m_pExtras ? static_cast<int>(m_pExtras->valuePositions.size()) : 0;
+    }
     // Switches the text of a kind on or off (adding its position when missing).
     void SetValueDisplayed(int kind, bool displayed);
     bool GetValueDisplayed(int kind) const;
@@ -181,13 +188,21 @@ private:
     friend class CDesign;
     template <class>
     friend class host::ItemList;
+    // Attributes and value positions, made on first use: most items have
+    // neither, and two empty lists would cost every item 48 bytes.
+    struct Extras {
+        std::list<CAttribute> attributes;
+        std::list<CValuePosition> valuePositions;
+    };
+    Extras& GetExtras();
+    void CopyExtras(const CDesignItem& other);
+
     CDesign* m_pDesign = nullptr;
     std::size_t m_ListHint = 0;  // place in the owning list, checked before use
     int m_Id = 0;
-    CLayer* m_pLayer = nullptr;
     bool m_bSelected = false;
-    std::list<CAttribute> m_Attributes;
-    std::list<CValuePosition> m_ValuePositions;
+    CLayer* m_pLayer = nullptr;
+    std::unique_ptr<Extras> m_pExtras;
 };
 
 // In a design-item class body: its run-time class and its Clone.

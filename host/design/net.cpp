@@ -263,15 +263,17 @@ void CConnection::SetEndNode(CNode* node) {
 }
 
 CTrack* CConnection::Route(CTrackStyle* style) {
-    CTrack track;
-    track.SetDefaultStyle(style);
-    track.Start(m_pStart ? m_pStart->GetPosition() : CPoint());
-    track.InsertSegmentAfterEnd(m_pEnd ? m_pEnd->GetPosition() : CPoint(), CAngle(), true, style);
-    return SetTrack(track);
+    // Made in place: a track owns nothing that a copy would have to remap.
+    auto track = std::make_unique<CTrack>();
+    track->SetDefaultStyle(style);
+    track->Start(m_pStart ? m_pStart->GetPosition() : CPoint());
+    track->InsertSegmentAfterEnd(m_pEnd ? m_pEnd->GetPosition() : CPoint(), CAngle(), true, style);
+    return KeepTrack(std::move(track));
 }
 
-CTrack* CConnection::SetTrack(const CTrack& track) {
-    std::unique_ptr<CTrack> copy = host::CopyItem(track);
+CTrack* CConnection::SetTrack(const CTrack& track) { return KeepTrack(host::CopyItem(track)); }
+
+CTrack* CConnection::KeepTrack(std::unique_ptr<CTrack> copy) {
     copy->m_pConnection = this;
     m_Track.Clear();
     CTrack* stored = m_Track.Add(std::move(copy));

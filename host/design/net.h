@@ -185,6 +185,8 @@ public:
 
 private:
     friend class CNet;
+    CTrack* KeepTrack(std::unique_ptr<CTrack> track);
+
     CNet* m_pNet = nullptr;
     CNode* m_pStart = nullptr;
     CNode* m_pEnd = nullptr;

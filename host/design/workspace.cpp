@@ -32,7 +32,7 @@ public:
         Slot* slot = Find(id);
         if (!slot) return;
         for (CWorkspace* holder : slot->holders)
-            if (holder) std::erase_if(holder->m_Entries, [id](const CWorkspace::Entry& e) { return e.id == id; });
+            if (holder && holder->m_pEntries) std::erase_if(*holder->m_pEntries, [id](const CWorkspace::Entry& e) { return e.id == id; });
         m_Slots.erase(id);
     }
     void Leave(int id, std::size_t index) {
@@ -94,20 +94,28 @@ CWorkspace* CWorkspace::Next(int id, POSITION& pos) {
     return Seek(WorkspaceSlots::Get().Find(id), reinterpret_cast<std::size_t>(pos), pos);
 }
 
+const std::vector<CWorkspace::Entry>& CWorkspace::WorkspaceEntries() const {
+    static const std::vector<Entry> none;
+    return m_pEntries ? *m_pEntries : none;
+}
+
 void CWorkspace::SetValue(int id, std::intptr_t value) {
-    for (Entry& e : m_Entries) {
-        if (e.id == id) {
-            e.value = value;
-            return;
+    if (m_pEntries) {
+        for (Entry& e : *m_pEntries) {
+            if (e.id == id) {
+                e.value = value;
+                return;
+            }
         }
     }
     WorkspaceSlots& slots = WorkspaceSlots::Get();
     if (!slots.Find(id)) return;  // a freed or never allocated slot keeps nothing
-    m_Entries.push_back(Entry{id, value, slots.Join(id, this)});
+    if (!m_pEntries) m_pEntries = std::make_unique<std::vector<Entry>>();
+    m_pEntries->push_back(Entry{id, value, slots.Join(id, this)});
 }
 
 bool CWorkspace::GetValue(int id, std::intptr_t& value) const {
-    for (const Entry& e : m_Entries) {
+    for (const Entry& e : WorkspaceEntries()) {
         if (e.id == id) {
             value = e.value;
             return true;
@@ -124,19 +132,21 @@ bool CWorkspace::GetValue(int id, int& value) const {
 }
 
 bool CWorkspace::HasValue(int id) const {
-    return std::any_of(m_Entries.begin(), m_Entries.end(), [id](const Entry& e) { return e.id == id; });
+    const std::vector<Entry>& entries = WorkspaceEntries();
+    return std::any_of(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
 }
 
 void CWorkspace::RemoveValue(int id) {
-    for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
+    if (!m_pEntries) return;
+    for (auto it = m_pEntries->begin(); it != m_pEntries->end(); ++it) {
         if (it->id == id) {
             WorkspaceSlots::Get().Leave(id, it->index);
-            m_Entries.erase(it);
+            m_pEntries->erase(it);
             return;
         }
     }
 }
 
 CWorkspace::~CWorkspace() {
-    for (const Entry& e : m_Entries) WorkspaceSlots::Get().Leave(e.id, e.index);
+    for (const Entry& e : WorkspaceEntries()) WorkspaceSlots::Get().Leave(e.id, e.index);
 }

@@ -3,6 +3,7 @@
 // of one operation (marks, numbers, pointers). Every design item is a holder.
 // A slot remembers its holders in the order their values were first set.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "afx/basics.h"
@@ -47,7 +48,7 @@ public:
         std::intptr_t value;
         std::size_t index;  // place in the slot's holder order
     };
-    const std::vector<Entry>& WorkspaceEntries() const { return m_Entries; }
+    const std::vector<Entry>& WorkspaceEntries() const;
 
 protected:
     CWorkspace() = default;
@@ -58,5 +59,6 @@ protected:
 
 private:
     friend class WorkspaceSlots;
-    std::vector<Entry> m_Entries;
+    // Made on the first value: most holders never get one.
+    std::unique_ptr<std::vector<Entry>> m_pEntries;
 };

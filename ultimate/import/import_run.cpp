@@ -1,8 +1,11 @@
 // The worker's run: kind detection, units, the reading loop shared by the
 // board and schematic readers, the net tidy-up and the report.
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <exception>
+#include <unordered_map>
+#include <vector>
 
 #include "afx/document.h"
 #include "figura/geometry.h"
@@ -16,6 +19,43 @@ namespace {
 // A truncated file must leave the new design as it was; the run keeps its
 // changes in an undo level of its own until it has read the whole file.
 constexpr int kImportUndoLevel = 4001;
+
+// What RepairNode (with dead junctions dropped) would find in a net, taken
+// once per pass instead of by a walk of every node for each node: the
+// connect points at each place and the junctions left without connections.
+// A node that shares its place with no other connect point of a common
+// layer, in a net without a dead junction beside it, is left as it is.
+class RepairPrecheck {
+public:
+    explicit RepairPrecheck(CNet* net) {
+        POSITION pos;
+        for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) {
+            if (!node->OwnsItem()) continue;
+            if (node->GetItem()->IsKindOf(RUNTIME_CLASS(CConnectPoint)))
+                m_ConnectPoints[Key(node->GetPosition())].push_back(node);
+            if (node->GetItem()->IsKindOf(RUNTIME_CLASS(CJunction)) && node->CountConnections() == 0) ++m_DeadJunctions;
+        }
+    }
+
+    bool MayChange(CNode* node) const {
+        const bool deadItself =
+            node->OwnsItem() && node->GetItem()->IsKindOf(RUNTIME_CLASS(CJunction)) && node->CountConnections() == 0;
+        if (m_DeadJunctions > (deadItself ? 1 : 0)) return true;
+        const auto place = m_ConnectPoints.find(Key(node->GetPosition()));
+        if (place == m_ConnectPoints.end()) return false;
+        for (CNode* other : place->second)
+            if (other != node && host::SharesLayer(other->GetItemLayer(), node->GetItemLayer())) return true;
+        return false;
+    }
+
+private:
+    static std::uint64_t Key(const CPoint& p) {
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.x)) << 32) | static_cast<std::uint32_t>(p.y);
+    }
+
+    std::unordered_map<std::uint64_t, std::vector<CNode*>> m_ConnectPoints;
+    int m_DeadJunctions = 0;
+};
 
 }  // namespace
 
@@ -124,11 +164,13 @@ void CImportUlti::TidyNets() {
         bool again = true;
         while (again) {
             again = false;
+            // Valid until the first repair changes the net; the pass ends there.
+            const RepairPrecheck precheck(net);
             POSITION pos;
             for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) {
                 if (node->HasValue(mark)) continue;
                 node->SetValue(mark, 1);
-                if (RepairNode(node, nullptr, true)) {
+                if (precheck.MayChange(node) && RepairNode(node, nullptr, true)) {
                     again = true;
                     break;
                 }

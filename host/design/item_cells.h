@@ -1,0 +1,39 @@
+#pragma once
+// The pools behind host::AllocateItem (design/item_pool.h): cells of sizes
+// in steps of 16 bytes up to 512, carved from 256 KB blocks; a freed cell
+// waits in its size's free list for the next item of that size. Larger
+// sizes go to the general heap. Host-internal; tests use their own pools.
+#include <cstddef>
+#include <vector>
+
+namespace host {
+
+class ItemCells {
+public:
+    static constexpr std::size_t kGrain = 16;
+    static constexpr std::size_t kLargestCell = 512;
+
+    ItemCells() = default;
+    // Gives the blocks back: every cell must be free by then.
+    ~ItemCells();
+    ItemCells(const ItemCells&) = delete;
+    ItemCells& operator=(const ItemCells&) = delete;
+
+    void* Allocate(std::size_t size);
+    void Free(void* cell, std::size_t size) noexcept;
+
+private:
+    struct FreeCell {
+        FreeCell* next;
+    };
+    static constexpr std::size_t kClasses = kLargestCell / kGrain;
+    static constexpr std::size_t kBlockBytes = 256 * 1024;
+    static std::size_t ClassOf(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+    FreeCell* m_Free[kClasses] = {};
+    std::vector<void*> m_Blocks;
+    char* m_Block = nullptr;
+    std::size_t m_Left = 0;
+};
+
+}  // namespace host

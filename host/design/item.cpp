@@ -91,6 +91,7 @@ CDesignItem::CDesignItem(const CDesignItem& other)
 
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
+    WillChange();
     m_pLayer = other.m_pLayer;
     m_Attributes = other.m_Attributes;
     m_ValuePositions = other.m_ValuePositions;
@@ -99,16 +100,21 @@ CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
 }
 
 CAttribute* CDesignItem::FindAttribute(const char* name) {
+    // The attribute handed out may be changed by the caller.
+    WillChange();
     for (CAttribute& a : m_Attributes)
         if (a.GetName() == name) return &a;
     return nullptr;
 }
 
 const CAttribute* CDesignItem::FindAttribute(const char* name) const {
-    return const_cast<CDesignItem*>(this)->FindAttribute(name);
+    for (const CAttribute& a : m_Attributes)
+        if (a.GetName() == name) return &a;
+    return nullptr;
 }
 
 CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
+    WillChange();
     m_Attributes.emplace_back(name, value);
     return &m_Attributes.back();
 }
@@ -116,6 +122,7 @@ CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
 bool CDesignItem::DeleteAttribute(const char* name) {
     for (auto it = m_Attributes.begin(); it != m_Attributes.end(); ++it) {
         if (it->GetName() == name) {
+            WillChange();
             m_Attributes.erase(it);
             return true;
         }
@@ -140,8 +147,13 @@ auto* ListAt(List& list, std::size_t index, POSITION& pos) {
 
 }  // namespace
 
-CAttribute* CDesignItem::FirstAttribute(POSITION& pos) { return ListAt(m_Attributes, 0, pos); }
+// The non-const walks hand out attributes and value positions the caller may change.
+CAttribute* CDesignItem::FirstAttribute(POSITION& pos) {
+    WillChange();
+    return ListAt(m_Attributes, 0, pos);
+}
 CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
+    WillChange();
     return pos ? ListAt(m_Attributes, host::PositionToIndex(pos) + 1, pos) : nullptr;
 }
 const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const { return ListAt(m_Attributes, 0, pos); }
@@ -153,6 +165,7 @@ CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
     for (CValuePosition& v : m_ValuePositions)
         if (v.GetKind() == kind) return &v;
     if (!create) return nullptr;
+    WillChange();
     m_ValuePositions.emplace_back(kind);
     m_ValuePositions.back().m_pOwner = this;
     return &m_ValuePositions.back();
@@ -204,7 +217,10 @@ void CDesignItem::RemapTree(const host::CloneMap& map) {
 
 void CDesignItem::AttachTree(CDesign* design) {
     m_pDesign = design;
-    ForEachChild([&](CDesignItem& child) { child.AttachTree(design); });
+    ForEachChild([&](CDesignItem& child) {
+        child.m_pParent = this;
+        child.AttachTree(design);
+    });
 }
 
 void CDesignItem::ResetIdTree() {

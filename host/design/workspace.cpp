@@ -97,12 +97,14 @@ CWorkspace* CWorkspace::Next(int id, POSITION& pos) {
 void CWorkspace::SetValue(int id, std::intptr_t value) {
     for (Entry& e : m_Entries) {
         if (e.id == id) {
+            if (e.value != value) OnWorkspaceChange();
             e.value = value;
             return;
         }
     }
     WorkspaceSlots& slots = WorkspaceSlots::Get();
     if (!slots.Find(id)) return;  // a freed or never allocated slot keeps nothing
+    OnWorkspaceChange();
     m_Entries.push_back(Entry{id, value, slots.Join(id, this)});
 }
 
@@ -130,11 +132,17 @@ bool CWorkspace::HasValue(int id) const {
 void CWorkspace::RemoveValue(int id) {
     for (auto it = m_Entries.begin(); it != m_Entries.end(); ++it) {
         if (it->id == id) {
+            OnWorkspaceChange();
             WorkspaceSlots::Get().Leave(id, it->index);
             m_Entries.erase(it);
             return;
         }
     }
+}
+
+void CWorkspace::DropAllValues() {
+    for (const Entry& e : m_Entries) WorkspaceSlots::Get().Leave(e.id, e.index);
+    m_Entries.clear();
 }
 
 CWorkspace::~CWorkspace() {

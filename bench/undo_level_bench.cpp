@@ -74,4 +74,24 @@ void BM_ChangeOnePartAndEnd(benchmark::State& state) {
 
 BENCHMARK(BM_ChangeOnePartAndEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// The same change undone: undo walks the whole design once (references,
+// workspace values, indexes), so this one grows with the board.
+void BM_ChangeOnePartAndUndo(benchmark::State& state) {
+    CDesign* board = BoardOf(static_cast<int>(state.range(0)));
+    if (!board) {
+        state.SkipWithError("the board did not import");
+        return;
+    }
+    CDesign& d = *board;
+    for (auto _ : state) {
+        d.StartUndoLevel(1);
+        d.FindComponentInstance("R5")->GetSymbolInstance(0)->Shift(CPoint(10, 0));
+        d.FindNet("N5")->SetName("Moved");
+        d.UndoCurrentLevel();
+    }
+    state.counters["parts"] = static_cast<double>(state.range(0));
+}
+
+BENCHMARK(BM_ChangeOnePartAndUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

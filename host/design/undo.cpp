@@ -334,9 +334,9 @@ void UndoLevel::Restore(CDesign& design) {
     std::vector<std::unique_ptr<CDesignItem>> trash;
     std::vector<std::unique_ptr<CDesignItem>> trashNets;
     std::size_t installed = 0;
-    // Older levels name places by their index: the lists keep their empty
-    // places until the last level goes.
-    const bool compact = design.m_UndoLevels.empty();
+    // Items whose entries in the indexes are made again. The lists keep their
+    // empty places: older levels and the indexes name places by their index.
+    std::vector<CDesignItem*> reindex;
     c.ForEachList([&](int i, auto& list) {
         auto& places = list.Places();
         using Ptr = std::remove_reference_t<decltype(places[0])>;
@@ -348,6 +348,7 @@ void UndoLevel::Restore(CDesign& design) {
             ++installed;
             CDesignItem* copy = it->second.copy.release();
             copy->AttachTree(&design);
+            reindex.push_back(copy);
             return Ptr(static_cast<T*>(copy));
         };
         const auto index = static_cast<std::size_t>(i);
@@ -359,7 +360,7 @@ void UndoLevel::Restore(CDesign& design) {
                 if (p) current.emplace(p.get(), &p);
             for (const CDesignItem* key : *listOrders[index]) {
                 if (!key) {
-                    if (!compact) places.push_back(nullptr);
+                    places.push_back(nullptr);
                 } else if (items.count(key)) {
                     places.push_back(copyOf(key));
                 } else if (auto it = current.find(key); it != current.end()) {
@@ -371,6 +372,8 @@ void UndoLevel::Restore(CDesign& design) {
             }
             for (Ptr& p : old)
                 if (p) bin.push_back(std::move(p));
+            for (Ptr& p : places)
+                if (p) reindex.push_back(p.get());
         } else {
             const std::size_t size = std::min(listSizes[index], places.size());
             for (std::size_t k = size; k < places.size(); ++k)
@@ -392,7 +395,6 @@ void UndoLevel::Restore(CDesign& design) {
                 places[k] = copyOf(key);
             }
         }
-        if (compact) std::erase_if(places, [](const Ptr& p) { return !p; });
         list.Settle();
     });
     if (installed != items.size()) {
@@ -404,11 +406,9 @@ void UndoLevel::Restore(CDesign& design) {
     }
     items.clear();
 
-    // References to the old objects now name their copies.
-    if (map.Size()) c.ForEachTopItem([&](CDesignItem& item) { item.RemapTree(map); });
-
-    // Workspace values go back as they were when the level started, in each
-    // slot's order, after the holders of other designs.
+    // In one walk: references to the old objects now name their copies, and
+    // the workspace values are taken off, to go back as they were when the
+    // level started, in each slot's order, after the holders of other designs.
     struct Rejoin {
         int slot;
         std::size_t place;
@@ -416,7 +416,9 @@ void UndoLevel::Restore(CDesign& design) {
         std::intptr_t value;
     };
     std::vector<Rejoin> rejoin;
+    const bool remap = map.Size() != 0;
     design.ForEachItem([&](CDesignItem& item) {
+        if (remap) item.RemapReferences(map);
         auto original = originalOf.find(&item);
         const CDesignItem* source = original == originalOf.end() ? &item : original->second;
         const std::vector<CWorkspace::Entry>* entries = &item.WorkspaceEntries();
@@ -425,8 +427,10 @@ void UndoLevel::Restore(CDesign& design) {
         else if (source != &item)
             Report("the values of a kept item were not kept");
         for (const CWorkspace::Entry& e : *entries) rejoin.push_back(Rejoin{e.id, e.index, &item, map.FixValue(e.value)});
+        item.DropAllValues();
     });
-    design.ForEachItem([](CDesignItem& item) { item.DropAllValues(); });
+    for (const auto& item : trashNets) design.m_pIndex->Erase(item.get());
+    for (const auto& item : trash) design.m_pIndex->Erase(item.get());
     trashNets.clear();
     while (!trash.empty()) trash.pop_back();
     std::stable_sort(rejoin.begin(), rejoin.end(), [](const Rejoin& a, const Rejoin& b) {
@@ -436,7 +440,7 @@ void UndoLevel::Restore(CDesign& design) {
     values.clear();
 
     for (auto& older : design.m_UndoLevels) older->Rename(map);
-    design.RebuildIndex();
+    for (CDesignItem* item : reindex) design.OnItemChanged(item);
 }
 
 }  // namespace host

@@ -28,38 +28,34 @@ std::unique_ptr<CDesign> Board(int parts) {
     return design;
 }
 
-CDesign* BoardOf(int parts) {
+// The board of state.range(0) parts, read once; null (the run skipped) when it cannot be read.
+CDesign* BoardOf(benchmark::State& state) {
     static std::map<int, std::unique_ptr<CDesign>> boards;
-    auto& board = boards[parts];
-    if (!board) board = Board(parts);
+    auto& board = boards[static_cast<int>(state.range(0))];
+    if (!board) board = Board(static_cast<int>(state.range(0)));
+    if (!board) state.SkipWithError("the board did not import");
+    state.counters["parts"] = static_cast<double>(state.range(0));
     return board.get();
 }
 
 // What an export does: a level opened for settings it will most likely keep.
 void BM_StartEndLevel(benchmark::State& state) {
-    CDesign* board = BoardOf(static_cast<int>(state.range(0)));
-    if (!board) {
-        state.SkipWithError("the board did not import");
-        return;
-    }
+    CDesign* board = BoardOf(state);
+    if (!board) return;
     CDesign& d = *board;
     for (auto _ : state) {
         d.StartUndoLevel(1);
         d.GetRoutingParameters()->SetValue(CRoutingParameters::Effort, 400);
         d.EndUndoLevel(1);
     }
-    state.counters["parts"] = static_cast<double>(state.range(0));
 }
 
 BENCHMARK(BM_StartEndLevel)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A level that moves one part and renames its net, then ends.
 void BM_ChangeOnePartAndEnd(benchmark::State& state) {
-    CDesign* board = BoardOf(static_cast<int>(state.range(0)));
-    if (!board) {
-        state.SkipWithError("the board did not import");
-        return;
-    }
+    CDesign* board = BoardOf(state);
+    if (!board) return;
     CDesign& d = *board;
     CComponentInstance* part = d.FindComponentInstance("R5");
     int turn = 0;
@@ -69,7 +65,6 @@ void BM_ChangeOnePartAndEnd(benchmark::State& state) {
         d.FindNet("N5")->SetName("N5");
         d.EndUndoLevel(1);
     }
-    state.counters["parts"] = static_cast<double>(state.range(0));
 }
 
 BENCHMARK(BM_ChangeOnePartAndEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
@@ -77,11 +72,8 @@ BENCHMARK(BM_ChangeOnePartAndEnd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMic
 // The same change undone: undo walks the whole design once (references,
 // workspace values, indexes), so this one grows with the board.
 void BM_ChangeOnePartAndUndo(benchmark::State& state) {
-    CDesign* board = BoardOf(static_cast<int>(state.range(0)));
-    if (!board) {
-        state.SkipWithError("the board did not import");
-        return;
-    }
+    CDesign* board = BoardOf(state);
+    if (!board) return;
     CDesign& d = *board;
     for (auto _ : state) {
         d.StartUndoLevel(1);
@@ -89,7 +81,6 @@ void BM_ChangeOnePartAndUndo(benchmark::State& state) {
         d.FindNet("N5")->SetName("Moved");
         d.UndoCurrentLevel();
     }
-    state.counters["parts"] = static_cast<double>(state.range(0));
 }
 
 BENCHMARK(BM_ChangeOnePartAndUndo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -37,20 +37,14 @@ public:
         WillChange();
         m_Position = p;
     }
-    virtual void Shift(const CPoint& by) {
-        WillChange();
-        SetPosition(m_Position + by);
-    }
+    virtual void Shift(const CPoint& by) { SetPosition(m_Position + by); }
     CAngle GetRotation() const { return m_Rotation; }
     void SetRotation(CAngle angle) {
         WillChange();
         m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees());
     }
     // Turns the item by angle about its own place.
-    void Rotate(CAngle angle) {
-        WillChange();
-        SetRotation(m_Rotation + angle);
-    }
+    void Rotate(CAngle angle) { SetRotation(m_Rotation + angle); }
     virtual CPadStyle* GetStyle() const { return m_pStyle; }
     virtual void SetStyle(CPadStyle* style) {
         WillChange();

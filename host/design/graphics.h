@@ -114,10 +114,7 @@ public:
         WillChange();
         m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees());
     }
-    void Rotate(CAngle angle) {
-        WillChange();
-        SetRotation(m_Rotation + angle);
-    }
+    void Rotate(CAngle angle) { SetRotation(m_Rotation + angle); }
     bool GetMirror() const { return m_bMirror; }
     void SetMirror(bool mirror) {
         WillChange();

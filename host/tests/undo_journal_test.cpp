@@ -245,42 +245,36 @@ TEST_P(UndoJournalTest, AFewChangesOfALargeDesignUndoExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, UndoJournalTest, ::testing::Range<std::size_t>(0, Changes().size()));
 
-TEST(UndoJournalNestingTest, InnerLevelsUndoToTheirOwnStart) {
-    for (std::size_t i = 0; i < Changes().size(); ++i) {
-        for (std::size_t j : {(i + 3) % Changes().size(), (i + 7) % Changes().size()}) {
-            SCOPED_TRACE(std::string(Changes()[i].name) + " then " + Changes()[j].name);
-            DesignBuilder b = LargeDesign();
-            CDesign& d = b.Design();
-            const std::string start = DumpDesign(d);
-            d.StartUndoLevel(1);
-            Changes()[i].apply(b);
-            const std::string middle = DumpDesign(d);
-            d.StartUndoLevel(2);
-            Changes()[j].apply(b);
-            d.UndoCurrentLevel();
-            EXPECT_EQ(DumpDesign(d), middle);
-            d.UndoCurrentLevel();
-            EXPECT_EQ(DumpDesign(d), start);
-        }
+// Change i in an outer level and change j in an inner one; the inner level
+// is undone (or ended: its changes then go with the outer's), then the outer.
+void CheckNested(std::size_t i, std::size_t j, bool endInner) {
+    SCOPED_TRACE(std::string(Changes()[i].name) + " then " + Changes()[j].name);
+    DesignBuilder b = LargeDesign();
+    CDesign& d = b.Design();
+    const std::string start = DumpDesign(d);
+    d.StartUndoLevel(1);
+    Changes()[i].apply(b);
+    const std::string middle = DumpDesign(d);
+    d.StartUndoLevel(2);
+    Changes()[j].apply(b);
+    if (endInner) {
+        d.EndUndoLevel(2);
+        d.AddNet("AfterTheInner");
+    } else {
+        d.UndoCurrentLevel();
+        EXPECT_EQ(DumpDesign(d), middle);
     }
+    d.UndoCurrentLevel();
+    EXPECT_EQ(DumpDesign(d), start);
+}
+
+TEST(UndoJournalNestingTest, InnerLevelsUndoToTheirOwnStart) {
+    for (std::size_t i = 0; i < Changes().size(); ++i)
+        for (std::size_t offset : {3, 7}) CheckNested(i, (i + offset) % Changes().size(), false);
 }
 
 TEST(UndoJournalNestingTest, AnEndedInnerLevelIsUndoneWithTheOuter) {
-    for (std::size_t i = 0; i < Changes().size(); ++i) {
-        const std::size_t j = (i + 5) % Changes().size();
-        SCOPED_TRACE(std::string(Changes()[i].name) + " then " + Changes()[j].name);
-        DesignBuilder b = LargeDesign();
-        CDesign& d = b.Design();
-        const std::string start = DumpDesign(d);
-        d.StartUndoLevel(1);
-        Changes()[i].apply(b);
-        d.StartUndoLevel(2);
-        Changes()[j].apply(b);
-        d.EndUndoLevel(2);
-        d.AddNet("AfterTheInner");
-        d.UndoCurrentLevel();
-        EXPECT_EQ(DumpDesign(d), start);
-    }
+    for (std::size_t i = 0; i < Changes().size(); ++i) CheckNested(i, (i + 5) % Changes().size(), true);
 }
 
 TEST(UndoJournalNestingTest, EndingAnOuterLevelKeepsItsChangesAndTheInnerStillUndoes) {

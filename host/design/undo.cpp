@@ -404,6 +404,7 @@ void UndoLevel::Restore(CDesign& design) {
                        std::to_string(kept.list) + ", place " + std::to_string(kept.index) +
                        ") found no place to go back to");
     }
+    for (auto& [item, kept] : items) DropCopy(kept.copy);
     items.clear();
 
     // In one walk: references to the old objects now name their copies, and

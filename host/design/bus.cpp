@@ -15,6 +15,7 @@ void CBusTerminal::RemapReferences(const host::CloneMap& map) {
 }
 
 void CBus::AddNet(CNet* net, bool) {
+    WillChange();
     if (!net || net->GetId() == 0 || std::find(m_NetIds.begin(), m_NetIds.end(), net->GetId()) != m_NetIds.end()) return;
     m_NetIds.push_back(net->GetId());
 }
@@ -39,10 +40,11 @@ std::vector<CNet*> CBus::GetNets() const {
 }
 
 CBusTerminal* CBus::AddTerminal(const CPoint& position, const CPoint& farPoint) {
+    WillChange();
     auto terminal = std::make_unique<CBusTerminal>(position, farPoint);
     terminal->m_pBus = this;
     CBusTerminal* stored = m_Terminals.Add(std::move(terminal));
-    if (GetDesign()) GetDesign()->Adopt(*stored);
+    if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
 

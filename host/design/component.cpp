@@ -35,13 +35,20 @@ std::vector<CString> CGatePin::SplitMultiplePins(const char* text) {
 
 CSymbol* CGate::GetSymbol() const { return GetDesign() ? GetDesign()->FindSymbol(m_SymbolName) : nullptr; }
 
-void CGate::SetPinCount(int count) { m_Pins.resize(static_cast<std::size_t>(std::max(count, 0))); }
+void CGate::SetPinCount(int count) {
+    WillChange();
+    m_Pins.resize(static_cast<std::size_t>(std::max(count, 0)));
+}
 
+// The pin handed out may be changed by the caller.
 CGatePin* CGate::GetPin(int pin) {
+    WillChange();
     return pin >= 0 && pin < GetPinCount() ? &m_Pins[static_cast<std::size_t>(pin)] : nullptr;
 }
 
-const CGatePin* CGate::GetPin(int pin) const { return const_cast<CGate*>(this)->GetPin(pin); }
+const CGatePin* CGate::GetPin(int pin) const {
+    return pin >= 0 && pin < GetPinCount() ? &m_Pins[static_cast<std::size_t>(pin)] : nullptr;
+}
 
 CString CGate::GetPinNum(int pin) const {
     const CGatePin* p = GetPin(pin);
@@ -54,11 +61,13 @@ CString CGate::GetPinName(int pin) const {
 }
 
 void CGate::SetPinName(int pin, const char* name) {
+    WillChange();
     if (pin >= GetPinCount()) SetPinCount(pin + 1);
     if (CGatePin* p = GetPin(pin)) p->SetName(name);
 }
 
 void CGate::SetPinNumber(int pin, const char* number) {
+    WillChange();
     if (pin >= GetPinCount()) SetPinCount(pin + 1);
     if (CGatePin* p = GetPin(pin)) p->SetNumber(number);
 }
@@ -76,11 +85,13 @@ int CGate::FindPinNumber(const char* number) const {
 }
 
 void CComponent::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     if (GetDesign()) GetDesign()->OnItemChanged(this);
 }
 
 void CComponent::SetPackage(const char* package) {
+    WillChange();
     m_Package = package;
     if (GetDesign()) GetDesign()->OnItemChanged(this);
 }
@@ -88,6 +99,7 @@ void CComponent::SetPackage(const char* package) {
 CSymbol* CComponent::FindPcbSymbol() const { return GetDesign() ? GetDesign()->FindSymbol(m_PcbSymbol) : nullptr; }
 
 void CComponent::SetShowName(int kind, bool show) {
+    WillChange();
     if (show)
         m_ShowNames |= static_cast<unsigned>(kind);
     else
@@ -98,12 +110,13 @@ bool CComponent::GetShowName(int kind) const { return (m_ShowNames & static_cast
 
 CGate* CComponent::AddGate(int index, const char* name, const char* symbolName, int pinCount,
                            const std::vector<CString>& names, const std::vector<CString>& numbers) {
+    WillChange();
     CGate* gate = FindGate(index);
     if (!gate) {
         auto made = std::make_unique<CGate>();
         made->m_Index = index;
         gate = m_Gates.Add(std::move(made));
-        if (GetDesign()) GetDesign()->Adopt(*gate);
+        if (GetDesign()) GetDesign()->Adopt(*gate, this);
     }
     gate->m_Name = name;
     gate->m_SymbolName = symbolName;
@@ -117,6 +130,7 @@ CGate* CComponent::AddGate(int index, const char* name, const char* symbolName, 
 
 CGate* CComponent::AddGate(int index, const char* name, const char* symbolName, int pinCount,
                            const std::vector<CString>& names, const std::vector<int>& numbers) {
+    WillChange();
     std::vector<CString> texts;
     for (int n : numbers) texts.emplace_back(std::to_string(n));
     return AddGate(index, name, symbolName, pinCount, names, texts);
@@ -129,7 +143,10 @@ CGate* CComponent::FindGate(int index) const {
     return nullptr;
 }
 
-void CComponent::DeleteGate(CGate* gate) { m_Gates.Delete(gate); }
+void CComponent::DeleteGate(CGate* gate) {
+    WillChange();
+    m_Gates.Delete(gate);
+}
 
 CString CComponent::GetPinNum(int gate, int pin) const {
     CGate* g = FindGate(gate);
@@ -142,15 +159,18 @@ CString CComponent::GetPinName(int gate, int pin) const {
 }
 
 void CComponent::SetPin(int gate, int pin, const char* number, const char* name) {
+    WillChange();
     SetPinNumber(gate, pin, number);
     SetPinName(gate, pin, name);
 }
 
 void CComponent::SetPinNumber(int gate, int pin, const char* number) {
+    WillChange();
     if (CGate* g = FindGate(gate)) g->SetPinNumber(pin, number);
 }
 
 void CComponent::SetPinName(int gate, int pin, const char* name) {
+    WillChange();
     if (CGate* g = FindGate(gate)) g->SetPinName(pin, name);
 }
 

@@ -31,11 +31,20 @@ public:
     CGate() = default;
 
     int GetIndex() const { return m_Index; }
-    void SetIndex(int index) { m_Index = index; }
+    void SetIndex(int index) {
+        WillChange();
+        m_Index = index;
+    }
     const CString& GetName() const { return m_Name; }
-    void SetName(const char* name) { m_Name = name; }
+    void SetName(const char* name) {
+        WillChange();
+        m_Name = name;
+    }
     const CString& GetSymbolName() const { return m_SymbolName; }
-    void SetSymbolName(const char* name) { m_SymbolName = name; }
+    void SetSymbolName(const char* name) {
+        WillChange();
+        m_SymbolName = name;
+    }
     // The design's symbol of that name, or null.
     CSymbol* GetSymbol() const;
 
@@ -73,19 +82,37 @@ public:
     void SetPackage(const char* package);
     // Name of the footprint of the PCB part.
     const CString& GetPcbSymbol() const { return m_PcbSymbol; }
-    void SetPcbSymbol(const char* name) { m_PcbSymbol = name; }
+    void SetPcbSymbol(const char* name) {
+        WillChange();
+        m_PcbSymbol = name;
+    }
     // The design's symbol of the PCB part, or null.
     CSymbol* FindPcbSymbol() const;
     const CString& GetDefaultPackage() const { return m_DefaultPackage; }
-    void SetDefaultPackage(const char* package) { m_DefaultPackage = package; }
+    void SetDefaultPackage(const char* package) {
+        WillChange();
+        m_DefaultPackage = package;
+    }
     const CString& GetDefaultReference() const { return m_DefaultReference; }
-    void SetDefaultReference(const char* reference) { m_DefaultReference = reference; }
+    void SetDefaultReference(const char* reference) {
+        WillChange();
+        m_DefaultReference = reference;
+    }
     const CString& GetDescription() const { return m_Description; }
-    void SetDescription(const char* text) { m_Description = text; }
+    void SetDescription(const char* text) {
+        WillChange();
+        m_Description = text;
+    }
     const CString& GetLibrary() const { return m_Library; }
-    void SetLibrary(const char* library) { m_Library = library; }
+    void SetLibrary(const char* library) {
+        WillChange();
+        m_Library = library;
+    }
     int GetPinCount() const { return m_PinCount; }
-    void SetPinCount(int count) { m_PinCount = count; }
+    void SetPinCount(int count) {
+        WillChange();
+        m_PinCount = count;
+    }
     // Schematic display switches by value kind.
     void SetShowName(int kind, bool show);
     bool GetShowName(int kind) const;

@@ -37,4 +37,7 @@ CLayerSpan* CVia::GetLayerSpan() const {
     return layer && layer->IsSpan() ? static_cast<CLayerSpan*>(layer) : nullptr;
 }
 
-void CVia::SetLayerSpan(CLayerSpan* span) { SetLayer(span); }
+void CVia::SetLayerSpan(CLayerSpan* span) {
+    WillChange();
+    SetLayer(span);
+}

@@ -33,16 +33,28 @@ class CPadItem : public CNodeItem {
     DECLARE_RUNTIME_CLASS(CPadItem)
 public:
     CPoint GetPosition() const override { return m_Position; }
-    virtual void SetPosition(const CPoint& p) { m_Position = p; }
+    virtual void SetPosition(const CPoint& p) {
+        WillChange();
+        m_Position = p;
+    }
     virtual void Shift(const CPoint& by) { SetPosition(m_Position + by); }
     CAngle GetRotation() const { return m_Rotation; }
-    void SetRotation(CAngle angle) { m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees()); }
+    void SetRotation(CAngle angle) {
+        WillChange();
+        m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees());
+    }
     // Turns the item by angle about its own place.
     void Rotate(CAngle angle) { SetRotation(m_Rotation + angle); }
     virtual CPadStyle* GetStyle() const { return m_pStyle; }
-    virtual void SetStyle(CPadStyle* style) { m_pStyle = style; }
+    virtual void SetStyle(CPadStyle* style) {
+        WillChange();
+        m_pStyle = style;
+    }
     bool GetTestland() const { return m_bTestland; }
-    void SetTestland(bool on) { m_bTestland = on; }
+    void SetTestland(bool on) {
+        WillChange();
+        m_bTestland = on;
+    }
     // The box of the style's size around the place.
     CBox GetExtents() const override;
 
@@ -75,7 +87,10 @@ public:
     CLayerSpan* GetLayerSpan() const;
     void SetLayerSpan(CLayerSpan* span);
     bool GetLocked() const { return m_bLocked; }
-    void SetLocked(bool locked) { m_bLocked = locked; }
+    void SetLocked(bool locked) {
+        WillChange();
+        m_bLocked = locked;
+    }
 
 private:
     bool m_bLocked = false;

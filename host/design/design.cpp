@@ -19,6 +19,7 @@ CDesign::CDesign() : m_pContent(std::make_unique<host::DesignContent>()), m_pInd
 }
 
 CDesign::~CDesign() {
+    host::g_OpenUndoLevels -= static_cast<int>(m_UndoLevels.size());
     m_UndoLevels.clear();
     m_pContent.reset();
 }
@@ -124,7 +125,8 @@ void CDesign::ForEachItem(const std::function<void(CDesignItem&)>& fn) const {
     Content().ForEachTopItem([&](CDesignItem& item) { VisitTree(item, fn); });
 }
 
-void CDesign::Adopt(CDesignItem& item) {
+void CDesign::Adopt(CDesignItem& item, CDesignItem* parent) {
+    item.m_pParent = parent;
     item.AttachTree(this);
     VisitTree(item, [this](CDesignItem& each) {
         if (each.m_Id == 0) each.m_Id = Content().nextId++;

@@ -302,7 +302,7 @@ public:
     void Shift(const CPoint& offset);
 
     // --- undo -------------------------------------------------------------
-    // Keeps a copy of the whole design (with workspace values) as a level.
+    // Opens a level: from here on the design keeps what changes (design/undo.cpp).
     void StartUndoLevel(int id);
     // Drops the newest level of that id: its changes stay.
     void EndUndoLevel(int id);
@@ -316,8 +316,9 @@ public:
     void ForEachItem(const std::function<void(CDesignItem&)>& fn) const;
     // Called by items whose indexed values (names, widths...) changed.
     void OnItemChanged(CDesignItem* item);
-    // Gives an item and all it owns to this design.
-    void Adopt(CDesignItem& item);
+    // Gives an item and all it owns to this design; `parent` is the item
+    // that owns it (null for an item of the design's own lists).
+    void Adopt(CDesignItem& item, CDesignItem* parent = nullptr);
 
 protected:
     // Fills a new design with the content a new document of its kind has.
@@ -325,6 +326,7 @@ protected:
 
 private:
     friend class CPartsList;
+    friend struct host::UndoLevel;
     host::DesignContent& Content() const { return *m_pContent; }
     void RebuildIndex();
     void DetachFromNet(CNodeItem* item);

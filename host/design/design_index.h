@@ -108,6 +108,22 @@ public:
     OrderedIndex<std::string> componentNames;
     OrderedIndex<std::string> instanceNames;
 
+    // Drops an item from every index (undo: an item that goes).
+    void Erase(const CDesignItem* item) {
+        padStyleValues.Erase(item);
+        padStyleNames.Erase(item);
+        trackStyleWidths.Erase(item);
+        trackStyleNames.Erase(item);
+        lineStyleWidths.Erase(item);
+        lineStyleNames.Erase(item);
+        textStyles.Erase(item);
+        netClassNames.Erase(item);
+        netNames.Erase(item);
+        symbolNames.Erase(item);
+        components.Erase(item);
+        componentNames.Erase(item);
+        instanceNames.Erase(item);
+    }
     void Clear() {
         padStyleValues.Clear();
         padStyleNames.Clear();

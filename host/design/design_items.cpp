@@ -45,7 +45,7 @@ void CDesign::DeleteNet(CNet* net) {
     if (!c.nets.Contains(net)) return;
     RenameNetReferences(net, nullptr);
     m_pIndex->netNames.Erase(net);
-    c.nets.Delete(net);
+    host::DropItem(Content().nets, net);
 }
 
 void CDesign::RenameNetReferences(CNet* from, CNet* to) {
@@ -111,6 +111,7 @@ void CDesign::DeleteSymbol(CSymbol* symbol) {
     Content().componentInstances.ForEach([symbol](CComponentInstance& instance) {
         instance.m_SymbolInstances.ForEach([symbol](CSymbolInstance& s) {
             if (s.m_pSymbol != symbol) return;
+            s.WillChange();
             s.m_pSymbol = nullptr;
             s.m_Pads.ForEach([](CPadInstance& pad) {
                 if (!pad.m_pOwnStyle) pad.m_pOwnStyle = pad.GetStyle();
@@ -119,7 +120,7 @@ void CDesign::DeleteSymbol(CSymbol* symbol) {
         });
     });
     m_pIndex->symbolNames.Erase(symbol);
-    Content().symbols.Delete(symbol);
+    host::DropItem(Content().symbols, symbol);
 }
 
 // --- components -------------------------------------------------------------
@@ -154,11 +155,13 @@ int CDesign::CountComponents() const { return Content().components.Count(); }
 void CDesign::DeleteComponent(CComponent* component) {
     if (!Content().components.Contains(component)) return;
     Content().componentInstances.ForEach([component](CComponentInstance& instance) {
-        if (instance.m_pComponent == component) instance.m_pComponent = nullptr;
+        if (instance.m_pComponent != component) return;
+        instance.WillChange();
+        instance.m_pComponent = nullptr;
     });
     m_pIndex->components.Erase(component);
     m_pIndex->componentNames.Erase(component);
-    Content().components.Delete(component);
+    host::DropItem(Content().components, component);
 }
 
 CComponent* CDesign::CopyComponent(const CComponent* component, const char* name, const char* package) {
@@ -240,7 +243,7 @@ void CDesign::DeleteComponentInstance(CComponentInstance* instance) {
         });
     });
     m_pIndex->instanceNames.Erase(instance);
-    Content().componentInstances.Delete(instance);
+    host::DropItem(Content().componentInstances, instance);
 }
 
 CString CDesign::NextFreeComponentName(const char* name) const {
@@ -288,7 +291,7 @@ void CDesign::DeletePad(CFreePad* pad) {
     Content().padStyles.ForEach([pad](CPadStyle& style) {
         if (style.GetOwnerPad() == pad) style.SetOwnerPad(nullptr);
     });
-    Content().pads.Delete(pad);
+    host::DropItem(Content().pads, pad);
 }
 
 // --- texts, copper, boards, areas, overlays ---------------------------------
@@ -297,7 +300,7 @@ CFreeText* CDesign::AddText(const CFreeText& localText) { return Keep(this, Cont
 CFreeText* CDesign::FirstText(POSITION& pos) const { return Content().texts.First(pos); }
 CFreeText* CDesign::NextText(POSITION& pos) const { return Content().texts.Next(pos); }
 int CDesign::CountText() const { return Content().texts.Count(); }
-void CDesign::DeleteText(CFreeText* text) { Content().texts.Delete(text); }
+void CDesign::DeleteText(CFreeText* text) { host::DropItem(Content().texts, text); }
 
 CFreeCopper* CDesign::AddCopper() { return Keep(this, Content().copper, std::make_unique<CFreeCopper>()); }
 CFreeCopper* CDesign::AddCopper(const CFreeCopper& localCopper) {
@@ -312,7 +315,7 @@ void CDesign::DeleteCopper(CFreeCopper* copper) {
     POSITION pos;
     for (CCopperTerminal* t = copper->FirstTerminal(pos); t; t = copper->NextTerminal(pos)) DetachFromNet(t);
     Content().areas.ForEach([copper](CArea& area) { area.RemoveCopper(copper); });
-    Content().copper.Delete(copper);
+    host::DropItem(Content().copper, copper);
 }
 
 CBoard* CDesign::AddBoard() { return Keep(this, Content().boards, std::make_unique<CBoard>()); }
@@ -320,20 +323,20 @@ CBoard* CDesign::AddBoard(const CBoard& localBoard) { return Keep(this, Content(
 CBoard* CDesign::FirstBoard(POSITION& pos) const { return Content().boards.First(pos); }
 CBoard* CDesign::NextBoard(POSITION& pos) const { return Content().boards.Next(pos); }
 int CDesign::CountBoard() const { return Content().boards.Count(); }
-void CDesign::DeleteBoard(CBoard* board) { Content().boards.Delete(board); }
+void CDesign::DeleteBoard(CBoard* board) { host::DropItem(Content().boards, board); }
 
 CArea* CDesign::AddArea() { return Keep(this, Content().areas, std::make_unique<CArea>()); }
 CArea* CDesign::AddArea(const CArea& localArea) { return Keep(this, Content().areas, host::CopyItem(localArea)); }
 CArea* CDesign::FirstArea(POSITION& pos) const { return Content().areas.First(pos); }
 CArea* CDesign::NextArea(POSITION& pos) const { return Content().areas.Next(pos); }
 int CDesign::CountAreas() const { return Content().areas.Count(); }
-void CDesign::DeleteArea(CArea* area) { Content().areas.Delete(area); }
+void CDesign::DeleteArea(CArea* area) { host::DropItem(Content().areas, area); }
 
 COverlay* CDesign::AddOverlay() { return Keep(this, Content().overlays, std::make_unique<COverlay>()); }
 COverlay* CDesign::FirstOverlay(POSITION& pos) const { return Content().overlays.First(pos); }
 COverlay* CDesign::NextOverlay(POSITION& pos) const { return Content().overlays.Next(pos); }
 int CDesign::CountOverlays() const { return Content().overlays.Count(); }
-void CDesign::DeleteOverlay(COverlay* overlay) { Content().overlays.Delete(overlay); }
+void CDesign::DeleteOverlay(COverlay* overlay) { host::DropItem(Content().overlays, overlay); }
 
 CDrillTable* CDesign::AddDrillTable() {
     return static_cast<CDrillTable*>(Keep<CDesignItem>(this, Content().drawings, std::make_unique<CDrillTable>()));

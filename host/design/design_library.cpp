@@ -58,7 +58,7 @@ void CDesign::DeleteLayer(CLayer* layer) {
     if (d->GetPadLayer() == layer) d->SetPadLayer(nullptr);
     if (d->GetTrackLayer() == layer) d->SetTrackLayer(nullptr);
     if (d->GetNameLayer() == layer) d->SetNameLayer(nullptr);
-    c.layers.Delete(layer);
+    host::DropItem(Content().layers, layer);
 }
 
 CLayer* CDesign::FirstLayer(POSITION& pos) const { return Content().layers.First(pos); }
@@ -85,10 +85,14 @@ void CDesign::SetDefaultLayerOrder() {
             default: return 3;
         }
     };
+    host::UndoLevel::NoteOrder(*this, &Content().layers);
     Content().layers.StableSort([&](const CLayer& a, const CLayer& b) { return rank(a) < rank(b); });
 }
 
-void CDesign::SetLayerInOrder(CLayer* layer, int position) { Content().layers.Move(layer, position); }
+void CDesign::SetLayerInOrder(CLayer* layer, int position) {
+    host::UndoLevel::NoteOrder(*this, &Content().layers);
+    Content().layers.Move(layer, position);
+}
 
 int CDesign::GetLayerOrder(const CLayer* layer) const { return Content().layers.OrderOf(layer); }
 
@@ -196,7 +200,7 @@ void CDesign::DeletePadStyle(CPadStyle* style) {
     if (!Content().padStyles.Contains(style)) return;
     m_pIndex->padStyleValues.Erase(style);
     m_pIndex->padStyleNames.Erase(style);
-    Content().padStyles.Delete(style);
+    host::DropItem(Content().padStyles, style);
 }
 
 // --- track, line and text styles -------------------------------------------

@@ -63,6 +63,7 @@ CBox CShapeItem::GetExtents() const {
 }
 
 void CShapeItem::Shift(const CPoint& by) {
+    WillChange();
     host::MapShape(m_Shape, [by](const CPoint& p) { return p + by; }, false);
 }
 
@@ -105,20 +106,23 @@ bool CFreeCopper::IsValidShape() const {
 }
 
 CCopperTerminal* CFreeCopper::AddTerminal(const CPoint& position) {
+    WillChange();
     auto terminal = std::make_unique<CCopperTerminal>(position);
     terminal->m_pCopper = this;
     CCopperTerminal* stored = m_Terminals.Add(std::move(terminal));
-    if (GetDesign()) GetDesign()->Adopt(*stored);
+    if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
 
 void CFreeCopper::DeleteTerminal(CCopperTerminal* terminal) {
+    WillChange();
     if (!terminal) return;
     if (CNode* node = terminal->GetNode()) node->GetNet()->DeleteNode(node);
     m_Terminals.Delete(terminal);
 }
 
 void CFreeCopper::Shift(const CPoint& by) {
+    WillChange();
     CShapeItem::Shift(by);
     m_Terminals.ForEach([&](CCopperTerminal& t) { t.SetPosition(t.GetPosition() + by); });
 }
@@ -133,10 +137,14 @@ void CFreeCopper::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
 }
 
 void CArea::AddCopper(CFreeCopper* copper) {
+    WillChange();
     if (copper && std::find(m_Copper.begin(), m_Copper.end(), copper) == m_Copper.end()) m_Copper.push_back(copper);
 }
 
-void CArea::RemoveCopper(const CFreeCopper* copper) { std::erase(m_Copper, copper); }
+void CArea::RemoveCopper(const CFreeCopper* copper) {
+    WillChange();
+    std::erase(m_Copper, copper);
+}
 
 CFreeCopper* CArea::FirstCopper(POSITION& pos) const {
     pos = nullptr;

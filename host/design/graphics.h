@@ -20,11 +20,21 @@ CBox EstimateTextExtents(const CString& text, const CTextStyle* style, const CPo
 class CShapeItem : public CDesignItem {
     DECLARE_RUNTIME_CLASS(CShapeItem)
 public:
-    CShape& GetShape() { return m_Shape; }
+    // The outline handed out may be changed by the caller.
+    CShape& GetShape() {
+        WillChange();
+        return m_Shape;
+    }
     const CShape& GetShape() const { return m_Shape; }
-    void SetShape(const CShape& shape) { m_Shape = shape; }
+    void SetShape(const CShape& shape) {
+        WillChange();
+        m_Shape = shape;
+    }
     CLineStyle* GetStyle() const { return m_pStyle; }
-    void SetStyle(CLineStyle* style) { m_pStyle = style; }
+    void SetStyle(CLineStyle* style) {
+        WillChange();
+        m_pStyle = style;
+    }
     // Width of the line style (0 without one).
     int GetWidth() const;
     CBox GetExtents() const override;
@@ -49,12 +59,21 @@ public:
     CFreePad(CPadStyle* style, const CPoint& position, CLayer* layer = nullptr);
 
     int GetNumber() const { return m_Number; }
-    void SetNumber(int number) { m_Number = number; }
+    void SetNumber(int number) {
+        WillChange();
+        m_Number = number;
+    }
     const CString& GetName() const { return m_Name; }
-    void SetName(const char* name) { m_Name = name; }
+    void SetName(const char* name) {
+        WillChange();
+        m_Name = name;
+    }
     // The drawing (drill table, layer stack) that owns the pad, or null.
     CDesignItem* GetOwner() const { return m_pOwner; }
-    void SetOwner(CDesignItem* owner) { m_pOwner = owner; }
+    void SetOwner(CDesignItem* owner) {
+        WillChange();
+        m_pOwner = owner;
+    }
 
     void RemapReferences(const host::CloneMap& map) override;
 
@@ -72,20 +91,44 @@ public:
         : m_Text(text), m_Position(position), m_pStyle(style) {}
 
     const CString& GetText() const { return m_Text; }
-    void SetText(const char* text) { m_Text = text; }
+    void SetText(const char* text) {
+        WillChange();
+        m_Text = text;
+    }
     const CPoint& GetPosition() const { return m_Position; }
-    void SetPosition(const CPoint& p) { m_Position = p; }
-    void Shift(const CPoint& by) { m_Position += by; }
+    void SetPosition(const CPoint& p) {
+        WillChange();
+        m_Position = p;
+    }
+    void Shift(const CPoint& by) {
+        WillChange();
+        m_Position += by;
+    }
     CTextStyle* GetStyle() const { return m_pStyle; }
-    void SetStyle(CTextStyle* style) { m_pStyle = style; }
+    void SetStyle(CTextStyle* style) {
+        WillChange();
+        m_pStyle = style;
+    }
     CAngle GetRotation() const { return m_Rotation; }
-    void SetRotation(CAngle angle) { m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees()); }
+    void SetRotation(CAngle angle) {
+        WillChange();
+        m_Rotation = CAngle::AngleNormalize(angle.ThouDegrees());
+    }
     void Rotate(CAngle angle) { SetRotation(m_Rotation + angle); }
     bool GetMirror() const { return m_bMirror; }
-    void SetMirror(bool mirror) { m_bMirror = mirror; }
-    void Mirror() { m_bMirror = !m_bMirror; }
+    void SetMirror(bool mirror) {
+        WillChange();
+        m_bMirror = mirror;
+    }
+    void Mirror() {
+        WillChange();
+        m_bMirror = !m_bMirror;
+    }
     int GetAlignment() const { return m_Alignment; }
-    void SetAlignment(int alignment) { m_Alignment = alignment; }
+    void SetAlignment(int alignment) {
+        WillChange();
+        m_Alignment = alignment;
+    }
     // An estimate from the style's height and the number of characters.
     CBox GetExtents() const override;
 
@@ -107,7 +150,10 @@ public:
     CCopperTerminal() = default;
     explicit CCopperTerminal(const CPoint& position) : m_Position(position) {}
     CPoint GetPosition() const override { return m_Position; }
-    void SetPosition(const CPoint& p) { m_Position = p; }
+    void SetPosition(const CPoint& p) {
+        WillChange();
+        m_Position = p;
+    }
     CFreeCopper* GetCopper() const { return m_pCopper; }
 
     void RemapReferences(const host::CloneMap& map) override;
@@ -124,14 +170,26 @@ public:
     CFreeCopper() = default;
 
     CNet* GetNet() const { return m_pNet; }
-    void SetNet(CNet* net) { m_pNet = net; }
+    void SetNet(CNet* net) {
+        WillChange();
+        m_pNet = net;
+    }
     bool GetFilled() const { return m_bFilled; }
-    void SetFilled(bool filled) { m_bFilled = filled; }
+    void SetFilled(bool filled) {
+        WillChange();
+        m_bFilled = filled;
+    }
     int GetType() const { return m_Type; }
-    void SetType(int type) { m_Type = type; }
+    void SetType(int type) {
+        WillChange();
+        m_Type = type;
+    }
     // In a symbol: the terminal number of the pad this copper belongs to (0 for none).
     int GetTerminalNumber() const { return m_TerminalNumber; }
-    void SetTerminalNumber(int number) { m_TerminalNumber = number; }
+    void SetTerminalNumber(int number) {
+        WillChange();
+        m_TerminalNumber = number;
+    }
     // The outline is closed and does not cross itself at its segment ends.
     bool IsValidShape() const;
 
@@ -168,11 +226,20 @@ class CArea : public CShapeItem {
 public:
     CArea() = default;
     CNet* GetNet() const { return m_pNet; }
-    void SetNet(CNet* net) { m_pNet = net; }
+    void SetNet(CNet* net) {
+        WillChange();
+        m_pNet = net;
+    }
     int GetKind() const { return m_Kind; }
-    void SetKind(int kind) { m_Kind = kind; }
+    void SetKind(int kind) {
+        WillChange();
+        m_Kind = kind;
+    }
     int GetKeepOut() const { return m_KeepOut; }
-    void SetKeepOut(int bits) { m_KeepOut = bits; }
+    void SetKeepOut(int bits) {
+        WillChange();
+        m_KeepOut = bits;
+    }
     // Copper poured into the area (items of the design's free copper).
     void AddCopper(CFreeCopper* copper);
     void RemoveCopper(const CFreeCopper* copper);

@@ -45,6 +45,7 @@ CPadStyle* CPadInstance::GetStyle() const {
 bool CPadInstance::IsInternallyConnected() const { return CGatePin::SplitMultiplePins(m_PinNumber).size() > 1; }
 
 void CPadInstance::SetPosition(const CPoint& p) {
+    WillChange();
     if (p != GetPosition()) m_bMoved = true;
     CPadItem::SetPosition(p);
 }
@@ -84,6 +85,7 @@ bool CSymbolInstance::IsSurfaceMount() const {
 }
 
 void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) {
+    WillChange();
     m_pSymbol = symbol;
     m_GateIndex = gate ? gate->GetIndex() : 0;
     m_Placement.origin = symbol->GetOrigin();
@@ -126,6 +128,7 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
 }
 
 void CSymbolInstance::Replace(const host::Placement& placement) {
+    WillChange();
     host::Placement from = m_Placement;
     m_Placement = placement;
     bool flip = from.mirror != placement.mirror;
@@ -175,6 +178,7 @@ void CSymbolInstance::Replace(const host::Placement& placement) {
 }
 
 void CSymbolInstance::Shift(const CPoint& by) {
+    WillChange();
     host::Placement p = m_Placement;
     p.position += by;
     Replace(p);
@@ -185,6 +189,7 @@ void CSymbolInstance::MoveTo(const CPoint& position) { Shift(position - m_Placem
 void CSymbolInstance::Rotate(CAngle angle) { RotateBy(angle, host::kUnsetPoint); }
 
 void CSymbolInstance::RotateBy(CAngle angle, const CPoint& centre) {
+    WillChange();
     host::Placement p = m_Placement;
     p.rotation = CAngle(CAngle::AngleNormalize((p.rotation + angle).ThouDegrees()));
     if (centre != host::kUnsetPoint) p.position = host::RotatePoint(p.position, angle, centre);
@@ -194,6 +199,7 @@ void CSymbolInstance::RotateBy(CAngle angle, const CPoint& centre) {
 void CSymbolInstance::SetRotation(CAngle angle) { RotateBy(angle - m_Placement.rotation, host::kUnsetPoint); }
 
 void CSymbolInstance::Mirror(bool mirrored, const CPoint& centre) {
+    WillChange();
     if (mirrored == m_Placement.mirror) return;
     host::Placement p = m_Placement;
     p.mirror = mirrored;
@@ -226,6 +232,7 @@ CPadInstance* CSymbolInstance::FindPin(const char* pinName) const {
 }
 
 void CSymbolInstance::SetPinValuesDisplayed(int kind, bool displayed) {
+    WillChange();
     m_Pads.ForEach([&](CPadInstance& pad) { pad.SetValueDisplayed(kind, displayed); });
 }
 
@@ -253,6 +260,7 @@ void CSymbolInstance::ForEachChild(const std::function<void(CDesignItem&)>& fn) 
 // --- CComponentInstance -----------------------------------------------------
 
 void CComponentInstance::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     if (GetDesign()) GetDesign()->OnItemChanged(this);
 }
@@ -265,6 +273,7 @@ void CComponentInstance::GetNameDisplayed(bool& first, bool& second, bool& third
 }
 
 void CComponentInstance::SetNameDisplayed(bool first, bool second, bool third, bool fourth) {
+    WillChange();
     m_NameDisplayed[0] = first;
     m_NameDisplayed[1] = second;
     m_NameDisplayed[2] = third;
@@ -272,6 +281,7 @@ void CComponentInstance::SetNameDisplayed(bool first, bool second, bool third, b
 }
 
 void CComponentInstance::SetPlaced(bool placed) {
+    WillChange();
     m_SymbolInstances.ForEach([&](CSymbolInstance& s) { s.SetPlaced(placed); });
 }
 

@@ -23,12 +23,21 @@ public:
     CPadStyle* GetStyle() const override;
     // A style of this pad alone (null: the symbol pad's).
     CPadStyle* GetOwnStyle() const { return m_pOwnStyle; }
-    void SetStyle(CPadStyle* style) override { m_pOwnStyle = style; }
+    void SetStyle(CPadStyle* style) override {
+        WillChange();
+        m_pOwnStyle = style;
+    }
     int GetTerminalNumber() const { return m_TerminalNumber; }
     const CString& GetPinNum() const { return m_PinNumber; }
-    void SetPinNum(const char* number) { m_PinNumber = number; }
+    void SetPinNum(const char* number) {
+        WillChange();
+        m_PinNumber = number;
+    }
     const CString& GetPinName() const { return m_PinName; }
-    void SetPinName(const char* name) { m_PinName = name; }
+    void SetPinName(const char* name) {
+        WillChange();
+        m_PinName = name;
+    }
     // The pin number names more than one pin joined inside the part.
     bool IsInternallyConnected() const;
     // Moved away from where the symbol puts it.
@@ -72,7 +81,10 @@ public:
     bool IsMirrored() const { return m_Placement.mirror; }
     const host::Placement& GetPlacement() const { return m_Placement; }
     bool IsPlaced() const { return m_bPlaced; }
-    void SetPlaced(bool placed) { m_bPlaced = placed; }
+    void SetPlaced(bool placed) {
+        WillChange();
+        m_bPlaced = placed;
+    }
     // Some pad has a style of its own or was moved.
     bool IsDeviant() const;
     // Some pad lies on a top or bottom layer.
@@ -138,9 +150,15 @@ public:
     void SetName(const char* name);
     CComponent* GetComponent() const { return m_pComponent; }
     const CString& GetPackage() const { return m_Package; }
-    void SetPackage(const char* package) { m_Package = package; }
+    void SetPackage(const char* package) {
+        WillChange();
+        m_Package = package;
+    }
     const CString& GetValueText() const { return m_Value; }
-    void SetValueText(const char* value) { m_Value = value; }
+    void SetValueText(const char* value) {
+        WillChange();
+        m_Value = value;
+    }
 
     // Four display switches of the instance's name text.
     void GetNameDisplayed(bool& first, bool& second, bool& third, bool& fourth) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "design/instance.h"
 #include "design/item_list.h"
@@ -92,6 +93,7 @@ CDesignItem::~CDesignItem() = default;
 
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
+    WillChange();
     m_pLayer = other.m_pLayer;
     CopyExtras(other);
     return *this;
@@ -120,6 +122,8 @@ CDesignItem::Extras& CDesignItem::GetExtras() {
 }
 
 CAttribute* CDesignItem::FindAttribute(const char* name) {
+    // The attribute handed out may be changed by the caller.
+    WillChange();
     if (!m_pExtras) return nullptr;
     for (CAttribute& a : m_pExtras->attributes)
         if (a.GetName() == name) return &a;
@@ -127,10 +131,14 @@ CAttribute* CDesignItem::FindAttribute(const char* name) {
 }
 
 const CAttribute* CDesignItem::FindAttribute(const char* name) const {
-    return const_cast<CDesignItem*>(this)->FindAttribute(name);
+    if (!m_pExtras) return nullptr;
+    for (const CAttribute& a : m_pExtras->attributes)
+        if (a.GetName() == name) return &a;
+    return nullptr;
 }
 
 CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
+    WillChange();
     std::list<CAttribute>& attributes = GetExtras().attributes;
     attributes.emplace_back(name, value);
     return &attributes.back();
@@ -141,6 +149,7 @@ bool CDesignItem::DeleteAttribute(const char* name) {
     std::list<CAttribute>& attributes = m_pExtras->attributes;
     for (auto it = attributes.begin(); it != attributes.end(); ++it) {
         if (it->GetName() == name) {
+            WillChange();
             attributes.erase(it);
             return true;
         }
@@ -165,17 +174,22 @@ auto* ListAt(List* list, std::size_t index, POSITION& pos) {
 
 }  // namespace
 
+// The non-const walks hand out attributes the caller may change; the const
+// ones only read.
 CAttribute* CDesignItem::FirstAttribute(POSITION& pos) {
+    WillChange();
     return ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, 0, pos);
 }
 CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
+    WillChange();
     return pos ? ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, host::PositionToIndex(pos) + 1, pos) : nullptr;
 }
 const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const {
-    return const_cast<CDesignItem*>(this)->FirstAttribute(pos);
+    return ListAt(m_pExtras ? &std::as_const(m_pExtras->attributes) : nullptr, 0, pos);
 }
 const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
-    return const_cast<CDesignItem*>(this)->NextAttribute(pos);
+    return pos ? ListAt(m_pExtras ? &std::as_const(m_pExtras->attributes) : nullptr, host::PositionToIndex(pos) + 1, pos)
+               : nullptr;
 }
 
 CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
@@ -183,6 +197,7 @@ CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
         for (CValuePosition& v : m_pExtras->valuePositions)
             if (v.GetKind() == kind) return &v;
     if (!create) return nullptr;
+    WillChange();
     std::list<CValuePosition>& positions = GetExtras().valuePositions;
     positions.emplace_back(kind);
     positions.back().m_pOwner = this;
@@ -240,7 +255,10 @@ void CDesignItem::RemapTree(const host::CloneMap& map) {
 
 void CDesignItem::AttachTree(CDesign* design) {
     m_pDesign = design;
-    ForEachChild([&](CDesignItem& child) { child.AttachTree(design); });
+    ForEachChild([&](CDesignItem& child) {
+        child.m_pParent = this;
+        child.AttachTree(design);
+    });
 }
 
 void CDesignItem::ResetIdTree() {

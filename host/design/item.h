@@ -23,6 +23,9 @@ namespace host {
 class CloneMap;
 template <class>
 class ItemList;
+struct UndoLevel;
+// Undo levels open in the process; while none is, changes skip the undo bookkeeping.
+extern int g_OpenUndoLevels;
 }
 
 class CAttribute {
@@ -63,6 +66,7 @@ public:
     CValuePosition& operator=(const CValuePosition& other) {
         const class CDesignItem* owner = m_pOwner;
         if (this != &other) {
+            OwnerWillChange();
             m_Kind = other.m_Kind;
             m_Position = other.m_Position;
             m_Rotation = other.m_Rotation;
@@ -78,20 +82,20 @@ public:
 
     int GetKind() const { return m_Kind; }
     const CPoint& GetPosition() const { return m_Position; }
-    void SetPosition(const CPoint& p) { m_Position = p; }
-    void Shift(const CPoint& by) { m_Position += by; }
+    void SetPosition(const CPoint& p) { OwnerWillChange(); m_Position = p; }
+    void Shift(const CPoint& by) { OwnerWillChange(); m_Position += by; }
     CAngle GetRotation() const { return m_Rotation; }
-    void SetRotation(CAngle angle) { m_Rotation = angle; }
+    void SetRotation(CAngle angle) { OwnerWillChange(); m_Rotation = angle; }
     CTextStyle* GetStyle() const { return m_pStyle; }
-    void SetStyle(CTextStyle* style) { m_pStyle = style; }
+    void SetStyle(CTextStyle* style) { OwnerWillChange(); m_pStyle = style; }
     CLayer* GetLayer() const { return m_pLayer; }
-    void SetLayer(CLayer* layer) { m_pLayer = layer; }
+    void SetLayer(CLayer* layer) { OwnerWillChange(); m_pLayer = layer; }
     int GetAlignment() const { return m_Alignment; }
-    void SetAlignment(int alignment) { m_Alignment = alignment; }
+    void SetAlignment(int alignment) { OwnerWillChange(); m_Alignment = alignment; }
     bool GetMirror() const { return m_bMirror; }
-    void SetMirror(bool mirror) { m_bMirror = mirror; }
+    void SetMirror(bool mirror) { OwnerWillChange(); m_bMirror = mirror; }
     bool GetDisplayed() const { return m_bDisplayed; }
-    void SetDisplayed(bool displayed) { m_bDisplayed = displayed; }
+    void SetDisplayed(bool displayed) { OwnerWillChange(); m_bDisplayed = displayed; }
     // The owner item, set by the owner; used to tell whose text this is.
     const class CDesignItem* GetOwner() const { return m_pOwner; }
     // Box of the owner's text of this kind, estimated as for free texts;
@@ -102,6 +106,8 @@ public:
 
 private:
     friend class CDesignItem;
+    // Lets an open undo level keep the owner's state before a value changes.
+    void OwnerWillChange();
     int m_Kind = ValueName;
     CPoint m_Position;
     CAngle m_Rotation;
@@ -129,12 +135,28 @@ public:
     int GetId() const { return m_Id; }
 
     CLayer* GetLayer() const { return m_pLayer; }
-    virtual void SetLayer(CLayer* layer) { m_pLayer = layer; }
+    virtual void SetLayer(CLayer* layer) {
+        WillChange();
+        m_pLayer = layer;
+    }
     // Box of the item's drawing; empty for items that draw nothing.
     virtual CBox GetExtents() const { return CBox(); }
 
     bool IsSelected() const { return m_bSelected; }
-    void SetSelected(bool selected) { m_bSelected = selected; }
+    void SetSelected(bool selected) {
+        WillChange();
+        m_bSelected = selected;
+    }
+
+    // To be called before the item, or anything it owns, changes: an open
+    // undo level then keeps the state of the item's top-level owner (once per
+    // level), so that undo costs what a level changes, not the design's size.
+    // Every change of design state must pass here first.
+    void WillChange() {
+        if (host::g_OpenUndoLevels && m_pDesign) NoteChange();
+    }
+    // The item that owns this one (null for an item of the design's lists or a local object).
+    CDesignItem* GetParentItem() const { return m_pParent; }
 
     // Attributes in the order they were added.
     CAttribute* FindAttribute(const char* name);
@@ -180,12 +202,17 @@ public:
     void TransformValuePositions(const std::function<void(CValuePosition&)>& fn);
 
 protected:
+    void OnWorkspaceChange() override {
+        if (host::g_OpenUndoLevels && m_pDesign) NoteWorkspaceChange();
+    }
+
     CDesignItem() = default;
     CDesignItem(const CDesignItem& other);
     CDesignItem& operator=(const CDesignItem& other);
 
 private:
     friend class CDesign;
+    friend struct host::UndoLevel;
     template <class>
     friend class host::ItemList;
     // Attributes and value positions, made on first use: most items have
@@ -197,7 +224,10 @@ private:
     Extras& GetExtras();
     void CopyExtras(const CDesignItem& other);
 
+    void NoteChange();           // design/undo.cpp
+    void NoteWorkspaceChange();  // design/undo.cpp
     CDesign* m_pDesign = nullptr;
+    CDesignItem* m_pParent = nullptr;  // set by AttachTree
     std::size_t m_ListHint = 0;  // place in the owning list, checked before use
     int m_Id = 0;
     bool m_bSelected = false;
@@ -221,3 +251,7 @@ public:                                  \
         map.Add(this, copy.get());                                                     \
         return copy;                                                                   \
     }
+
+inline void CValuePosition::OwnerWillChange() {
+    if (host::g_OpenUndoLevels && m_pOwner) const_cast<CDesignItem*>(m_pOwner)->WillChange();
+}

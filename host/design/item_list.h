@@ -194,6 +194,14 @@ public:
         ForEach([&](T& item) { item.AttachTree(design); });
     }
 
+    // Undo machinery (design/undo.cpp): the places as they stand (empty ones
+    // null), changed in bulk and then counted again by Settle.
+    std::vector<std::unique_ptr<T>>& Places() { return m_Items; }
+    void Settle() {
+        m_Count = static_cast<std::size_t>(std::count_if(m_Items.begin(), m_Items.end(), [](const auto& p) { return p != nullptr; }));
+        Renumber();
+    }
+
 private:
     T* Seek(std::size_t from, POSITION& pos) const {
         for (std::size_t i = from; i < m_Items.size(); ++i) {

@@ -8,7 +8,10 @@ IMPLEMENT_DESIGN_ITEM(CLayerType, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CLayer, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CLayerSpan, CLayer)
 
-void CLayer::SetName(const char* name) { m_Name = name; }
+void CLayer::SetName(const char* name) {
+    WillChange();
+    m_Name = name;
+}
 
 int CLayer::GetUsage() const { return m_pType ? m_pType->GetUsage() : m_Usage; }
 

@@ -25,26 +25,53 @@ public:
     CLayerType(const char* name, int usage) : m_Name(name), m_Usage(usage) {}
 
     const CString& GetName() const { return m_Name; }
-    void SetName(const char* name) { m_Name = name; }
+    void SetName(const char* name) {
+        WillChange();
+        m_Name = name;
+    }
     int GetUsage() const { return m_Usage; }
-    void SetUsage(int usage) { m_Usage = usage; }
+    void SetUsage(int usage) {
+        WillChange();
+        m_Usage = usage;
+    }
 
     bool GetViasEnabled() const { return m_bVias; }
-    void SetViasEnabled(bool on) { m_bVias = on; }
+    void SetViasEnabled(bool on) {
+        WillChange();
+        m_bVias = on;
+    }
     bool GetAllLayerPadsEnabled() const { return m_bAllLayerPads; }
-    void SetAllLayerPadsEnabled(bool on) { m_bAllLayerPads = on; }
+    void SetAllLayerPadsEnabled(bool on) {
+        WillChange();
+        m_bAllLayerPads = on;
+    }
     bool GetSurfacePadsEnabled() const { return m_bSurfacePads; }
-    void SetSurfacePadsEnabled(bool on) { m_bSurfacePads = on; }
+    void SetSurfacePadsEnabled(bool on) {
+        WillChange();
+        m_bSurfacePads = on;
+    }
     bool GetSurfacePadInstancesEnabled() const { return m_bSurfacePadInstances; }
-    void SetSurfacePadInstancesEnabled(bool on) { m_bSurfacePadInstances = on; }
+    void SetSurfacePadInstancesEnabled(bool on) {
+        WillChange();
+        m_bSurfacePadInstances = on;
+    }
     bool GetAllLayerPadInstancesEnabled() const { return m_bAllLayerPadInstances; }
-    void SetAllLayerPadInstancesEnabled(bool on) { m_bAllLayerPadInstances = on; }
+    void SetAllLayerPadInstancesEnabled(bool on) {
+        WillChange();
+        m_bAllLayerPadInstances = on;
+    }
 
     // Expansion of pads drawn on this layer; mode 2 reads the value as a percentage.
     int GetExpansion() const { return m_Expansion; }
-    void SetExpansion(int value) { m_Expansion = value; }
+    void SetExpansion(int value) {
+        WillChange();
+        m_Expansion = value;
+    }
     int GetExpansionMode() const { return m_ExpansionMode; }
-    void SetExpansionMode(int mode) { m_ExpansionMode = mode; }
+    void SetExpansionMode(int mode) {
+        WillChange();
+        m_ExpansionMode = mode;
+    }
 
 private:
     CString m_Name;
@@ -68,24 +95,45 @@ public:
     const CString& GetName() const { return m_Name; }
     void SetName(const char* name);
     int GetSide() const { return m_Side; }
-    void SetSide(int side) { m_Side = side; }
+    void SetSide(int side) {
+        WillChange();
+        m_Side = side;
+    }
     // The usage: the layer type's when the layer has one, else its own.
     int GetUsage() const;
     int GetOwnUsage() const { return m_Usage; }
-    void SetUsage(int usage) { m_Usage = usage; }
+    void SetUsage(int usage) {
+        WillChange();
+        m_Usage = usage;
+    }
     CLayerType* GetType() const { return m_pType; }
-    void SetType(CLayerType* type) { m_pType = type; }
+    void SetType(CLayerType* type) {
+        WillChange();
+        m_pType = type;
+    }
 
     // The net of a power plane filling the whole layer, or null.
     CNet* GetNet() const { return m_pNet; }
-    void SetNet(CNet* net) { m_pNet = net; }
+    void SetNet(CNet* net) {
+        WillChange();
+        m_pNet = net;
+    }
     int GetBias() const { return m_Bias; }
-    void SetBias(int bias) { m_Bias = bias; }
+    void SetBias(int bias) {
+        WillChange();
+        m_Bias = bias;
+    }
     // 0x00BBGGRR.
     std::uint32_t GetColour() const { return m_Colour; }
-    void SetColour(std::uint32_t colour) { m_Colour = colour; }
+    void SetColour(std::uint32_t colour) {
+        WillChange();
+        m_Colour = colour;
+    }
     bool GetPowerPlane() const { return m_bPowerPlane || m_Bias == BiasPlane; }
-    void SetPowerPlane(bool on) { m_bPowerPlane = on; }
+    void SetPowerPlane(bool on) {
+        WillChange();
+        m_bPowerPlane = on;
+    }
 
     bool IsElectrical() const { return GetUsage() == UsageElectrical; }
     virtual bool IsSpan() const { return false; }
@@ -123,9 +171,16 @@ public:
 
     CLayer* GetFirstLayer() const { return m_pFirst; }
     CLayer* GetLastLayer() const { return m_pLast; }
-    void SetLayers(CLayer* first, CLayer* last) { m_pFirst = first; m_pLast = last; }
+    void SetLayers(CLayer* first, CLayer* last) {
+        WillChange();
+        m_pFirst = first;
+        m_pLast = last;
+    }
     bool IsThroughHoleSpan() const { return m_bThroughHole; }
-    void SetThroughHoleSpan(bool on) { m_bThroughHole = on; }
+    void SetThroughHoleSpan(bool on) {
+        WillChange();
+        m_bThroughHole = on;
+    }
     bool IsSpan() const override { return true; }
 
     // The electrical layers inside the span, in the design's layer order

@@ -14,7 +14,7 @@ namespace {
 bool g_IgnoreTrackChanges = false;
 
 void Adopt(CDesignItem* owner, CDesignItem& item) {
-    if (owner->GetDesign()) owner->GetDesign()->Adopt(item);
+    if (owner->GetDesign()) owner->GetDesign()->Adopt(item, owner);
 }
 
 template <class T>
@@ -34,7 +34,12 @@ T* Walk(const std::vector<T*>& list, std::size_t index, POSITION& pos) {
 CNode::~CNode() { Detach(); }
 
 void CNode::Detach() {
-    if (m_pItem && !OwnsItem() && m_pItem->m_pNode == this) m_pItem->m_pNode = nullptr;
+    if (!m_pItem) return;
+    WillChange();
+    if (!OwnsItem() && m_pItem->m_pNode == this) {
+        m_pItem->WillChange();
+        m_pItem->m_pNode = nullptr;
+    }
     m_pItem = nullptr;
 }
 
@@ -55,6 +60,7 @@ CConnection* CNode::NextConnection(POSITION& pos) const {
 }
 
 CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
+    WillChange();
     if (!item || item == m_pItem) return item;
     if (item->GetNode()) return nullptr;  // it stands at another node already
     std::unique_ptr<CNodeItem> copy;
@@ -62,6 +68,7 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
         copy = host::CopyItem(*item);
         item = copy.get();
     }
+    item->WillChange();
     Detach();
     m_OwnedItem.Clear();
     if (copy) {
@@ -74,6 +81,7 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
 }
 
 void CNode::SetNetName(const CPoint& position, CTextStyle* style, CAngle angle) {
+    WillChange();
     m_bNetName = true;
     m_NetNamePosition = position;
     m_pNetNameStyle = style;
@@ -97,6 +105,7 @@ void CNode::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
 int CTrackSegment::GetWidth() const { return m_pStyle ? m_pStyle->GetWidth() : 0; }
 
 CTrack& CTrack::operator=(const CTrack& other) {
+    WillChange();
     if (this == &other) return *this;
     SetLayer(other.GetLayer());
     m_pStyle = other.m_pStyle;
@@ -111,46 +120,67 @@ int CTrack::GetWidth() const { return m_pStyle ? m_pStyle->GetWidth() : 0; }
 CNet* CTrack::GetNet() const { return m_pConnection ? m_pConnection->GetNet() : nullptr; }
 
 void CTrack::Start(const CPoint& p) {
+    WillChange();
     m_Segments.clear();
     m_StartPoint = p;
 }
 
 CTrackSegment* CTrack::InsertSegmentAfterEnd(const CPoint& end, CAngle sweep, bool direction, CTrackStyle* style) {
+    WillChange();
     m_Segments.emplace_back(CSegment(GetEnd(), end, sweep, direction), style ? style : m_pStyle);
     return &m_Segments.back();
 }
 
 void CTrack::AddSegment(const CTrackSegment& segment) {
+    WillChange();
     if (m_Segments.empty()) m_StartPoint = segment.GetStart();
     m_Segments.push_back(segment);
     m_Segments.back().SetStart(m_Segments.size() > 1 ? m_Segments[m_Segments.size() - 2].GetEnd() : m_StartPoint);
 }
 
+namespace {
+
+// The segment after a position (the first for a null one), or null at the end.
+template <class Segments>
+auto* SeekSegment(Segments& segments, POSITION& pos) {
+    std::size_t index = pos ? host::PositionToIndex(pos) + 1 : 0;
+    if (index >= segments.size()) {
+        pos = nullptr;
+        return static_cast<decltype(&segments[0])>(nullptr);
+    }
+    pos = host::IndexToPosition(index);
+    return &segments[index];
+}
+
+}  // namespace
+
+// The non-const walks hand out segments the caller may change.
 CTrackSegment* CTrack::FirstSegment(POSITION& pos) {
+    WillChange();
     pos = nullptr;
-    return NextSegment(pos);
+    return SeekSegment(m_Segments, pos);
 }
 
 CTrackSegment* CTrack::NextSegment(POSITION& pos) {
-    std::size_t index = pos ? host::PositionToIndex(pos) + 1 : 0;
-    if (index >= m_Segments.size()) {
-        pos = nullptr;
-        return nullptr;
-    }
-    pos = host::IndexToPosition(index);
-    return &m_Segments[index];
+    WillChange();
+    return SeekSegment(m_Segments, pos);
 }
 
-const CTrackSegment* CTrack::FirstSegment(POSITION& pos) const { return const_cast<CTrack*>(this)->FirstSegment(pos); }
+const CTrackSegment* CTrack::FirstSegment(POSITION& pos) const {
+    pos = nullptr;
+    return SeekSegment(m_Segments, pos);
+}
 
-const CTrackSegment* CTrack::NextSegment(POSITION& pos) const { return const_cast<CTrack*>(this)->NextSegment(pos); }
+const CTrackSegment* CTrack::NextSegment(POSITION& pos) const { return SeekSegment(m_Segments, pos); }
 
 void CTrack::RemoveSegmentsFrom(int index) {
+    WillChange();
     if (index < 0) index = 0;
     if (static_cast<std::size_t>(index) < m_Segments.size()) m_Segments.resize(static_cast<std::size_t>(index));
 }
 
 void CTrack::RemoveSegment(int index) {
+    WillChange();
     if (index < 0 || index >= GetSegmentCount()) return;
     auto at = static_cast<std::size_t>(index);
     CPoint start = m_Segments[at].GetStart();
@@ -164,6 +194,7 @@ void CTrack::RemoveSegment(int index) {
 }
 
 void CTrack::InsertPoint(int index, const CPoint& p) {
+    WillChange();
     if (index < 0 || index >= GetSegmentCount()) return;
     CTrackSegment& segment = m_Segments[static_cast<std::size_t>(index)];
     CTrackSegment tail = segment;
@@ -173,6 +204,7 @@ void CTrack::InsertPoint(int index, const CPoint& p) {
 }
 
 void CTrack::Reverse() {
+    WillChange();
     if (m_Segments.empty()) return;
     m_StartPoint = m_Segments.back().GetEnd();
     std::reverse(m_Segments.begin(), m_Segments.end());
@@ -180,11 +212,13 @@ void CTrack::Reverse() {
 }
 
 void CTrack::MoveStart(const CPoint& p) {
+    WillChange();
     m_StartPoint = p;
     if (!m_Segments.empty()) m_Segments.front().SetStart(p);
 }
 
 void CTrack::MoveEnd(const CPoint& p) {
+    WillChange();
     if (m_Segments.empty())
         m_StartPoint = p;
     else
@@ -247,7 +281,9 @@ void Unlink(CNode* node, CConnection* connection, std::vector<CConnection*>& lis
 }  // namespace
 
 void CConnection::SetStartNode(CNode* node) {
+    WillChange();
     if (!node || node == m_pStart) return;
+    node->WillChange();
     if (m_pStart) Unlink(m_pStart, this, m_pStart->m_Connections);
     m_pStart = node;
     node->m_Connections.push_back(this);
@@ -255,7 +291,9 @@ void CConnection::SetStartNode(CNode* node) {
 }
 
 void CConnection::SetEndNode(CNode* node) {
+    WillChange();
     if (!node || node == m_pEnd) return;
+    node->WillChange();
     if (m_pEnd) Unlink(m_pEnd, this, m_pEnd->m_Connections);
     m_pEnd = node;
     node->m_Connections.push_back(this);
@@ -274,20 +312,23 @@ CTrack* CConnection::Route(CTrackStyle* style) {
 CTrack* CConnection::SetTrack(const CTrack& track) { return KeepTrack(host::CopyItem(track)); }
 
 CTrack* CConnection::KeepTrack(std::unique_ptr<CTrack> copy) {
+    WillChange();
     copy->m_pConnection = this;
     m_Track.Clear();
     CTrack* stored = m_Track.Add(std::move(copy));
     m_Kind = ConnectionTrack;
-    if (GetDesign()) GetDesign()->Adopt(*stored);
+    if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
 
 void CConnection::Unroute() {
+    WillChange();
     m_Track.Clear();
     m_Kind = ConnectionUnrouted;
 }
 
 void CConnection::Reverse() {
+    WillChange();
     std::swap(m_pStart, m_pEnd);
     if (CTrack* track = GetTrack()) track->Reverse();
 }
@@ -320,6 +361,7 @@ CNet::~CNet() {
 }
 
 void CNet::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     if (GetDesign()) GetDesign()->OnItemChanged(this);
 }
@@ -327,6 +369,7 @@ void CNet::SetName(const char* name) {
 bool CNet::IsUserDefinedName() const { return !m_Name.IsEmpty(); }
 
 CNode* CNet::AddNode(CNodeItem* item) {
+    WillChange();
     if (!item) return nullptr;
     if (CNode* existing = item->GetNode()) return existing->GetNet() == this ? existing : nullptr;
     auto node = std::make_unique<CNode>();
@@ -335,6 +378,7 @@ CNode* CNet::AddNode(CNodeItem* item) {
         std::unique_ptr<CNodeItem> copy = host::CopyItem(*item);
         item = node->m_OwnedItem.Add(std::move(copy));
     }
+    item->WillChange();
     node->m_pItem = item;
     item->m_pNode = node.get();
     CNode* stored = m_Nodes.Add(std::move(node));
@@ -343,6 +387,7 @@ CNode* CNet::AddNode(CNodeItem* item) {
 }
 
 void CNet::DeleteNode(CNode* node) {
+    WillChange();
     if (!HasNode(node)) return;
     std::vector<CConnection*> connections = node->m_Connections;
     for (CConnection* c : connections) DeleteConnection(c);
@@ -350,6 +395,7 @@ void CNet::DeleteNode(CNode* node) {
 }
 
 CConnection* CNet::AddConnection(CNode* start, CNode* end, const CTrack* track) {
+    WillChange();
     if (!HasNode(start) || !HasNode(end) || start == end) return nullptr;
     auto connection = std::make_unique<CConnection>();
     connection->m_pNet = this;
@@ -371,6 +417,7 @@ CConnection* CNet::FindConnection(const CNode* a, const CNode* b) const {
 }
 
 void CNet::DeleteConnection(CConnection* connection) {
+    WillChange();
     if (!connection || connection->m_pNet != this) return;
     if (connection->m_pStart) Unlink(connection->m_pStart, connection, connection->m_pStart->m_Connections);
     if (connection->m_pEnd) Unlink(connection->m_pEnd, connection, connection->m_pEnd->m_Connections);
@@ -418,16 +465,18 @@ int CNet::CountCopper() const {
 
 void CNet::MergeNet(CNet* other) {
     if (!other || other == this) return;
+    WillChange();
+    other->WillChange();
     POSITION pos;
     for (CNode* node = other->m_Nodes.First(pos); node; node = other->m_Nodes.Next(pos)) {
         std::unique_ptr<CNode> moved = other->m_Nodes.Release(node);
         moved->m_pNet = this;
-        m_Nodes.Add(std::move(moved));
+        Adopt(this, *m_Nodes.Add(std::move(moved)));
     }
     for (CConnection* c = other->m_Connections.First(pos); c; c = other->m_Connections.Next(pos)) {
         std::unique_ptr<CConnection> moved = other->m_Connections.Release(c);
         moved->m_pNet = this;
-        m_Connections.Add(std::move(moved));
+        Adopt(this, *m_Connections.Add(std::move(moved)));
     }
     if (CDesign* design = GetDesign()) {
         // Everything else that named the other net now names this one.

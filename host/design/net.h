@@ -53,6 +53,7 @@ public:
 private:
     friend class CNet;
     friend class CConnection;
+    friend struct host::UndoLevel;
     void Detach();
 
     CNet* m_pNet = nullptr;
@@ -92,7 +93,10 @@ public:
     CTrack& operator=(const CTrack& other);
 
     CTrackStyle* GetDefaultStyle() const { return m_pStyle; }
-    void SetDefaultStyle(CTrackStyle* style) { m_pStyle = style; }
+    void SetDefaultStyle(CTrackStyle* style) {
+        WillChange();
+        m_pStyle = style;
+    }
     // Width of the default style (0 without one).
     int GetWidth() const;
     CConnection* GetConnection() const { return m_pConnection; }
@@ -106,7 +110,11 @@ public:
     const CPoint& GetStart() const { return m_StartPoint; }
     CPoint GetEnd() const { return m_Segments.empty() ? m_StartPoint : m_Segments.back().GetEnd(); }
     int GetSegmentCount() const { return static_cast<int>(m_Segments.size()); }
-    CTrackSegment& GetSegment(int index) { return m_Segments.at(static_cast<std::size_t>(index)); }
+    // The segments handed out here may be changed by the caller.
+    CTrackSegment& GetSegment(int index) {
+        WillChange();
+        return m_Segments.at(static_cast<std::size_t>(index));
+    }
     const CTrackSegment& GetSegment(int index) const { return m_Segments.at(static_cast<std::size_t>(index)); }
     CTrackSegment* FirstSegment(POSITION& pos);
     CTrackSegment* NextSegment(POSITION& pos);
@@ -114,7 +122,10 @@ public:
     const CTrackSegment* NextSegment(POSITION& pos) const;
     // Segment index of a position handed out by First/NextSegment.
     static int SegmentIndex(POSITION pos) { return static_cast<int>(host::PositionToIndex(pos)); }
-    std::vector<CTrackSegment>& Segments() { return m_Segments; }
+    std::vector<CTrackSegment>& Segments() {
+        WillChange();
+        return m_Segments;
+    }
     const std::vector<CTrackSegment>& Segments() const { return m_Segments; }
     // Drops the segment at index and all after it.
     void RemoveSegmentsFrom(int index);
@@ -206,10 +217,16 @@ public:
     // A name someone gave the net (not empty, not made up by the host).
     bool IsUserDefinedName() const;
     CNetClass* GetNetClass() const { return m_pClass; }
-    void SetNetClass(CNetClass* netClass) { m_pClass = netClass; }
+    void SetNetClass(CNetClass* netClass) {
+        WillChange();
+        m_pClass = netClass;
+    }
     // Extra clearance around the net's items (0 for none).
     int GetGuardSpacing() const { return m_GuardSpacing; }
-    void SetGuardSpacing(int spacing) { m_GuardSpacing = spacing; }
+    void SetGuardSpacing(int spacing) {
+        WillChange();
+        m_GuardSpacing = spacing;
+    }
 
     // Makes an item a node of the net. A local item is copied and the copy
     // kept by the node; an item of the design is attached as it is. Null when

@@ -2,10 +2,13 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "design/design.h"
 #include "design/net.h"
 
 void CNet::MoveNodesTo(CNet* other, const std::vector<CNode*>& nodes) {
     if (!other || other == this) return;
+    WillChange();
+    other->WillChange();
     std::unordered_set<const CNode*> moving;
     for (CNode* node : nodes)
         if (HasNode(node)) moving.insert(node);
@@ -19,7 +22,8 @@ void CNet::MoveNodesTo(CNet* other, const std::vector<CNode*>& nodes) {
         } else if (start) {
             std::unique_ptr<CConnection> moved = m_Connections.Release(c);
             moved->m_pNet = other;
-            other->m_Connections.Add(std::move(moved));
+            CConnection* stored = other->m_Connections.Add(std::move(moved));
+            if (CDesign* design = other->GetDesign()) design->Adopt(*stored, other);
         }
     }
     for (CNode* node : nodes) {
@@ -27,7 +31,8 @@ void CNet::MoveNodesTo(CNet* other, const std::vector<CNode*>& nodes) {
         std::unique_ptr<CNode> moved = m_Nodes.Release(node);
         if (!moved) continue;
         moved->m_pNet = other;
-        other->m_Nodes.Add(std::move(moved));
+        CNode* stored = other->m_Nodes.Add(std::move(moved));
+        if (CDesign* design = other->GetDesign()) design->Adopt(*stored, other);
         moving.erase(node);
     }
 }

@@ -21,27 +21,57 @@ public:
 
     // May be null.
     CPadStyle* GetViaStyle() const { return m_pVia; }
-    void SetViaStyle(CPadStyle* style) { m_pVia = style; }
+    void SetViaStyle(CPadStyle* style) {
+        WillChange();
+        m_pVia = style;
+    }
     // Never null in a design.
     CPadStyle* GetJunctionStyle() const { return m_pJunction; }
-    void SetJunctionStyle(CPadStyle* style) { if (style) m_pJunction = style; }
+    void SetJunctionStyle(CPadStyle* style) {
+        WillChange();
+        if (style) m_pJunction = style;
+    }
     CPadStyle* GetPadStyle() const { return m_pPad; }
-    void SetPadStyle(CPadStyle* style) { if (style) m_pPad = style; }
+    void SetPadStyle(CPadStyle* style) {
+        WillChange();
+        if (style) m_pPad = style;
+    }
     CTrackStyle* GetTrackStyle() const { return m_pTrack; }
-    void SetTrackStyle(CTrackStyle* style) { if (style) m_pTrack = style; }
+    void SetTrackStyle(CTrackStyle* style) {
+        WillChange();
+        if (style) m_pTrack = style;
+    }
     CLineStyle* GetLineStyle() const { return m_pLine; }
-    void SetLineStyle(CLineStyle* style) { if (style) m_pLine = style; }
+    void SetLineStyle(CLineStyle* style) {
+        WillChange();
+        if (style) m_pLine = style;
+    }
     CTextStyle* GetTextStyle() const { return m_pText; }
-    void SetTextStyle(CTextStyle* style) { if (style) m_pText = style; }
+    void SetTextStyle(CTextStyle* style) {
+        WillChange();
+        if (style) m_pText = style;
+    }
     // May be null.
     CNetClass* GetNetClass() const { return m_pNetClass; }
-    void SetNetClass(CNetClass* netClass) { m_pNetClass = netClass; }
+    void SetNetClass(CNetClass* netClass) {
+        WillChange();
+        m_pNetClass = netClass;
+    }
     CLayer* GetPadLayer() const { return m_pPadLayer; }
-    void SetPadLayer(CLayer* layer) { m_pPadLayer = layer; }
+    void SetPadLayer(CLayer* layer) {
+        WillChange();
+        m_pPadLayer = layer;
+    }
     CLayer* GetTrackLayer() const { return m_pTrackLayer; }
-    void SetTrackLayer(CLayer* layer) { m_pTrackLayer = layer; }
+    void SetTrackLayer(CLayer* layer) {
+        WillChange();
+        m_pTrackLayer = layer;
+    }
     CLayer* GetNameLayer() const { return m_pNameLayer; }
-    void SetNameLayer(CLayer* layer) { m_pNameLayer = layer; }
+    void SetNameLayer(CLayer* layer) {
+        WillChange();
+        m_pNameLayer = layer;
+    }
 
     void RemapReferences(const host::CloneMap& map) override;
 

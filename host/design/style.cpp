@@ -53,56 +53,67 @@ CPadStyle::CPadStyle(int shape, int size, int length, int drill) {
 void CPadStyle::Changed() { Notify(this); }
 
 void CPadStyle::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     Changed();
 }
 
 void CPadStyle::SetValues(const CPadStyleValues& values) {
+    WillChange();
     m_Values = values;
     Changed();
 }
 
 void CPadStyle::SetShape(int shape) {
+    WillChange();
     m_Values.shape = shape;
     Changed();
 }
 
 void CPadStyle::SetSize(int size) {
+    WillChange();
     m_Values.size = size;
     Changed();
 }
 
 void CPadStyle::SetLength(int length) {
+    WillChange();
     m_Values.length = length;
     Changed();
 }
 
 void CPadStyle::SetThird(int value) {
+    WillChange();
     m_Values.third = value;
     Changed();
 }
 
 void CPadStyle::SetFourth(int value) {
+    WillChange();
     m_Values.fourth = value;
     Changed();
 }
 
 void CPadStyle::SetDrill(int drill) {
+    WillChange();
     m_Values.drill = drill;
     Changed();
 }
 
 void CPadStyle::SetHoleShape(int shape) {
+    WillChange();
     m_Values.further = shape;
     Changed();
 }
 
 void CPadStyle::SetPlated(bool plated) {
+    WillChange();
     m_Values.plated = plated;
     Changed();
 }
 
 CPadException* CPadStyle::GetException(const CLayer* layer, bool create) {
+    WillChange();
     auto it = m_Exceptions.find(const_cast<CLayer*>(layer));
     if (it != m_Exceptions.end()) return &it->second;
     if (!create || !layer) return nullptr;
@@ -110,10 +121,14 @@ CPadException* CPadStyle::GetException(const CLayer* layer, bool create) {
 }
 
 void CPadStyle::SetException(CLayer* layer, const CPadException& exception) {
+    WillChange();
     if (layer) m_Exceptions[layer] = exception;
 }
 
-void CPadStyle::DeleteException(const CLayer* layer) { m_Exceptions.erase(const_cast<CLayer*>(layer)); }
+void CPadStyle::DeleteException(const CLayer* layer) {
+    WillChange();
+    m_Exceptions.erase(const_cast<CLayer*>(layer));
+}
 
 bool CPadStyle::HasSecondDimension(int shape) {
     const ShapeInfo* info = FindShape(shape);
@@ -152,21 +167,25 @@ void CPadStyle::RemapReferences(const host::CloneMap& map) {
 }
 
 void CTrackStyle::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     Notify(this);
 }
 
 void CTrackStyle::SetWidth(int width) {
+    WillChange();
     m_Width = width;
     Notify(this);
 }
 
 void CLineStyle::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     Notify(this);
 }
 
 void CLineStyle::SetWidth(int width) {
+    WillChange();
     m_Width = width;
     Notify(this);
 }
@@ -174,16 +193,19 @@ void CLineStyle::SetWidth(int width) {
 void CTextStyle::Changed() { Notify(this); }
 
 void CTextStyle::SetWidth(int height) {
+    WillChange();
     m_Height = height;
     Changed();
 }
 
 void CTextStyle::SetLineWidth(int width) {
+    WillChange();
     m_LineWidth = width;
     Changed();
 }
 
 void CNetClass::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     Notify(this);
 }

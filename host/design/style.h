@@ -76,7 +76,10 @@ public:
 
     // A style that belongs to one pad alone (a private style), or null.
     CFreePad* GetOwnerPad() const { return m_pOwnerPad; }
-    void SetOwnerPad(CFreePad* pad) { m_pOwnerPad = pad; }
+    void SetOwnerPad(CFreePad* pad) {
+        WillChange();
+        m_pOwnerPad = pad;
+    }
 
     // The shape used on one layer instead of the style's own, or null.
     CPadException* GetException(const CLayer* layer, bool create = false);
@@ -146,7 +149,10 @@ public:
     CTextStyle(const char* name, int height, int lineWidth, bool flag = false, const char* font = nullptr)
         : m_Name(name), m_Height(height), m_LineWidth(lineWidth), m_bFlag(flag), m_Font(font) {}
     const CString& GetName() const { return m_Name; }
-    void SetName(const char* name) { m_Name = name; }
+    void SetName(const char* name) {
+        WillChange();
+        m_Name = name;
+    }
     int GetWidth() const { return m_Height; }
     void SetWidth(int height);
     int GetHeight() const { return m_Height; }
@@ -175,13 +181,25 @@ public:
     void SetName(const char* name);
     // The class kind (power nets and the like); 0 for a plain class.
     int GetKind() const { return m_Kind; }
-    void SetKind(int kind) { m_Kind = kind; }
+    void SetKind(int kind) {
+        WillChange();
+        m_Kind = kind;
+    }
     CTrackStyle* GetNominalStyle() const { return m_pNominal; }
-    void SetNominalStyle(CTrackStyle* style) { m_pNominal = style; }
+    void SetNominalStyle(CTrackStyle* style) {
+        WillChange();
+        m_pNominal = style;
+    }
     CTrackStyle* GetMinimumStyle() const { return m_pMinimum; }
-    void SetMinimumStyle(CTrackStyle* style) { m_pMinimum = style; }
+    void SetMinimumStyle(CTrackStyle* style) {
+        WillChange();
+        m_pMinimum = style;
+    }
     CPadStyle* GetViaStyle() const { return m_pVia; }
-    void SetViaStyle(CPadStyle* style) { m_pVia = style; }
+    void SetViaStyle(CPadStyle* style) {
+        WillChange();
+        m_pVia = style;
+    }
     // Widths of the two track styles; 0 without a style.
     int GetNominalWidth() const;
     int GetMinimumWidth() const;

@@ -10,22 +10,25 @@ namespace {
 template <class T>
 T* Keep(CSymbol* symbol, host::ItemList<T>& list, std::unique_ptr<T> item) {
     T* stored = list.Add(std::move(item));
-    if (symbol->GetDesign()) symbol->GetDesign()->Adopt(*stored);
+    if (symbol->GetDesign()) symbol->GetDesign()->Adopt(*stored, symbol);
     return stored;
 }
 
 }  // namespace
 
 void CSymbol::SetName(const char* name) {
+    WillChange();
     m_Name = name;
     if (GetDesign()) GetDesign()->OnItemChanged(this);
 }
 
 CFreePad* CSymbol::AddPad(CPadStyle* style, const CPoint& position, CLayer* layer) {
+    WillChange();
     return AddPad(CFreePad(style, position, layer));
 }
 
 CFreePad* CSymbol::AddPad(const CFreePad& localPad) {
+    WillChange();
     std::unique_ptr<CFreePad> pad = host::CopyItem(localPad);
     if (pad->GetNumber() == 0) pad->SetNumber(CountPads() + 1);
     return Keep(this, m_Pads, std::move(pad));
@@ -38,21 +41,38 @@ CFreePad* CSymbol::FindPad(int terminal) const {
     return nullptr;
 }
 
-void CSymbol::DeletePad(CFreePad* pad) { m_Pads.Delete(pad); }
+void CSymbol::DeletePad(CFreePad* pad) {
+    WillChange();
+    m_Pads.Delete(pad);
+}
 
-CFreeText* CSymbol::AddText(const CFreeText& localText) { return Keep(this, m_Texts, host::CopyItem(localText)); }
+CFreeText* CSymbol::AddText(const CFreeText& localText) {
+    WillChange();
+    return Keep(this, m_Texts, host::CopyItem(localText));
+}
 
-void CSymbol::DeleteText(CFreeText* text) { m_Texts.Delete(text); }
+void CSymbol::DeleteText(CFreeText* text) {
+    WillChange();
+    m_Texts.Delete(text);
+}
 
-CFreeCopper* CSymbol::AddCopper() { return Keep(this, m_Copper, std::make_unique<CFreeCopper>()); }
+CFreeCopper* CSymbol::AddCopper() {
+    WillChange();
+    return Keep(this, m_Copper, std::make_unique<CFreeCopper>());
+}
 
 CFreeCopper* CSymbol::AddCopper(const CFreeCopper& localCopper) {
+    WillChange();
     return Keep(this, m_Copper, host::CopyItem(localCopper));
 }
 
-void CSymbol::DeleteCopper(CFreeCopper* copper) { m_Copper.Delete(copper); }
+void CSymbol::DeleteCopper(CFreeCopper* copper) {
+    WillChange();
+    m_Copper.Delete(copper);
+}
 
 void CSymbol::RotateBy(CAngle angle, const CPoint& centre) {
+    WillChange();
     auto turn = [&](const CPoint& p) { return host::RotatePoint(p, angle, centre); };
     m_Pads.ForEach([&](CFreePad& pad) {
         pad.SetPosition(turn(pad.GetPosition()));
@@ -76,6 +96,7 @@ void CSymbol::RotateBy(CAngle angle, const CPoint& centre) {
 }
 
 void CSymbol::MirrorAbout(std::int32_t x) {
+    WillChange();
     auto flip = [x](const CPoint& p) { return host::MirrorPoint(p, x); };
     m_Pads.ForEach([&](CFreePad& pad) {
         pad.SetPosition(flip(pad.GetPosition()));

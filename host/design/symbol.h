@@ -12,7 +12,10 @@ public:
     const CString& GetName() const { return m_Name; }
     void SetName(const char* name);
     const CPoint& GetOrigin() const { return m_Origin; }
-    void SetOrigin(const CPoint& p) { m_Origin = p; }
+    void SetOrigin(const CPoint& p) {
+        WillChange();
+        m_Origin = p;
+    }
 
     // A new pad; without a number of its own it takes the next terminal number.
     CFreePad* AddPad(CPadStyle* style, const CPoint& position, CLayer* layer = nullptr);

@@ -21,6 +21,7 @@ bool RunsOn(const CTrackSegment& a, const CTrackSegment& b) {
 }  // namespace
 
 void CTrack::Tidy(bool moveStart) {
+    WillChange();
     const bool closed = !m_Segments.empty() && GetEnd() == m_StartPoint;
     std::vector<CTrackSegment> kept;
     kept.reserve(m_Segments.size());

@@ -103,6 +103,7 @@ void CWorkspace::SetValue(int id, std::intptr_t value) {
     if (m_pEntries) {
         for (Entry& e : *m_pEntries) {
             if (e.id == id) {
+                if (e.value != value) OnWorkspaceChange();
                 e.value = value;
                 return;
             }
@@ -110,6 +111,7 @@ void CWorkspace::SetValue(int id, std::intptr_t value) {
     }
     WorkspaceSlots& slots = WorkspaceSlots::Get();
     if (!slots.Find(id)) return;  // a freed or never allocated slot keeps nothing
+    OnWorkspaceChange();
     if (!m_pEntries) m_pEntries = std::make_unique<std::vector<Entry>>();
     m_pEntries->push_back(Entry{id, value, slots.Join(id, this)});
 }
@@ -140,11 +142,18 @@ void CWorkspace::RemoveValue(int id) {
     if (!m_pEntries) return;
     for (auto it = m_pEntries->begin(); it != m_pEntries->end(); ++it) {
         if (it->id == id) {
+            OnWorkspaceChange();
             WorkspaceSlots::Get().Leave(id, it->index);
             m_pEntries->erase(it);
             return;
         }
     }
+}
+
+void CWorkspace::DropAllValues() {
+    if (!m_pEntries) return;
+    for (const Entry& e : *m_pEntries) WorkspaceSlots::Get().Leave(e.id, e.index);
+    m_pEntries.reset();
 }
 
 CWorkspace::~CWorkspace() {

@@ -38,6 +38,8 @@ public:
     }
     bool HasValue(int id) const;
     void RemoveValue(int id);
+    // Drops every value this holder keeps, without notice (undo puts them back).
+    void DropAllValues();
 
     // The design whose content this holder belongs to, if any.
     virtual const CDesign* GetWorkspaceDesign() const { return nullptr; }
@@ -56,6 +58,8 @@ protected:
     CWorkspace(const CWorkspace&) {}
     CWorkspace& operator=(const CWorkspace&) { return *this; }
     virtual ~CWorkspace();
+    // Called before this holder's values change (design items keep them for undo).
+    virtual void OnWorkspaceChange() {}
 
 private:
     friend class WorkspaceSlots;

@@ -31,6 +31,20 @@ void PartsListSlot::Forget(const CPartsList* list) {
     if (m_pList == list) m_pList = nullptr;
 }
 
+std::optional<std::vector<CPartsListEntry>> PartsListSlot::Snapshot() const {
+    if (!m_pList) return std::nullopt;
+    return m_pList->m_Entries;
+}
+
+void PartsListSlot::Restore(CDesign* design, const std::optional<std::vector<CPartsListEntry>>& entries) {
+    if (!entries) {
+        delete m_pList;  // its destructor lets go of this slot
+        m_pList = nullptr;
+        return;
+    }
+    Make(design)->m_Entries = *entries;
+}
+
 }  // namespace host
 
 CPartsList* CPartsList::GetPartsList(CDesign* design, bool create) {

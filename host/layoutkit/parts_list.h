@@ -4,6 +4,7 @@
 // made on demand; it belongs to the design's content, so an undo level
 // takes back what was added to it. The caller that is done with the list
 // deletes it, and the design then has none.
+#include <optional>
 #include <vector>
 
 #include "afx/string.h"
@@ -72,6 +73,11 @@ public:
     CPartsList* Make(CDesign* design);
     // The list is being deleted by its holder.
     void Forget(const CPartsList* list);
+
+    // What an undo level keeps of the list (nothing when there is none), and
+    // puts back: the list is made or dropped to match.
+    std::optional<std::vector<CPartsListEntry>> Snapshot() const;
+    void Restore(CDesign* design, const std::optional<std::vector<CPartsListEntry>>& entries);
 
 private:
     CPartsList* m_pList = nullptr;

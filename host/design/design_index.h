@@ -28,26 +28,31 @@ public:
 
     void Reserve(std::size_t items) { m_Where.reserve(items); }
     void Insert(const Key& key, std::size_t order, CDesignItem* item) {
-        auto where = m_Where.find(item);
-        if (where != m_Where.end()) {
+        // One lookup for a new item and a known one alike; a new item's
+        // place is filled below or given up if that throws.
+        const auto [where, added] = m_Where.try_emplace(item, Where{nullptr, 0});
+        if (!added) {
             if (where->second.key->first == key && where->second.order == order) return;
             Remove(*where->second.key, where->second.order);
+            where->second.key = nullptr;
         }
-        auto& slot = *m_Entries.try_emplace(key).first;
-        Bucket& bucket = slot.second;
-        const Entry entry(order, item);
-        if (bucket.empty() || bucket.back().first < order) {
-            bucket.push_back(entry);
-        } else {
-            auto at = std::lower_bound(bucket.begin(), bucket.end(), entry,
-                                       [](const Entry& a, const Entry& b) { return a.first < b.first; });
-            // A place already taken keeps its item.
-            if (at == bucket.end() || at->first != order) bucket.insert(at, entry);
-        }
-        if (where != m_Where.end())
+        try {
+            auto& slot = *m_Entries.try_emplace(key).first;
+            Bucket& bucket = slot.second;
+            const Entry entry(order, item);
+            if (bucket.empty() || bucket.back().first < order) {
+                bucket.push_back(entry);
+            } else {
+                auto at = std::lower_bound(bucket.begin(), bucket.end(), entry,
+                                           [](const Entry& a, const Entry& b) { return a.first < b.first; });
+                // A place already taken keeps its item.
+                if (at == bucket.end() || at->first != order) bucket.insert(at, entry);
+            }
             where->second = Where{&slot, order};
-        else
-            m_Where.emplace(item, Where{&slot, order});
+        } catch (...) {
+            m_Where.erase(where);
+            throw;
+        }
     }
     void Erase(const CDesignItem* item) {
         auto it = m_Where.find(item);

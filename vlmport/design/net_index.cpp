@@ -14,6 +14,16 @@ std::size_t Mix(std::size_t seed, std::uint64_t value) {
     return static_cast<std::size_t>(value ^ (value >> 31));
 }
 
+constexpr std::size_t kKeptBuckets = 64;
+
+template <class Table>
+void Empty(Table& table) {
+    if (table.bucket_count() > kKeptBuckets)
+        table = {};
+    else
+        table.clear();
+}
+
 std::uint64_t Pair(std::int32_t x, std::int32_t y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
@@ -42,14 +52,17 @@ void CNetIndex::Forget() {
     m_pNet = nullptr;
     m_Nodes = -1;
     m_Connections = -1;
-    // Fresh tables: clearing keeps a long net's buckets, and every later
-    // switch to a short net would pay for them.
-    m_Entries = {};
-    m_FirstAt = {};
-    m_Segments = {};
-    m_Corners = {};
-    m_Touched = {};
-    m_TouchedBehind = {};
+    // Clearing keeps a table's buckets: kept while few, so that a switch
+    // between short nets allocates nothing, but a long net's are given back,
+    // or every later switch to a short net would pay for them.
+    Empty(m_Entries);
+    Empty(m_FirstAt);
+    Empty(m_Segments);
+    Empty(m_Corners);
+    m_Touched.clear();
+    m_TouchedBehind.clear();
+    if (m_Touched.capacity() > kKeptBuckets) m_Touched = {};
+    if (m_TouchedBehind.capacity() > kKeptBuckets) m_TouchedBehind = {};
 }
 
 void CNetIndex::Settle() {

@@ -137,12 +137,25 @@ void CImportVLM::TrackBlock(bool addMissing) {
     }
     const bool anyCopper = m_pDesign->CountCopper() > 0;
     CFreeCopper* copper = nullptr;
+    // A block's segments mostly run on one layer: its token is looked up
+    // once. Nothing in the loop changes the layers, so the answer holds.
+    CString layerToken;
+    CLayer* tokenLayer = nullptr;
+    bool tokenLooked = false;
     for (int i = 0; i < count; ++i) {
         NextLine();
         const CPoint start = ReadPoint();
         const CPoint end = ReadPoint();
         const int width = ReadLength();
-        CLayer* layer = build ? ReadLayer() : (NextToken(), nullptr);
+        CLayer* layer = nullptr;
+        if (const CString token = NextToken(); build) {
+            if (!tokenLooked || token != layerToken) {
+                tokenLayer = LayerOfToken(token.view());
+                layerToken = token;
+                tokenLooked = true;
+            }
+            layer = tokenLayer;
+        }
         const ArcSweep sweep = ReadArcSweep();
         const bool routed = ReadInt() == 1;
         const bool fixed = ReadInt() == 1;

@@ -56,5 +56,22 @@ TEST(TransferScramblerTest, StateRunsOnAcrossCallsAndResetStartsOver) {
     EXPECT_EQ(again, whole);
 }
 
+// Blocks of every length around the 256-byte turn, in one run, with single
+// bytes between them: each byte still meets the mask of its position.
+TEST(TransferScramblerTest, BlocksAndSingleBytesFollowOneSequence) {
+    CTransferScrambler scrambler;
+    std::size_t position = 0;
+    for (const std::size_t length : {0u, 1u, 255u, 256u, 257u, 3u, 512u, 700u, 13u}) {
+        std::string block(length, 'q');
+        scrambler.Apply(block.data(), block.size());
+        for (std::size_t i = 0; i < length; ++i)
+            ASSERT_EQ(static_cast<std::uint8_t>(block[i]), static_cast<std::uint8_t>('q') ^ ExpectedMask(position + i))
+                << "block of " << length << ", byte " << i;
+        position += length;
+        ASSERT_EQ(scrambler.Next(0x41), 0x41 ^ ExpectedMask(position)) << "after a block of " << length;
+        ++position;
+    }
+}
+
 }  // namespace
 }  // namespace vlmport

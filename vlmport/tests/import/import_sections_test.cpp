@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "design/design.h"
 #include "import/import_entry_points.h"
@@ -283,6 +286,30 @@ TEST_F(ImportSectionsTest, OutlinesAndCopperBecomeBoardsAreasAndFilledNetCopper)
     EXPECT_TRUE(copper->GetFilled());
     EXPECT_EQ(copper->GetNet(), design.FindNet("GND"));
     EXPECT_EQ(copper->CountTerminals(), 1);
+}
+
+// One block whose segments change layers back and forth: each segment's
+// track stands on its own line's layer, not on the one before it.
+TEST_F(ImportSectionsTest, TrackBlockSegmentsTakeTheLayerOfTheirOwnLine) {
+    const std::string body = "__design\n__references 0\n__nets 0\n__coppertracks 1\n__segments 5 N\n"
+                             "0 0 100 0 10 1 0 1 0\n100 0 200 0 10 2 0 1 0\n200 0 300 0 10 2 0 1 0\n"
+                             "300 0 400 0 10 1 0 1 0\n400 0 500 0 10 2 0 1 0\n__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    CNet* net = design.FindNet("N");
+    ASSERT_NE(net, nullptr);
+    std::vector<std::pair<int, std::string>> tracks;  // start x, layer
+    POSITION pos = nullptr;
+    for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) {
+        ASSERT_NE(c->GetTrack(), nullptr);
+        ASSERT_NE(c->GetTrack()->GetLayer(), nullptr);
+        tracks.emplace_back(c->GetTrack()->GetStart().x, c->GetTrack()->GetLayer()->GetName().str());
+    }
+    std::sort(tracks.begin(), tracks.end());
+    // The two bottom segments in a row are joined into one track.
+    const std::vector<std::pair<int, std::string>> expected = {
+        {0, "Top Copper"}, {100, "Bottom Copper"}, {300, "Top Copper"}, {400, "Bottom Copper"}};
+    EXPECT_EQ(tracks, expected);
 }
 
 // Files that are damaged or hostile end the run without a crash and

@@ -89,6 +89,20 @@ public:
     // null when it is the last segment.
     CJunction* SplitTrack(CConnection* connection, int segmentIndex);
     void JoinTwoTrackJunctions(CNet* net);
+    // One routed segment of a block of the transfer text, as read.
+    struct RoutedSegment {
+        CPoint start;
+        CPoint end;
+        CLayer* layer = nullptr;
+        CAngle sweep;
+        bool direction = false;
+        CTrackStyle* style = nullptr;
+        bool fixed = false;
+    };
+    // Adds a block's routed segments to the net as AddRoutedSegment would one
+    // by one, each fixed as read. When the caller joins the net right after
+    // (`joined`), runs may be built as JoinTwoTrackJunctions leaves them.
+    void AddRoutedBlock(CNet* net, const std::vector<RoutedSegment>& segments, bool joined);
     // Whether free copper of the net (or of no net) on the layer, of that
     // width, has this chord as a straight segment or among an arc's chords.
     bool IsCopperEdge(const CPoint& start, const CPoint& end, int width, const CLayer* layer, const CNet* net,
@@ -96,6 +110,9 @@ public:
 
 private:
     CNode* AddJunction(CNet* net, const CPoint& point, CLayer* layer);
+    bool AddRoutedRuns(CNet* net, const std::vector<RoutedSegment>& segments);
+    static bool IsJunctionNode(const CNode* node);
+    static bool HasJunction(const CNet* net);
     void DropIfUnconnected(CNet* net, CNode* junction);
     // The first node of the net in use at the point that shares the layer.
     CNode* FirstNodeAt(const CPoint& point, CLayer* layer) const;

@@ -41,6 +41,15 @@ int SplitIndexAt(const CTrack& track, const CPoint& point) {
 
 }  // namespace
 
+bool CVLMDesign::IsJunctionNode(const CNode* node) { return IsJunction(node); }
+
+bool CVLMDesign::HasJunction(const CNet* net) {
+    POSITION pos = nullptr;
+    for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos))
+        if (IsJunction(node)) return true;
+    return false;
+}
+
 // A junction only joins connections. Left without any, it would still be
 // found as a node at its place and catch the next segment that ends there,
 // cut off from the item that took its connections.

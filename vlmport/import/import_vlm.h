@@ -221,6 +221,8 @@ private:
     // The design's free pads in order, for "__pad" lines (rebuilt when stale).
     std::vector<CFreePad*> m_FreePads;
     int m_FreePadsCounted = -1;
+    // A track block's routed segments; kept for its capacity.
+    std::vector<CVLMDesign::RoutedSegment> m_RoutedSegments;
     // No progress is shown outside a run (the validity test reads lines too).
     std::int64_t m_NextProgress = INT64_MAX;
 };

@@ -142,46 +142,56 @@ void CImportVLM::TrackBlock(bool addMissing) {
     CString layerToken;
     CLayer* tokenLayer = nullptr;
     bool tokenLooked = false;
-    for (int i = 0; i < count; ++i) {
-        NextLine();
-        const CPoint start = ReadPoint();
-        const CPoint end = ReadPoint();
-        const int width = ReadLength();
-        CLayer* layer = nullptr;
-        if (const CString token = NextToken(); build) {
-            if (!tokenLooked || token != layerToken) {
-                tokenLayer = LayerOfToken(token.view());
-                layerToken = token;
-                tokenLooked = true;
+    // The routed segments are added together after the block: nothing else
+    // the loop does looks at the net's tracks. A block broken off midway
+    // still gets those read before the break, as one by one it would.
+    std::vector<CVLMDesign::RoutedSegment>& routedSegments = m_RoutedSegments;
+    routedSegments.clear();
+    try {
+        for (int i = 0; i < count; ++i) {
+            NextLine();
+            const CPoint start = ReadPoint();
+            const CPoint end = ReadPoint();
+            const int width = ReadLength();
+            CLayer* layer = nullptr;
+            if (const CString token = NextToken(); build) {
+                if (!tokenLooked || token != layerToken) {
+                    tokenLayer = LayerOfToken(token.view());
+                    layerToken = token;
+                    tokenLooked = true;
+                }
+                layer = tokenLayer;
             }
-            layer = tokenLayer;
-        }
-        const ArcSweep sweep = ReadArcSweep();
-        const bool routed = ReadInt() == 1;
-        const bool fixed = ReadInt() == 1;
-        if (!build) continue;
-        if (fixed && anyCopper &&
-            m_VLMDesign.IsCopperEdge(start, end, width, layer, net, sweep.sweep, sweep.direction))
-            continue;
-        if (layer && !layer->IsElectrical()) {
-            if (!copper) {
-                copper = m_pDesign->AddCopper();
-                copper->SetStyle(m_VLMDesign.FindLineStyle(width));
-                copper->SetLayer(layer);
-                copper->GetShape().Start(start);
+            const ArcSweep sweep = ReadArcSweep();
+            const bool routed = ReadInt() == 1;
+            const bool fixed = ReadInt() == 1;
+            if (!build) continue;
+            if (fixed && anyCopper &&
+                m_VLMDesign.IsCopperEdge(start, end, width, layer, net, sweep.sweep, sweep.direction))
+                continue;
+            if (layer && !layer->IsElectrical()) {
+                if (!copper) {
+                    copper = m_pDesign->AddCopper();
+                    copper->SetStyle(m_VLMDesign.FindLineStyle(width));
+                    copper->SetLayer(layer);
+                    copper->GetShape().Start(start);
+                }
+                copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
+                continue;
             }
-            copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
-            continue;
+            if (copper) {
+                copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
+                copper = nullptr;
+            }
+            if (!routed || !net) continue;
+            routedSegments.push_back(
+                {start, end, layer, sweep.sweep, sweep.direction, m_VLMDesign.FindTrackStyle(width), fixed});
         }
-        if (copper) {
-            copper->GetShape().InsertSegmentAfterEnd(end, sweep.sweep, sweep.direction);
-            copper = nullptr;
-        }
-        if (!routed || !net) continue;
-        CTrackSegment* segment = m_VLMDesign.AddRoutedSegment(net, start, end, layer, sweep.sweep, sweep.direction,
-                                                              m_VLMDesign.FindTrackStyle(width));
-        if (segment) segment->SetFixed(fixed);
+    } catch (...) {
+        if (net) m_VLMDesign.AddRoutedBlock(net, routedSegments, false);
+        throw;
     }
+    if (net) m_VLMDesign.AddRoutedBlock(net, routedSegments, build);
     if (net && build) m_VLMDesign.JoinTwoTrackJunctions(net);
     NextLine();
 }

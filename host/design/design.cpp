@@ -126,11 +126,22 @@ void CDesign::ForEachItem(const std::function<void(CDesignItem&)>& fn) const {
 }
 
 void CDesign::Adopt(CDesignItem& item, CDesignItem* parent) {
+    // One walk both attaches and numbers, owners before what they own (a
+    // placed part or a node is adopted per item added, so this is hot).
+    struct Walk {
+        CDesign* design;
+        int& nextId;
+        void Visit(CDesignItem& each) const {
+            each.m_pDesign = design;
+            if (each.m_Id == 0) each.m_Id = nextId++;
+            each.ForEachChild([this, &each](CDesignItem& child) {
+                child.m_pParent = &each;
+                Visit(child);
+            });
+        }
+    };
     item.m_pParent = parent;
-    item.AttachTree(this);
-    VisitTree(item, [this](CDesignItem& each) {
-        if (each.m_Id == 0) each.m_Id = Content().nextId++;
-    });
+    Walk{this, Content().nextId}.Visit(item);
 }
 
 void CDesign::OnItemChanged(CDesignItem* item) {

@@ -89,6 +89,9 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
     m_pSymbol = symbol;
     m_GateIndex = gate ? gate->GetIndex() : 0;
     m_Placement.origin = symbol->GetOrigin();
+    m_Pads.Reserve(static_cast<std::size_t>(symbol->CountPads()));
+    m_Texts.Reserve(static_cast<std::size_t>(symbol->CountText()));
+    m_Copper.Reserve(static_cast<std::size_t>(symbol->CountCopper()));
     POSITION pos;
     for (CFreePad* source = symbol->FirstPad(pos); source; source = symbol->NextPad(pos)) {
         auto pad = std::make_unique<CPadInstance>();

@@ -22,8 +22,8 @@ CloneMap* CloneMap::Current() { return g_CurrentCloneMap; }
 
 std::intptr_t CloneMap::FixValue(std::intptr_t value) const {
     if (value == 0) return value;
-    auto it = m_Map.find(reinterpret_cast<const CDesignItem*>(value));
-    return it == m_Map.end() ? value : reinterpret_cast<std::intptr_t>(it->second);
+    CDesignItem* copy = Find(reinterpret_cast<const CDesignItem*>(value));
+    return copy ? reinterpret_cast<std::intptr_t>(copy) : value;
 }
 
 CloneScope::CloneScope(CloneMap& map) : m_pPrevious(g_CurrentCloneMap) { g_CurrentCloneMap = &map; }

@@ -17,14 +17,39 @@
 
 namespace host {
 
-// Old item -> its copy, for one deep copy.
+// Old item -> its copy, for one deep copy. Most copies are small trees (a
+// piece of copper, a junction, a pad), so the first few pairs live inline and
+// are searched in order; a hash table is made only when a copy grows past them.
 class CloneMap {
 public:
-    void Reserve(std::size_t items) { m_Map.reserve(items); }
-    void Add(const CDesignItem* original, CDesignItem* copy) { m_Map[original] = copy; }
+    void Reserve(std::size_t items) {
+        if (items > kInline) Spill(items);
+    }
+    void Add(const CDesignItem* original, CDesignItem* copy) {
+        if (m_Spilled) {
+            m_Map[original] = copy;
+            return;
+        }
+        for (std::size_t i = 0; i < m_Count; ++i)
+            if (m_Inline[i].first == original) {
+                m_Inline[i].second = copy;
+                return;
+            }
+        if (m_Count < kInline) {
+            m_Inline[m_Count++] = {original, copy};
+            return;
+        }
+        Spill(2 * kInline);
+        m_Map[original] = copy;
+    }
     CDesignItem* Find(const CDesignItem* original) const {
-        auto it = m_Map.find(original);
-        return it == m_Map.end() ? nullptr : it->second;
+        if (m_Spilled) {
+            auto it = m_Map.find(original);
+            return it == m_Map.end() ? nullptr : it->second;
+        }
+        for (std::size_t i = 0; i < m_Count; ++i)
+            if (m_Inline[i].first == original) return m_Inline[i].second;
+        return nullptr;
     }
     // Points a reference at the copy of what it refers to; references to
     // items outside the copy (or null) stay as they are.
@@ -36,13 +61,25 @@ public:
     }
     // The same for an untyped value that may hold an item's address.
     std::intptr_t FixValue(std::intptr_t value) const;
-    std::size_t Size() const { return m_Map.size(); }
+    std::size_t Size() const { return m_Spilled ? m_Map.size() : m_Count; }
 
     // The map that list copies register in while a copy runs on this thread.
     static CloneMap* Current();
 
 private:
     friend class CloneScope;
+    static constexpr std::size_t kInline = 8;
+    // Moves the inline pairs into the hash table, sized for at least `items`.
+    void Spill(std::size_t items) {
+        m_Map.reserve(std::max(items, m_Count));
+        if (!m_Spilled)
+            for (std::size_t i = 0; i < m_Count; ++i) m_Map.emplace(m_Inline[i].first, m_Inline[i].second);
+        m_Spilled = true;
+        m_Count = 0;
+    }
+    std::pair<const CDesignItem*, CDesignItem*> m_Inline[kInline] = {};
+    std::size_t m_Count = 0;
+    bool m_Spilled = false;
     std::unordered_map<const CDesignItem*, CDesignItem*> m_Map;
 };
 
@@ -87,6 +124,8 @@ public:
         return *this;
     }
 
+    // Room for `count` more items without moving the list.
+    void Reserve(std::size_t count) { m_Items.reserve(m_Items.size() + count); }
     // Takes ownership; returns the item as stored.
     T* Add(std::unique_ptr<T> item) {
         T* raw = item.get();

@@ -63,7 +63,7 @@ struct DesignContent : DesignValues {
     PartsListSlot partsList;
 
     DesignContent() = default;
-    DesignContent(const DesignContent&) = default;
+    DesignContent(const DesignContent&) = delete;
     DesignContent& operator=(const DesignContent&) = delete;
     ~DesignContent() { nets.Clear(); }
 

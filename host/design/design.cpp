@@ -190,9 +190,3 @@ void CDesign::OnItemChanged(CDesignItem* item) {
     }
 }
 
-void CDesign::RebuildIndex() {
-    m_pIndex->Clear();
-    m_pIndex->netNames.Reserve(static_cast<std::size_t>(Content().nets.Count()));
-    m_pIndex->instanceNames.Reserve(static_cast<std::size_t>(Content().componentInstances.Count()));
-    ForEachItem([this](CDesignItem& item) { OnItemChanged(&item); });
-}

@@ -328,7 +328,6 @@ private:
     friend class CPartsList;
     friend struct host::UndoLevel;
     host::DesignContent& Content() const { return *m_pContent; }
-    void RebuildIndex();
     void DetachFromNet(CNodeItem* item);
 
     std::unique_ptr<host::DesignContent> m_pContent;

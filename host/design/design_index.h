@@ -26,7 +26,6 @@ public:
     // Entries of one key by design order; most keys have one.
     using Bucket = std::vector<Entry>;
 
-    void Reserve(std::size_t items) { m_Where.reserve(items); }
     void Insert(const Key& key, std::size_t order, CDesignItem* item) {
         // One lookup for a new item and a known one alike; a new item's
         // place is filled below or given up if that throws.

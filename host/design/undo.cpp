@@ -3,7 +3,7 @@
 // copy made just before the item first changes or is deleted; items the level
 // makes are told by their identifying numbers. Undo puts the copies back in
 // their places, drops what the level made, points references at the copies,
-// puts the workspace values back and rebuilds the indexes. So starting and
+// puts the workspace values back and mends the indexes for what changed. So starting and
 // ending a level cost what the level changes, not what the design holds.
 //
 // Every change of design state must call CDesignItem::WillChange first (the

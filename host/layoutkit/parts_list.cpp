@@ -10,12 +10,6 @@
 
 namespace host {
 
-PartsListSlot::PartsListSlot(const PartsListSlot& other) {
-    if (!other.m_pList) return;
-    m_pList = new CPartsList(other.m_pList->m_pDesign, this);
-    m_pList->m_Entries = other.m_pList->m_Entries;
-}
-
 PartsListSlot::~PartsListSlot() {
     CPartsList* list = m_pList;
     m_pList = nullptr;

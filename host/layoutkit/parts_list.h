@@ -60,12 +60,12 @@ private:
 
 namespace host {
 
-// Where a design's content keeps its parts list: copying the content (an
-// undo level's snapshot) copies the list.
+// Where a design's content keeps its parts list; an undo level keeps a
+// snapshot of its entries and puts them back.
 class PartsListSlot {
 public:
     PartsListSlot() = default;
-    PartsListSlot(const PartsListSlot& other);
+    PartsListSlot(const PartsListSlot&) = delete;
     PartsListSlot& operator=(const PartsListSlot&) = delete;
     ~PartsListSlot();
 

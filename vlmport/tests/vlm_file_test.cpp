@@ -129,6 +129,50 @@ TEST(VLMFileTest, WriterScramblesFromTheMarkerOnAcrossChunks) {
     EXPECT_EQ(line, "__con U0 1");
 }
 
+// Writers hand over single tokens and whole sections alike; the bytes must
+// come out the same wherever the writer's blocks end.
+TEST(VLMFileTest, WritesOfEverySizeAcrossBlocksComeOutInOrder) {
+    host::testing::TempDir dir;
+    std::string text;
+    for (int i = 0; text.size() < 5 * CVLMFile::kWriteBlock; ++i) text += "__via 1 " + std::to_string(i * 37) + "\n";
+    for (const bool scrambled : {true, false}) {
+        const CString path = dir.File(scrambled ? "scrambled.qtx" : "plain.qtx");
+        CVLMFile writer;
+        writer.SetScrambled(scrambled);
+        ASSERT_TRUE(writer.OpenWrite(path));
+        std::size_t at = 0;
+        for (const std::size_t size : {std::size_t{1}, std::size_t{7}, CVLMFile::kWriteBlock - 9, std::size_t{2},
+                                       2 * CVLMFile::kWriteBlock + 5, std::size_t{0}, std::size_t{1000}}) {
+            writer.Write(std::string_view(text).substr(at, size));
+            at += size;
+        }
+        while (at < text.size()) {
+            writer.Write(std::string_view(text).substr(at, 3));
+            at += 3;
+        }
+        writer.Close();
+        EXPECT_EQ(ReadBytes(path), scrambled ? ScrambledFile(text) : "." + text) << (scrambled ? "scrambled" : "plain");
+    }
+}
+
+TEST(VLMFileTest, WriterDroppedWithoutCloseKeepsWhatItWasGiven) {
+    host::testing::TempDir dir;
+    {
+        CVLMFile writer;
+        ASSERT_TRUE(writer.OpenWrite(dir.File("out.qtx")));
+        writer.Write("pcb\n__version 4\n");
+    }
+    EXPECT_EQ(ReadBytes(dir.File("out.qtx")), ScrambledFile("pcb\n__version 4\n"));
+}
+
+TEST(VLMFileTest, WriteErrorIsRaisedByClose) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    CVLMFile writer;
+    ASSERT_TRUE(writer.OpenWrite(CString("/dev/full")));
+    writer.Write("pcb\n");
+    EXPECT_THROW(writer.Close(), CFileException);
+}
+
 TEST(VLMFileTest, PlainWriterWritesTheMarkerAndTextAsTheyAre) {
     host::testing::TempDir dir;
     CVLMFile writer;

@@ -8,10 +8,20 @@ namespace vlmport {
 
 CVLMFile::CVLMFile() : m_window(kWindowSize) {}
 
-CVLMFile::~CVLMFile() { m_file.Abort(); }
+CVLMFile::~CVLMFile() { Abandon(); }
+
+void CVLMFile::Abandon() {
+    // As a plain file would on closing, what was written reaches the file.
+    try {
+        if (m_writing) WritePending();
+    } catch (const CFileException&) {
+    }
+    m_pending.clear();
+    m_file.Abort();
+}
 
 bool CVLMFile::OpenRead(const CString& path) {
-    m_file.Abort();
+    Abandon();
     m_path = path;
     m_writing = false;
     m_window.assign(kWindowSize, '\0');
@@ -98,14 +108,14 @@ bool CVLMFile::ReadLine(CString& line) {
 }
 
 bool CVLMFile::OpenWrite(const CString& path) {
-    m_file.Abort();
+    Abandon();
     if (!m_file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return false;
     StartWriting(path);
     return true;
 }
 
 bool CVLMFile::OpenWrite(int fd, const CString& path) {
-    m_file.Abort();
+    Abandon();
     if (!m_file.OpenDescriptor(fd, path, CFile::modeWrite | CFile::typeBinary)) return false;
     StartWriting(path);
     return true;
@@ -114,28 +124,39 @@ bool CVLMFile::OpenWrite(int fd, const CString& path) {
 void CVLMFile::StartWriting(const CString& path) {
     m_path = path;
     m_writing = true;
+    m_pending.clear();
+    m_pending.reserve(kWriteBlock);
     m_scrambler.Reset();
     Write(std::string_view(&kPlainMarker, 1));
 }
 
 void CVLMFile::Write(std::string_view text) {
     if (!m_file.IsOpen() || !m_writing) CFileException::Throw(CFileException::invalidFile, m_path);
-    char chunk[kWriteChunk];
-    while (!text.empty()) {
-        const std::size_t count = std::min(text.size(), kWriteChunk);
-        std::memcpy(chunk, text.data(), count);
-        if (m_scrambled) m_scrambler.Apply(chunk, count);
-        m_file.Write(chunk, static_cast<unsigned>(count));
-        text.remove_prefix(count);
-    }
+    m_pending.append(text);
+    if (m_pending.size() >= kWriteBlock) WritePending();
+}
+
+void CVLMFile::WritePending() {
+    if (m_pending.empty() || !m_file.IsOpen()) return;
+    std::string block;
+    block.swap(m_pending);
+    if (m_scrambled) m_scrambler.Apply(block.data(), block.size());
+    // Blocks stay far below what one write takes; a huge single text goes in pieces.
+    constexpr std::size_t kLargestWrite = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < block.size(); at += kLargestWrite)
+        m_file.Write(block.data() + at, static_cast<unsigned>(std::min(kLargestWrite, block.size() - at)));
+    block.clear();
+    m_pending.swap(block);  // keeps the buffer for the next block
 }
 
 void CVLMFile::Close(bool deleteFile) {
     if (deleteFile) {
+        m_pending.clear();
         m_file.Abort();
         if (!m_path.IsEmpty()) std::remove(m_path);
         return;
     }
+    if (m_writing) WritePending();
     m_file.Close();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CVLMFile: the byte and line layer of the transfer text. It reads a file
 // line by line through a window, unscrambling it when its marker byte says
-// so, and writes text in chunks through the scrambler.
+// so, and writes text through the scrambler, gathered into large blocks
+// (writers hand over one token at a time).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -20,8 +21,9 @@ public:
     // is scrambled from byte 0 on, the marker included.
     static constexpr char kPlainMarker = '.';
     static constexpr std::size_t kWindowSize = 500;
-    // The largest chunk handed to the file in one write.
-    static constexpr std::size_t kWriteChunk = 500;
+    // Written text is gathered up to this size before it is scrambled and
+    // handed to the file.
+    static constexpr std::size_t kWriteBlock = std::size_t{64} << 10;
     // A line may outgrow the window (the window grows with it), up to what a
     // CString can hold with room to spare.
     static constexpr std::size_t kMaxLineLength = std::size_t{1} << 30;
@@ -57,8 +59,9 @@ public:
     // Bytes of the file taken by the lines read so far (the marker included).
     std::int64_t GetPosition() const { return m_windowOffset + static_cast<std::int64_t>(m_begin); }
 
-    // Closes the file; a write error on closing raises CFileException. With
-    // deleteFile the file is removed and nothing is raised.
+    // Writes what is gathered and closes the file; a write error raises
+    // CFileException. With deleteFile the file is removed and nothing is
+    // raised. A writer dropped without Close still writes what it was given.
     void Close(bool deleteFile = false);
 
 private:
@@ -66,6 +69,9 @@ private:
     bool NextLine(std::string_view& line);
     void FillWindow();
     void StartWriting(const CString& path);
+    void WritePending();
+    // Lets go of the open file, writing what was gathered (errors ignored).
+    void Abandon();
     std::string_view TakeLine(std::size_t end, std::size_t next);
 
     CFile m_file;
@@ -73,6 +79,7 @@ private:
     bool m_scrambled = true;
     bool m_writing = false;
     CTransferScrambler m_scrambler;
+    std::string m_pending;  // written text not yet handed to the file
 
     std::vector<char> m_window;
     std::int64_t m_windowOffset = 0;  // file offset of m_window[0]

@@ -8,7 +8,9 @@
 // every copy in the active clone map so references can be remapped after.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -109,13 +111,25 @@ std::unique_ptr<T> CopyItem(const T& item) {
 inline POSITION IndexToPosition(std::size_t index) { return reinterpret_cast<POSITION>(index + 1); }
 inline std::size_t PositionToIndex(POSITION pos) { return reinterpret_cast<std::size_t>(pos) - 1; }
 
+// A list of owned items in design order. Most lists in a design hold none,
+// one or two items, so the list is two words: up to one place is kept in the
+// list itself, more go to a heap array of places whose capacity sits in the
+// word before its first place.
 template <class T>
 class ItemList {
 public:
     ItemList() = default;
-    ItemList(ItemList&&) noexcept = default;
-    ItemList& operator=(ItemList&&) noexcept = default;
-    ItemList(const ItemList& other) { CopyFrom(other); }
+    ItemList(ItemList&& other) noexcept { Take(other); }
+    ItemList& operator=(ItemList&& other) noexcept {
+        if (this != &other) {
+            Clear();
+            FreeSlots();
+            Take(other);
+        }
+        return *this;
+    }
+    // Delegating, so that a copy broken off by an exception frees what it made.
+    ItemList(const ItemList& other) : ItemList() { CopyFrom(other); }
     ItemList& operator=(const ItemList& other) {
         if (this != &other) {
             Clear();
@@ -123,22 +137,36 @@ public:
         }
         return *this;
     }
+    ~ItemList() {
+        Clear();
+        FreeSlots();
+    }
 
     // Room for `count` more items without moving the list.
-    void Reserve(std::size_t count) { m_Items.reserve(m_Items.size() + count); }
+    void Reserve(std::size_t count) {
+        if (count > kMaxPlaces - m_Places) throw std::length_error("ItemList: too many items");
+        const std::size_t need = m_Places + count;
+        if (need > Capacity()) Grow(need);
+    }
     // Takes ownership; returns the item as stored.
     T* Add(std::unique_ptr<T> item) {
-        T* raw = item.get();
-        raw->m_ListHint = m_Items.size();
-        m_Items.push_back(std::move(item));
+        if (m_Places == Capacity()) Grow(NextCapacity());
+        T* raw = item.release();
+        SetHint(raw, m_Places);
+        Slots()[m_Places] = raw;
+        ++m_Places;
         ++m_Count;
         return raw;
     }
     T* Insert(std::size_t at, std::unique_ptr<T> item) {
         Squeeze();
-        if (at > m_Items.size()) at = m_Items.size();
-        T* raw = item.get();
-        m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(at), std::move(item));
+        if (at > m_Places) at = m_Places;
+        if (m_Places == Capacity()) Grow(NextCapacity());
+        T** slots = Slots();
+        std::move_backward(slots + at, slots + m_Places, slots + m_Places + 1);
+        T* raw = item.release();
+        slots[at] = raw;
+        ++m_Places;
         ++m_Count;
         Renumber();
         return raw;
@@ -147,13 +175,23 @@ public:
     std::unique_ptr<T> Release(const T* item) {
         std::size_t index = IndexOf(item);
         if (index == npos) return nullptr;
+        T*& place = Slots()[index];
+        std::unique_ptr<T> held(place);
+        place = nullptr;
         --m_Count;
-        return std::move(m_Items[index]);
+        return held;
     }
     bool Delete(const T* item) { return Release(item) != nullptr; }
     void Clear() {
         // Items go last-first so later items, which may refer to earlier ones, go before them.
-        while (!m_Items.empty()) m_Items.pop_back();
+        while (m_Places > 0) {
+            T* last = Slots()[m_Places - 1];
+            --m_Places;
+            if (last) {
+                --m_Count;
+                std::default_delete<T>()(last);
+            }
+        }
         m_Count = 0;
     }
 
@@ -164,26 +202,29 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t IndexOf(const T* item) const {
         if (!item) return npos;
-        std::size_t hint = item->m_ListHint;
-        if (hint < m_Items.size() && m_Items[hint].get() == item) return hint;
-        for (std::size_t i = m_Items.size(); i-- > 0;)
-            if (m_Items[i].get() == item) return i;
+        T* const* slots = Slots();
+        const std::size_t hint = HintOf(item);
+        if (hint < m_Places && slots[hint] == item) return hint;
+        for (std::size_t i = m_Places; i-- > 0;)
+            if (slots[i] == item) return i;
         return npos;
     }
     // Live place of the item counting only live items, or -1.
     int OrderOf(const T* item) const {
+        T* const* slots = Slots();
         int order = 0;
-        for (const auto& p : m_Items) {
-            if (p.get() == item) return order;
-            if (p) ++order;
+        for (std::size_t i = 0; i < m_Places; ++i) {
+            if (slots[i] == item) return order;
+            if (slots[i]) ++order;
         }
         return -1;
     }
     // The live item at a live place, or null.
     T* At(int order) const {
         if (order < 0) return nullptr;
-        for (const auto& p : m_Items)
-            if (p && order-- == 0) return p.get();
+        T* const* slots = Slots();
+        for (std::size_t i = 0; i < m_Places; ++i)
+            if (slots[i] && order-- == 0) return slots[i];
         return nullptr;
     }
 
@@ -194,37 +235,45 @@ public:
         return First(pos);
     }
     T* Back() const {
-        for (std::size_t i = m_Items.size(); i-- > 0;)
-            if (m_Items[i]) return m_Items[i].get();
+        T* const* slots = Slots();
+        for (std::size_t i = m_Places; i-- > 0;)
+            if (slots[i]) return slots[i];
         return nullptr;
     }
 
     // Moves a live item to a live place (-1 or past the end: last).
     void Move(const T* item, int order) {
         Squeeze();
-        std::size_t from = IndexOf(item);
+        const std::size_t from = IndexOf(item);
         if (from == npos) return;
-        std::unique_ptr<T> held = std::move(m_Items[from]);
-        m_Items.erase(m_Items.begin() + static_cast<std::ptrdiff_t>(from));
-        std::size_t to = (order < 0 || static_cast<std::size_t>(order) > m_Items.size()) ? m_Items.size()
-                                                                                          : static_cast<std::size_t>(order);
-        m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(to), std::move(held));
+        const std::size_t last = m_Places - 1u;
+        const std::size_t to =
+            (order < 0 || static_cast<std::size_t>(order) > last) ? last : static_cast<std::size_t>(order);
+        T** slots = Slots();
+        if (from < to)
+            std::rotate(slots + from, slots + from + 1, slots + to + 1);
+        else
+            std::rotate(slots + to, slots + from, slots + from + 1);
         Renumber();
     }
-    // Reorders the live items by a stable sort on less(a, b).
+    // Reorders the live items by a stable sort on less(a, b). The sort runs on
+    // a copy of the places, so a comparison that throws leaves the list as it was.
     template <class Less>
     void StableSort(Less less) {
         Squeeze();
-        std::stable_sort(m_Items.begin(), m_Items.end(),
-                         [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+        T** slots = Slots();
+        std::vector<T*> sorted(slots, slots + m_Places);
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const T* a, const T* b) { return less(*a, *b); });
+        std::copy(sorted.begin(), sorted.end(), slots);
         Renumber();
     }
 
-    // Range over the live items, for the host's own loops.
+    // Range over the live items, for the host's own loops. The places are read
+    // afresh each step: fn may add to the list.
     template <class Fn>
     void ForEach(Fn fn) const {
-        for (std::size_t i = 0; i < m_Items.size(); ++i)
-            if (m_Items[i]) fn(*m_Items[i]);
+        for (std::size_t i = 0; i < m_Places; ++i)
+            if (T* item = Slots()[i]) fn(*item);
     }
     void RemapTree(const CloneMap& map) const {
         ForEach([&](T& item) { item.RemapTree(map); });
@@ -234,44 +283,118 @@ public:
     }
 
     // Undo machinery (design/undo.cpp): the places as they stand (empty ones
-    // null), changed in bulk and then counted again by Settle.
-    std::vector<std::unique_ptr<T>>& Places() { return m_Items; }
-    void Settle() {
-        m_Count = static_cast<std::size_t>(std::count_if(m_Items.begin(), m_Items.end(), [](const auto& p) { return p != nullptr; }));
+    // null), taken out to be changed in bulk and then settled back.
+    std::size_t PlaceCount() const { return m_Places; }
+    T* PlaceAt(std::size_t index) const { return index < m_Places ? Slots()[index] : nullptr; }
+    std::vector<std::unique_ptr<T>> TakePlaces() {
+        std::vector<std::unique_ptr<T>> places;
+        places.reserve(m_Places);
+        T** slots = Slots();
+        for (std::size_t i = 0; i < m_Places; ++i) places.emplace_back(slots[i]);
+        m_Places = 0;
+        m_Count = 0;
+        return places;
+    }
+    // Takes the places back (the list must be empty, as TakePlaces left it).
+    void Settle(std::vector<std::unique_ptr<T>> places) {
+        Clear();
+        Reserve(places.size());
+        T** slots = Slots();
+        std::size_t live = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            slots[i] = places[i].release();
+            if (slots[i]) ++live;
+        }
+        m_Places = static_cast<std::uint32_t>(places.size());
+        m_Count = static_cast<std::uint32_t>(live);
         Renumber();
     }
 
 private:
+    static constexpr std::size_t kMaxPlaces = (std::size_t{1} << 31) - 1;
+    static_assert(sizeof(std::size_t) == sizeof(T*), "a heap array keeps its capacity in a place-sized word");
+
+    static void SetHint(T* item, std::size_t index) {
+        item->m_ListHint = static_cast<decltype(item->m_ListHint)>(index);
+    }
+    static std::size_t HintOf(const T* item) { return static_cast<std::size_t>(item->m_ListHint); }
+
+    T** Slots() { return m_bHeap ? m_pSlots : &m_pOne; }
+    T* const* Slots() const { return m_bHeap ? m_pSlots : &m_pOne; }
+    std::size_t Capacity() const { return m_bHeap ? reinterpret_cast<const std::size_t*>(m_pSlots)[-1] : 1; }
+    // Twice the room, at least two places once the list leaves its own word.
+    std::size_t NextCapacity() const {
+        if (m_Places >= kMaxPlaces) throw std::length_error("ItemList: too many items");
+        return std::min(std::max<std::size_t>(2, 2 * Capacity()), kMaxPlaces);
+    }
+    // Moves the places to a heap array of `capacity` places (more than now).
+    void Grow(std::size_t capacity) {
+        auto* block = static_cast<std::size_t*>(::operator new(sizeof(std::size_t) * (capacity + 1)));
+        block[0] = capacity;
+        T** slots = reinterpret_cast<T**>(block + 1);
+        std::copy(Slots(), Slots() + m_Places, slots);
+        FreeSlots();
+        m_pSlots = slots;
+        m_bHeap = 1;
+    }
+    void FreeSlots() noexcept {
+        if (!m_bHeap) return;
+        ::operator delete(reinterpret_cast<std::size_t*>(m_pSlots) - 1);
+        m_pOne = nullptr;
+        m_bHeap = 0;
+    }
+    // Leaves `other` empty.
+    void Take(ItemList& other) noexcept {
+        if (other.m_bHeap)
+            m_pSlots = other.m_pSlots;
+        else
+            m_pOne = other.m_pOne;
+        m_Places = other.m_Places;
+        m_bHeap = other.m_bHeap;
+        m_Count = other.m_Count;
+        other.m_pOne = nullptr;
+        other.m_Places = 0;
+        other.m_bHeap = 0;
+        other.m_Count = 0;
+    }
     T* Seek(std::size_t from, POSITION& pos) const {
-        for (std::size_t i = from; i < m_Items.size(); ++i) {
-            if (m_Items[i]) {
+        for (std::size_t i = from; i < m_Places; ++i) {
+            if (T* item = Slots()[i]) {
                 pos = IndexToPosition(i);
-                return m_Items[i].get();
+                return item;
             }
         }
         pos = nullptr;
         return nullptr;
     }
     void Squeeze() {
-        std::erase_if(m_Items, [](const std::unique_ptr<T>& p) { return !p; });
+        T** slots = Slots();
+        m_Places = static_cast<std::uint32_t>(std::remove(slots, slots + m_Places, nullptr) - slots);
         Renumber();
     }
     void Renumber() {
-        for (std::size_t i = 0; i < m_Items.size(); ++i)
-            if (m_Items[i]) m_Items[i]->m_ListHint = i;
+        T** slots = Slots();
+        for (std::size_t i = 0; i < m_Places; ++i)
+            if (slots[i]) SetHint(slots[i], i);
     }
     void CopyFrom(const ItemList& other) {
         CloneMap local;
         CloneMap* map = CloneMap::Current() ? CloneMap::Current() : &local;
         CloneScope scope(*map);
+        Reserve(other.m_Count);
         other.ForEach([&](const T& item) {
             std::unique_ptr<CDesignItem> copy = item.Clone(*map);
             Add(std::unique_ptr<T>(static_cast<T*>(copy.release())));
         });
     }
 
-    std::vector<std::unique_ptr<T>> m_Items;
-    std::size_t m_Count = 0;
+    union {
+        T* m_pOne = nullptr;  // the one place while the list fits in its own word
+        T** m_pSlots;         // the heap array's first place
+    };
+    std::uint32_t m_Places : 31 = 0;  // places, empty ones included
+    std::uint32_t m_bHeap : 1 = 0;
+    std::uint32_t m_Count = 0;  // live items
 };
 
 }  // namespace host

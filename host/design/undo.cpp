@@ -145,7 +145,7 @@ void UndoLevel::Start(CDesign& design, int id) {
     level->referencesLoaded = design.m_bReferencesLoaded;
     level->listSizes.resize(DesignContent::kListCount);
     level->listOrders.resize(DesignContent::kListCount);
-    c.ForEachList([&](int i, auto& list) { level->listSizes[i] = list.Places().size(); });
+    c.ForEachList([&](int i, auto& list) { level->listSizes[i] = list.PlaceCount(); });
     if (UndoCheckEnabled()) {
         level->checkDump = DumpDesign(design);
         level->checkValues = ValuesListing(design);
@@ -230,8 +230,7 @@ void UndoLevel::KeepOrder(DesignContent& c, int list) {
     const std::size_t size = listSizes[static_cast<std::size_t>(list)];
     c.ForEachList([&](int i, auto& l) {
         if (i != list) return;
-        auto& places = l.Places();
-        for (std::size_t k = 0; k < size && k < places.size(); ++k) order.push_back(places[k].get());
+        for (std::size_t k = 0; k < size && k < l.PlaceCount(); ++k) order.push_back(l.PlaceAt(k));
     });
     FillDeleted(order, list);
     listOrders[static_cast<std::size_t>(list)] = std::move(order);
@@ -340,7 +339,7 @@ void UndoLevel::Restore(CDesign& design) {
     // empty places: older levels and the indexes name places by their index.
     std::vector<CDesignItem*> reindex;
     c.ForEachList([&](int i, auto& list) {
-        auto& places = list.Places();
+        auto places = list.TakePlaces();
         using Ptr = std::remove_reference_t<decltype(places[0])>;
         using T = typename Ptr::element_type;
         auto& bin = static_cast<void*>(&list) == static_cast<void*>(&c.nets) ? trashNets : trash;
@@ -397,7 +396,7 @@ void UndoLevel::Restore(CDesign& design) {
                 places[k] = copyOf(key);
             }
         }
-        list.Settle();
+        list.Settle(std::move(places));
     });
     if (installed != items.size()) {
         for (const auto& [item, kept] : items)

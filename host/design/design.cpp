@@ -147,46 +147,42 @@ void CDesign::Adopt(CDesignItem& item, CDesignItem* parent) {
 void CDesign::OnItemChanged(CDesignItem* item) {
     host::DesignContent& c = Content();
     host::DesignIndex& index = *m_pIndex;
-    auto name = [](const CString& s) { return s.str(); };
     // Placed parts and nets first: a board has them by the hundred thousand.
     if (auto* instance = dynamic_cast<CComponentInstance*>(item)) {
         std::size_t at = c.componentInstances.IndexOf(instance);
-        if (at != c.componentInstances.npos) index.instanceNames.Insert(name(instance->GetName()), at, instance);
+        if (at != c.componentInstances.npos) index.instanceNames.Insert(at, instance);
     } else if (auto* net = dynamic_cast<CNet*>(item)) {
         std::size_t at = c.nets.IndexOf(net);
-        if (at != c.nets.npos) index.netNames.Insert(name(net->GetName()), at, net);
+        if (at != c.nets.npos) index.netNames.Insert(at, net);
     } else if (auto* style = dynamic_cast<CPadStyle*>(item)) {
         std::size_t at = c.padStyles.IndexOf(style);
         if (at == c.padStyles.npos) return;
-        index.padStyleValues.Insert(style->GetValues(), at, style);
-        index.padStyleNames.Insert(name(style->GetName()), at, style);
+        index.padStyleValues.Insert(at, style);
+        index.padStyleNames.Insert(at, style);
     } else if (auto* track = dynamic_cast<CTrackStyle*>(item)) {
         std::size_t at = c.trackStyles.IndexOf(track);
         if (at == c.trackStyles.npos) return;
-        index.trackStyleWidths.Insert(track->GetWidth(), at, track);
-        index.trackStyleNames.Insert(name(track->GetName()), at, track);
+        index.trackStyleWidths.Insert(at, track);
+        index.trackStyleNames.Insert(at, track);
     } else if (auto* line = dynamic_cast<CLineStyle*>(item)) {
         std::size_t at = c.lineStyles.IndexOf(line);
         if (at == c.lineStyles.npos) return;
-        index.lineStyleWidths.Insert(line->GetWidth(), at, line);
-        index.lineStyleNames.Insert(name(line->GetName()), at, line);
+        index.lineStyleWidths.Insert(at, line);
+        index.lineStyleNames.Insert(at, line);
     } else if (auto* text = dynamic_cast<CTextStyle*>(item)) {
         std::size_t at = c.textStyles.IndexOf(text);
-        if (at == c.textStyles.npos) return;
-        index.textStyles.Insert(
-            host::TextStyleKey(text->GetHeight(), text->GetLineWidth(), text->GetFlag(), name(text->GetFont())), at,
-            text);
+        if (at != c.textStyles.npos) index.textStyles.Insert(at, text);
     } else if (auto* netClass = dynamic_cast<CNetClass*>(item)) {
         std::size_t at = c.netClasses.IndexOf(netClass);
-        if (at != c.netClasses.npos) index.netClassNames.Insert(name(netClass->GetName()), at, netClass);
+        if (at != c.netClasses.npos) index.netClassNames.Insert(at, netClass);
     } else if (auto* symbol = dynamic_cast<CSymbol*>(item)) {
         std::size_t at = c.symbols.IndexOf(symbol);
-        if (at != c.symbols.npos) index.symbolNames.Insert(name(symbol->GetName()), at, symbol);
+        if (at != c.symbols.npos) index.symbolNames.Insert(at, symbol);
     } else if (auto* component = dynamic_cast<CComponent*>(item)) {
         std::size_t at = c.components.IndexOf(component);
         if (at == c.components.npos) return;
-        index.components.Insert({name(component->GetName()), name(component->GetPackage())}, at, component);
-        index.componentNames.Insert(name(component->GetName()), at, component);
+        index.components.Insert(at, component);
+        index.componentNames.Insert(at, component);
     }
 }
 

@@ -35,7 +35,7 @@ CNet* CDesign::AddNet(const char* name) {
     return net;
 }
 
-CNet* CDesign::FindNet(const char* name) const { return static_cast<CNet*>(m_pIndex->netNames.First(Key(name))); }
+CNet* CDesign::FindNet(const char* name) const { return static_cast<CNet*>(m_pIndex->netNames.First(host::NameView(name))); }
 CNet* CDesign::FirstNet(POSITION& pos) const { return Content().nets.First(pos); }
 CNet* CDesign::NextNet(POSITION& pos) const { return Content().nets.Next(pos); }
 int CDesign::CountNets() const { return Content().nets.Count(); }
@@ -98,7 +98,7 @@ CSymbol* CDesign::AddSymbol(const CSymbol& symbol, const char* name) {
 }
 
 CSymbol* CDesign::FindSymbol(const char* name) const {
-    return static_cast<CSymbol*>(m_pIndex->symbolNames.First(Key(name)));
+    return static_cast<CSymbol*>(m_pIndex->symbolNames.First(host::NameView(name)));
 }
 
 CSymbol* CDesign::FirstSymbol(POSITION& pos) const { return Content().symbols.First(pos); }
@@ -132,7 +132,7 @@ CComponent* CDesign::AddComponent(const char* name, const char* package) {
 }
 
 CComponent* CDesign::FindComponent(const char* name, const char* package) const {
-    return static_cast<CComponent*>(m_pIndex->components.First({Key(name), Key(package)}));
+    return static_cast<CComponent*>(m_pIndex->components.First({host::NameView(name), host::NameView(package)}));
 }
 
 CComponent* CDesign::FirstComponent(POSITION& pos) const { return Content().components.First(pos); }
@@ -226,7 +226,7 @@ CComponentInstance* CDesign::AddComponentInstance(const char* name, const char* 
 }
 
 CComponentInstance* CDesign::FindComponentInstance(const char* name) const {
-    return static_cast<CComponentInstance*>(m_pIndex->instanceNames.First(Key(name)));
+    return static_cast<CComponentInstance*>(m_pIndex->instanceNames.First(host::NameView(name)));
 }
 
 CComponentInstance* CDesign::FirstComponentInstance(POSITION& pos) const { return Content().componentInstances.First(pos); }

@@ -3,12 +3,6 @@
 #include "design/design.h"
 #include "design/design_index.h"
 
-namespace {
-
-std::string Key(const char* text) { return text ? std::string(text) : std::string(); }
-
-}  // namespace
-
 // --- layers -----------------------------------------------------------------
 
 CLayer* CDesign::FindLayer(int mode, int side, int usage, const CLayerType* type) const {
@@ -178,14 +172,12 @@ CPadStyle* CDesign::FindPadStyle(const CPadStyleValues& values) const {
 }
 
 CPadStyle* CDesign::FindPadStyle(const char* name) const {
-    return static_cast<CPadStyle*>(m_pIndex->padStyleNames.First(Key(name)));
+    return static_cast<CPadStyle*>(m_pIndex->padStyleNames.First(host::NameView(name)));
 }
 
 CPadStyle* CDesign::FindPadStyleMatch(const CPadStyle* style) const {
     if (!style) return nullptr;
-    const auto* candidates = m_pIndex->padStyleValues.All(style->GetValues());
-    if (!candidates) return nullptr;
-    for (const auto& [order, item] : *candidates) {
+    for (const auto& [order, item] : m_pIndex->padStyleValues.All(style->GetValues())) {
         auto* candidate = static_cast<CPadStyle*>(item);
         if (!candidate->GetName().IsEmpty() && *candidate == *style) return candidate;
     }
@@ -217,7 +209,7 @@ CTrackStyle* CDesign::FindTrackStyle(int width) const {
 }
 
 CTrackStyle* CDesign::FindTrackStyle(const char* name) const {
-    return static_cast<CTrackStyle*>(m_pIndex->trackStyleNames.First(Key(name)));
+    return static_cast<CTrackStyle*>(m_pIndex->trackStyleNames.First(host::NameView(name)));
 }
 
 CTrackStyle* CDesign::FindTrackStyleMatch(const CTrackStyle* style) {
@@ -256,7 +248,7 @@ CLineStyle* CDesign::FindLineStyle(int width) const {
 }
 
 CLineStyle* CDesign::FindLineStyle(const char* name) const {
-    return static_cast<CLineStyle*>(m_pIndex->lineStyleNames.First(Key(name)));
+    return static_cast<CLineStyle*>(m_pIndex->lineStyleNames.First(host::NameView(name)));
 }
 
 CLineStyle* CDesign::FirstLineStyle(POSITION& pos) const { return Content().lineStyles.First(pos); }
@@ -279,7 +271,7 @@ CTextStyle* CDesign::AddTextStyle(const char* name, int height, int lineWidth, b
 }
 
 CTextStyle* CDesign::FindTextStyle(int height, int lineWidth, bool flag, const char* font, const char*) const {
-    return static_cast<CTextStyle*>(m_pIndex->textStyles.First(host::TextStyleKey(height, lineWidth, flag, Key(font))));
+    return static_cast<CTextStyle*>(m_pIndex->textStyles.First(host::TextStyleKey(height, lineWidth, flag, host::NameView(font))));
 }
 
 CTextStyle* CDesign::FirstTextStyle(POSITION& pos) const { return Content().textStyles.First(pos); }
@@ -296,7 +288,7 @@ CNetClass* CDesign::AddNetClass(const char* name, int kind, CTrackStyle* nominal
 }
 
 CNetClass* CDesign::FindNetClass(const char* name) const {
-    return static_cast<CNetClass*>(m_pIndex->netClassNames.First(Key(name)));
+    return static_cast<CNetClass*>(m_pIndex->netClassNames.First(host::NameView(name)));
 }
 
 CNetClass* CDesign::FirstNetClass(POSITION& pos) const { return Content().netClasses.First(pos); }

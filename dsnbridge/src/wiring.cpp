@@ -69,7 +69,7 @@ void CExportSpecctra::WriteNetTracks(CNet* net) {
 // Only the segments up to the first change of the fixed flag are looked at,
 // so an arc after that change does not make the track one fixed wire.
 int CExportSpecctra::GetTrackFixStatus(const CTrack* track) {
-    const std::vector<CTrackSegment>& segments = track->Segments();
+    const auto& segments = track->Segments();
     if (segments.empty()) return TrackFree;
     const bool firstFixed = segments.front().GetFixed();
     bool changed = false;

@@ -17,11 +17,11 @@ void Adopt(CDesignItem* owner, CDesignItem& item) {
     if (owner->GetDesign()) owner->GetDesign()->Adopt(item, owner);
 }
 
-template <class T>
-T* Walk(const std::vector<T*>& list, std::size_t index, POSITION& pos) {
+template <class List>
+auto* Walk(const List& list, std::size_t index, POSITION& pos) {
     if (index >= list.size()) {
         pos = nullptr;
-        return nullptr;
+        return static_cast<typename List::value_type>(nullptr);
     }
     pos = host::IndexToPosition(index);
     return list[index];
@@ -30,6 +30,14 @@ T* Walk(const std::vector<T*>& list, std::size_t index, POSITION& pos) {
 }  // namespace
 
 // --- CNode ------------------------------------------------------------------
+
+CNode::CNode(const CNode& other)
+    : CDesignItem(other),
+      m_pNet(other.m_pNet),
+      m_pItem(other.m_pItem),
+      m_OwnedItem(other.m_OwnedItem),
+      m_Connections(other.m_Connections),
+      m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {}
 
 CNode::~CNode() { Detach(); }
 
@@ -80,19 +88,22 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
     return item;
 }
 
+const CPoint& CNode::GetNetNamePosition() const {
+    static const CPoint kNone;
+    return m_pNetName ? m_pNetName->position : kNone;
+}
+
 void CNode::SetNetName(const CPoint& position, CTextStyle* style, CAngle angle) {
     WillChange();
-    m_bNetName = true;
-    m_NetNamePosition = position;
-    m_pNetNameStyle = style;
-    m_NetNameAngle = angle;
+    if (!m_pNetName) m_pNetName = std::make_unique<NetName>();
+    *m_pNetName = NetName{position, style, angle};
 }
 
 void CNode::RemapReferences(const host::CloneMap& map) {
     CDesignItem::RemapReferences(map);
     map.Fix(m_pNet);
     map.Fix(m_pItem);
-    map.Fix(m_pNetNameStyle);
+    if (m_pNetName) map.Fix(m_pNetName->style);
     for (CConnection*& c : m_Connections) map.Fix(c);
 }
 
@@ -274,8 +285,9 @@ CNode* CConnection::GetOtherNode(const CNode* node) const {
 
 namespace {
 
-void Unlink(CNode* node, CConnection* connection, std::vector<CConnection*>& list) {
-    if (node) std::erase(list, connection);
+template <class List>
+void Unlink(CNode* node, CConnection* connection, List& list) {
+    if (node) list.erase(std::remove(list.begin(), list.end(), connection), list.end());
 }
 
 }  // namespace
@@ -389,7 +401,7 @@ CNode* CNet::AddNode(CNodeItem* item) {
 void CNet::DeleteNode(CNode* node) {
     WillChange();
     if (!HasNode(node)) return;
-    std::vector<CConnection*> connections = node->m_Connections;
+    const auto connections = node->m_Connections;
     for (CConnection* c : connections) DeleteConnection(c);
     m_Nodes.Delete(node);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "design/connect.h"
+#include "design/inline_vector.h"
 #include "design/item_list.h"
 #include "figura/shape.h"
 
@@ -42,10 +43,13 @@ public:
 
     // A schematic net-name label at this node.
     void SetNetName(const CPoint& position, CTextStyle* style, CAngle angle);
-    bool HasNetName() const { return m_bNetName; }
-    const CPoint& GetNetNamePosition() const { return m_NetNamePosition; }
-    CTextStyle* GetNetNameStyle() const { return m_pNetNameStyle; }
-    CAngle GetNetNameAngle() const { return m_NetNameAngle; }
+    bool HasNetName() const { return m_pNetName != nullptr; }
+    const CPoint& GetNetNamePosition() const;
+    CTextStyle* GetNetNameStyle() const { return m_pNetName ? m_pNetName->style : nullptr; }
+    CAngle GetNetNameAngle() const { return m_pNetName ? m_pNetName->angle : CAngle(); }
+
+    CNode(const CNode& other);
+    CNode& operator=(const CNode&) = delete;
 
     void RemapReferences(const host::CloneMap& map) override;
     void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
@@ -56,21 +60,26 @@ private:
     friend struct host::UndoLevel;
     void Detach();
 
+    // Few nodes carry a label, so its fields are made on first use.
+    struct NetName {
+        CPoint position;
+        CTextStyle* style = nullptr;
+        CAngle angle;
+    };
+
     CNet* m_pNet = nullptr;
     CNodeItem* m_pItem = nullptr;
     host::ItemList<CNodeItem> m_OwnedItem;  // at most one: the via or junction
-    std::vector<CConnection*> m_Connections;
-    bool m_bNetName = false;
-    CPoint m_NetNamePosition;
-    CTextStyle* m_pNetNameStyle = nullptr;
-    CAngle m_NetNameAngle;
+    // Most nodes end one or two connections.
+    host::InlineVector<CConnection*, 2> m_Connections;
+    std::unique_ptr<NetName> m_pNetName;
 };
 
 class CTrackSegment : public CSegment {
 public:
     CTrackSegment() = default;
     CTrackSegment(const CSegment& segment, CTrackStyle* style = nullptr, bool fixed = false)
-        : CSegment(segment), m_pStyle(style), m_bFixed(fixed) {}
+        : CSegment(segment), m_bFixed(fixed), m_pStyle(style) {}
     CTrackStyle* GetStyle() const { return m_pStyle; }
     void SetStyle(CTrackStyle* style) { m_pStyle = style; }
     bool GetFixed() const { return m_bFixed; }
@@ -80,8 +89,9 @@ public:
     friend bool operator==(const CTrackSegment&, const CTrackSegment&) = default;
 
 private:
-    CTrackStyle* m_pStyle = nullptr;
+    // The flag first: it fills the segment's own tail, so a segment is 32 bytes.
     bool m_bFixed = false;
+    CTrackStyle* m_pStyle = nullptr;
 };
 
 class CTrack : public CDesignItem {
@@ -122,11 +132,13 @@ public:
     const CTrackSegment* NextSegment(POSITION& pos) const;
     // Segment index of a position handed out by First/NextSegment.
     static int SegmentIndex(POSITION pos) { return static_cast<int>(host::PositionToIndex(pos)); }
-    std::vector<CTrackSegment>& Segments() {
+    // Most tracks are one segment: it is kept inside the track.
+    using SegmentList = host::InlineVector<CTrackSegment, 1>;
+    SegmentList& Segments() {
         WillChange();
         return m_Segments;
     }
-    const std::vector<CTrackSegment>& Segments() const { return m_Segments; }
+    const SegmentList& Segments() const { return m_Segments; }
     // Drops the segment at index and all after it.
     void RemoveSegmentsFrom(int index);
     void RemoveSegment(int index);
@@ -157,7 +169,7 @@ private:
     CTrackStyle* m_pStyle = nullptr;
     CConnection* m_pConnection = nullptr;
     CPoint m_StartPoint;
-    std::vector<CTrackSegment> m_Segments;
+    SegmentList m_Segments;
 };
 
 enum EConnectionKind { ConnectionUnrouted = 0, ConnectionTrack = 1, ConnectionWire = 2 };

@@ -23,7 +23,7 @@ bool RunsOn(const CTrackSegment& a, const CTrackSegment& b) {
 void CTrack::Tidy(bool moveStart) {
     WillChange();
     const bool closed = !m_Segments.empty() && GetEnd() == m_StartPoint;
-    std::vector<CTrackSegment> kept;
+    SegmentList kept;
     kept.reserve(m_Segments.size());
     for (const CTrackSegment& segment : m_Segments) {
         if (segment.GetStart() == segment.GetEnd() && !segment.IsArc()) continue;

@@ -125,7 +125,7 @@ bool CImportVLM::WeldPad(CPadItem* pad, const WeldIndex& index) {
         if (!padNode) continue;
         if (padNode->GetNet() != trackNet) padNode->GetNet()->MergeNet(trackNet);
 
-        std::vector<CTrackSegment>& segments = track->Segments();
+        auto& segments = track->Segments();
         if (segments.empty()) continue;
         const CTrackSegment before = atStart ? segments.front() : segments.back();
         const CPoint oldPoint = atStart ? before.GetStart() : before.GetEnd();

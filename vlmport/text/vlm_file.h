@@ -19,7 +19,8 @@ public:
     // Plain files begin with this byte; any other first byte means the file
     // is scrambled from byte 0 on, the marker included.
     static constexpr char kPlainMarker = '.';
-    static constexpr std::size_t kWindowSize = 500;
+    // Large enough that refilling it is rare next to the lines it holds.
+    static constexpr std::size_t kWindowSize = std::size_t{1} << 16;
     // The largest chunk handed to the file in one write.
     static constexpr std::size_t kWriteChunk = 500;
     // A line may outgrow the window (the window grows with it), up to what a

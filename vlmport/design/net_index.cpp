@@ -14,12 +14,14 @@ std::size_t Mix(std::size_t seed, std::uint64_t value) {
     return static_cast<std::size_t>(value ^ (value >> 31));
 }
 
-constexpr std::size_t kKeptBuckets = 64;
+// Slots kept by a table between nets, and entries by a list.
+constexpr std::size_t kKeptSlots = 256;
+constexpr std::size_t kKeptEntries = 64;
 
 template <class Table>
 void Empty(Table& table) {
-    if (table.bucket_count() > kKeptBuckets)
-        table = {};
+    if (table.capacity() > kKeptSlots)
+        table.release();
     else
         table.clear();
 }
@@ -29,6 +31,10 @@ std::uint64_t Pair(std::int32_t x, std::int32_t y) {
 }
 
 }  // namespace
+
+std::size_t CNetIndex::Hash::operator()(const CNode* node) const {
+    return Mix(0, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)));
+}
 
 std::size_t CNetIndex::Hash::operator()(const Place& place) const {
     return Mix(std::hash<const CLayer*>()(place.layer), Pair(place.x, place.y));
@@ -52,17 +58,17 @@ void CNetIndex::Forget() {
     m_pNet = nullptr;
     m_Nodes = -1;
     m_Connections = -1;
-    // Clearing keeps a table's buckets: kept while few, so that a switch
+    // Clearing keeps a table's slots: kept while few, so that a switch
     // between short nets allocates nothing, but a long net's are given back,
-    // or every later switch to a short net would pay for them.
+    // or every later switch to a short net would pay for clearing them.
     Empty(m_Entries);
     Empty(m_FirstAt);
     Empty(m_Segments);
     Empty(m_Corners);
     m_Touched.clear();
     m_TouchedBehind.clear();
-    if (m_Touched.capacity() > kKeptBuckets) m_Touched = {};
-    if (m_TouchedBehind.capacity() > kKeptBuckets) m_TouchedBehind = {};
+    if (m_Touched.capacity() > kKeptEntries) m_Touched = {};
+    if (m_TouchedBehind.capacity() > kKeptEntries) m_TouchedBehind = {};
 }
 
 void CNetIndex::Settle() {
@@ -84,26 +90,25 @@ void CNetIndex::Read(CNet* net) {
 }
 
 CNode* CNetIndex::FirstAt(const CPoint& point) const {
-    const auto found = m_FirstAt.find(Place{nullptr, point.x, point.y});
-    return found == m_FirstAt.end() ? nullptr : found->second;
+    CNode* const* found = m_FirstAt.find(Place{nullptr, point.x, point.y});
+    return found ? *found : nullptr;
 }
 
 CNode* CNetIndex::NextAt(const CNode* node) const {
-    const auto found = m_Entries.find(node);
-    return found == m_Entries.end() ? nullptr : found->second.nextAt;
+    const Entry* found = m_Entries.find(node);
+    return found ? found->nextAt : nullptr;
 }
 
 bool CNetIndex::HasSegment(const CLayer* layer, const CPoint& a, const CPoint& b) const {
-    return m_Segments.count(SpanOf(layer, a, b)) != 0;
+    return m_Segments.contains(SpanOf(layer, a, b));
 }
 
 bool CNetIndex::HasCorner(const CLayer* layer, const CPoint& point) const {
-    return m_Corners.count(Place{layer, point.x, point.y}) != 0;
+    return m_Corners.contains(Place{layer, point.x, point.y});
 }
 
 void CNetIndex::NoteNode(CNode* node) {
-    const auto [entry, added] = m_Entries.try_emplace(node, Entry{m_NextOrder, nullptr, false});
-    if (!added) return;
+    if (!m_Entries.tryEmplace(node, Entry{m_NextOrder, nullptr, false}).second) return;
     ++m_NextOrder;
     const CPoint point = node->GetPosition();
     CNode*& first = m_FirstAt[Place{nullptr, point.x, point.y}];
@@ -111,35 +116,36 @@ void CNetIndex::NoteNode(CNode* node) {
         first = node;
     } else {
         CNode* last = first;
-        while (CNode* next = m_Entries.at(last).nextAt) last = next;
-        m_Entries.at(last).nextAt = node;
+        while (CNode* next = m_Entries.find(last)->nextAt) last = next;
+        m_Entries.find(last)->nextAt = node;
     }
     Touch(node);
 }
 
 void CNetIndex::DropNode(CNode* node) {
-    const auto entry = m_Entries.find(node);
-    if (entry == m_Entries.end()) return;
+    const Entry* entry = m_Entries.find(node);
+    if (!entry) return;
+    CNode* const nextAt = entry->nextAt;
     const CPoint point = node->GetPosition();
-    const auto first = m_FirstAt.find(Place{nullptr, point.x, point.y});
-    if (first != m_FirstAt.end()) {
-        if (first->second == node) {
-            if (entry->second.nextAt)
-                first->second = entry->second.nextAt;
+    const Place place{nullptr, point.x, point.y};
+    if (CNode** first = m_FirstAt.find(place)) {
+        if (*first == node) {
+            if (nextAt)
+                *first = nextAt;
             else
-                m_FirstAt.erase(first);
+                m_FirstAt.erase(place);
         } else {
-            for (CNode* at = first->second; at;) {
-                Entry& before = m_Entries.at(at);
+            for (CNode* at = *first; at;) {
+                Entry& before = *m_Entries.find(at);
                 if (before.nextAt == node) {
-                    before.nextAt = entry->second.nextAt;
+                    before.nextAt = nextAt;
                     break;
                 }
                 at = before.nextAt;
             }
         }
     }
-    m_Entries.erase(entry);
+    m_Entries.erase(node);
 }
 
 void CNetIndex::NoteTrack(const CTrack& track) {
@@ -155,16 +161,17 @@ void CNetIndex::NoteTrack(const CTrack& track) {
 void CNetIndex::AddCorner(const CLayer* layer, const CPoint& point) { ++m_Corners[Place{layer, point.x, point.y}]; }
 
 void CNetIndex::RemoveCorner(const CLayer* layer, const CPoint& point) {
-    const auto found = m_Corners.find(Place{layer, point.x, point.y});
-    if (found != m_Corners.end() && --found->second <= 0) m_Corners.erase(found);
+    const Place place{layer, point.x, point.y};
+    int* found = m_Corners.find(place);
+    if (found && --*found <= 0) m_Corners.erase(place);
 }
 
 void CNetIndex::Touch(CNode* node) {
     if (!node) return;
-    const auto entry = m_Entries.find(node);
-    if (entry == m_Entries.end() || entry->second.touched) return;
-    entry->second.touched = true;
-    m_Touched.emplace_back(entry->second.order, node);
+    Entry* entry = m_Entries.find(node);
+    if (!entry || entry->touched) return;
+    entry->touched = true;
+    m_Touched.emplace_back(entry->order, node);
     std::push_heap(m_Touched.begin(), m_Touched.end(), std::greater<>());
 }
 
@@ -178,14 +185,14 @@ CNode* CNetIndex::NextTouched(std::uint64_t& cursor) {
         std::pop_heap(m_Touched.begin(), m_Touched.end(), std::greater<>());
         const Touched top = m_Touched.back();
         m_Touched.pop_back();
-        const auto entry = m_Entries.find(top.second);
+        Entry* entry = m_Entries.find(top.second);
         // A node dropped since (its address may have come back as another).
-        if (entry == m_Entries.end() || entry->second.order != top.first) continue;
+        if (!entry || entry->order != top.first) continue;
         if (top.first < cursor) {
             m_TouchedBehind.push_back(top);
             continue;
         }
-        entry->second.touched = false;
+        entry->touched = false;
         cursor = top.first + 1;
         return top.second;
     }

@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <exception>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include "design/design.h"
+#include "flat_table.h"
 
 namespace vlmport {
 
@@ -85,6 +85,7 @@ private:
         friend bool operator==(const Span&, const Span&) = default;
     };
     struct Hash {
+        std::size_t operator()(const CNode* node) const;
         std::size_t operator()(const Place& place) const;
         std::size_t operator()(const Span& span) const;
     };
@@ -98,16 +99,16 @@ private:
     int m_Connections = -1;
     std::uint64_t m_NextOrder = 0;
     struct Entry {
-        std::uint64_t order;
-        CNode* nextAt;  // the next node at the same place
-        bool touched;
+        std::uint64_t order = 0;
+        CNode* nextAt = nullptr;  // the next node at the same place
+        bool touched = false;
     };
     using Touched = std::pair<std::uint64_t, CNode*>;
 
-    std::unordered_map<const CNode*, Entry> m_Entries;
-    std::unordered_map<Place, CNode*, Hash> m_FirstAt;  // layer left null
-    std::unordered_map<Span, int, Hash> m_Segments;     // how many tracks run it
-    std::unordered_map<Place, int, Hash> m_Corners;     // how many times tracks turn there
+    CFlatTable<const CNode*, Entry, Hash> m_Entries;
+    CFlatTable<Place, CNode*, Hash> m_FirstAt;  // layer left null
+    CFlatTable<Span, int, Hash> m_Segments;     // how many tracks run it
+    CFlatTable<Place, int, Hash> m_Corners;     // how many times tracks turn there
     // A heap, the earliest in the net's order on top; entries of nodes since
     // dropped are passed over.
     std::vector<Touched> m_Touched;

@@ -66,7 +66,12 @@ TEST_P(VLMFileStorageTest, WindowBoundaryInsideACrLfPairOrATokenChangesNothing) 
 TEST_P(VLMFileStorageTest, LinesLongerThanTheWindowReadWhole) {
     std::string text;
     std::vector<std::string> expected;
-    for (std::size_t length : {498u, 499u, 500u, 501u, 1000u, 5000u, 3u, 20000u}) {
+    constexpr std::size_t kWindow = CVLMFile::kWindowSize;
+    // Lines that fill the window, outgrow it, and outgrow it twice over,
+    // among short ones.
+    const std::size_t lengths[] = {498,         499,         500,     501,         1000,            5000, 3, 20000,
+                                   kWindow - 2, kWindow - 1, kWindow, kWindow + 1, 2 * kWindow + 7, 5};
+    for (std::size_t length : lengths) {
         std::string line;
         for (std::size_t i = 0; i < length; ++i) line += static_cast<char>('a' + i % 26);
         text += line + "\r\n";

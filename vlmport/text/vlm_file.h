@@ -20,7 +20,8 @@ public:
     // Plain files begin with this byte; any other first byte means the file
     // is scrambled from byte 0 on, the marker included.
     static constexpr char kPlainMarker = '.';
-    static constexpr std::size_t kWindowSize = 500;
+    // Large enough that refilling it is rare next to the lines it holds.
+    static constexpr std::size_t kWindowSize = std::size_t{1} << 16;
     // Written text is gathered up to this size before it is scrambled and
     // handed to the file.
     static constexpr std::size_t kWriteBlock = std::size_t{64} << 10;

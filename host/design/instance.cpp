@@ -132,23 +132,25 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
 
 void CSymbolInstance::Replace(const host::Placement& placement) {
     WillChange();
-    host::Placement from = m_Placement;
+    const host::Placement from = m_Placement;
     m_Placement = placement;
-    bool flip = from.mirror != placement.mirror;
-    m_Pads.ForEach([&](CPadInstance& pad) {
-        CFreePad* source = pad.m_pSourcePad;
-        if (source && !pad.m_bMoved) {
-            pad.CPadItem::SetPosition(placement.Apply(source->GetPosition()));
-            pad.SetRotation(placement.ApplyPadAngle(source->GetRotation()));
-        } else {
-            pad.CPadItem::SetPosition(::Replace(pad.GetPosition(), from, placement));
-        }
-        CLayer* layer = source ? source->GetLayer() : pad.GetLayer();
-        pad.SetLayer(placement.mirror ? FacingLayer(layer) : layer);
-        pad.TransformValuePositions([&](CValuePosition& v) { v.SetPosition(::Replace(v.GetPosition(), from, placement)); });
-    });
-    // Texts and copper were copied from the symbol in order; re-place each.
+    const bool flip = from.mirror != placement.mirror;
     POSITION pos;
+    POSITION vpos;
+    for (CPadInstance* pad = m_Pads.First(pos); pad; pad = m_Pads.Next(pos)) {
+        CFreePad* source = pad->m_pSourcePad;
+        if (source && !pad->m_bMoved) {
+            pad->CPadItem::SetPosition(placement.Apply(source->GetPosition()));
+            pad->SetRotation(placement.ApplyPadAngle(source->GetRotation()));
+        } else {
+            pad->CPadItem::SetPosition(::Replace(pad->GetPosition(), from, placement));
+        }
+        CLayer* layer = source ? source->GetLayer() : pad->GetLayer();
+        pad->SetLayer(placement.mirror ? FacingLayer(layer) : layer);
+        for (CValuePosition* v = pad->FirstValuePosition(vpos); v; v = pad->NextValuePosition(vpos))
+            v->SetPosition(::Replace(v->GetPosition(), from, placement));
+    }
+    // Texts and copper were copied from the symbol in order; re-place each.
     CFreeText* text = m_Texts.First(pos);
     POSITION spos;
     for (CFreeText* source = m_pSymbol ? m_pSymbol->FirstText(spos) : nullptr; source && text;
@@ -161,23 +163,23 @@ void CSymbolInstance::Replace(const host::Placement& placement) {
     CFreeCopper* copper = m_Copper.First(pos);
     for (CFreeCopper* source = m_pSymbol ? m_pSymbol->FirstCopper(spos) : nullptr; source && copper;
          source = m_pSymbol->NextCopper(spos), copper = m_Copper.Next(pos)) {
-        CShape shape = source->GetShape();
-        placement.Apply(shape);
-        copper->SetShape(shape);
+        // Mapped into the copper's own outline: a copy of the source's has
+        // room for every segment already.
+        placement.ApplyInto(copper->GetShape(), source->GetShape());
         copper->SetLayer(placement.mirror ? FacingLayer(source->GetLayer()) : source->GetLayer());
         POSITION tpos;
         for (CCopperTerminal* t = copper->FirstTerminal(tpos); t; t = copper->NextTerminal(tpos))
             t->SetPosition(::Replace(t->GetPosition(), from, placement));
     }
-    TransformValuePositions([&](CValuePosition& v) {
-        CAngle local = UnplaceTextAngle(v.GetRotation(), from);
-        v.SetPosition(::Replace(v.GetPosition(), from, placement));
-        v.SetRotation(placement.ApplyTextAngle(local));
+    for (CValuePosition* v = FirstValuePosition(vpos); v; v = NextValuePosition(vpos)) {
+        CAngle local = UnplaceTextAngle(v->GetRotation(), from);
+        v->SetPosition(::Replace(v->GetPosition(), from, placement));
+        v->SetRotation(placement.ApplyTextAngle(local));
         if (flip) {
-            v.SetMirror(!v.GetMirror());
-            v.SetLayer(FacingLayer(v.GetLayer()));
+            v->SetMirror(!v->GetMirror());
+            v->SetLayer(FacingLayer(v->GetLayer()));
         }
-    });
+    }
 }
 
 void CSymbolInstance::Shift(const CPoint& by) {

@@ -57,4 +57,8 @@ void Placement::Apply(CShape& shape) const {
     MapShape(shape, [this](const CPoint& p) { return Apply(p); }, mirror);
 }
 
+void Placement::ApplyInto(CShape& out, const CShape& in) const {
+    MapShapeInto(out, in, [this](const CPoint& p) { return Apply(p); }, mirror);
+}
+
 }  // namespace host

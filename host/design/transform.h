@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a symbol's content in the design: mirror (x -> -x) about the
 // symbol's origin, rotate, then move to the instance's position.
+#include <utility>
+
 #include "afx/basics.h"
 #include "figura/angle.h"
 #include "figura/shape.h"
@@ -28,21 +30,34 @@ struct Placement {
     // A text's angle: a mirrored text reads backwards at minus its angle.
     CAngle ApplyTextAngle(CAngle angle) const;
     void Apply(CShape& shape) const;
+    // Sets out to in placed (out and in must differ), reusing out's storage.
+    void ApplyInto(CShape& out, const CShape& in) const;
 };
 
-// Applies a point map to every point of a shape (and its cutouts); arcs turn
-// the other way when `reverses` is set (a mirror).
+// Sets `out` to `in` with a point map applied to every point (and its
+// cutouts); arcs turn the other way when `reverses` is set (a mirror). The
+// outline is built afresh, each segment starting where the one before ends,
+// in the storage `out` already has: re-placing a copy of the same outline
+// allocates nothing. `out` and `in` must be different shapes.
+template <class Fn>
+void MapShapeInto(CShape& out, const CShape& in, Fn map, bool reverses) {
+    out.Clear();
+    if (in.IsStarted()) out.Start(map(in.GetStart()));
+    for (const CSegment& s : in.Segments())
+        out.InsertSegmentAfterEnd(map(s.GetEnd()), s.GetSweep(), reverses ? !s.GetDirection() : s.GetDirection());
+    for (const CShape& cutout : in.Cutouts()) {
+        CShape mapped;
+        MapShapeInto(mapped, cutout, map, reverses);
+        out.Cutouts().push_back(std::move(mapped));
+    }
+}
+
+// MapShapeInto on a shape in place.
 template <class Fn>
 void MapShape(CShape& shape, Fn map, bool reverses) {
     CShape result;
-    if (shape.IsStarted()) result.Start(map(shape.GetStart()));
-    for (const CSegment& s : shape.Segments())
-        result.InsertSegmentAfterEnd(map(s.GetEnd()), s.GetSweep(), reverses ? !s.GetDirection() : s.GetDirection());
-    for (CShape cutout : shape.Cutouts()) {
-        MapShape(cutout, map, reverses);
-        result.AddCutout(cutout);
-    }
-    shape = result;
+    MapShapeInto(result, shape, map, reverses);
+    shape = std::move(result);
 }
 
 }  // namespace host

@@ -1,5 +1,6 @@
 #include "design/item.h"
 
+#include <iterator>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -11,6 +12,9 @@
 #include "design/symbol.h"
 
 IMPLEMENT_RUNTIME_CLASS(CDesignItem, CObject)
+
+// A board holds about a million items: their common part stays small.
+static_assert(sizeof(CDesignItem) <= 48);
 
 namespace host {
 
@@ -80,11 +84,10 @@ void CValuePosition::Remap(const host::CloneMap& map) {
 }
 
 CDesignItem::CDesignItem(const CDesignItem& other)
-    : CObject(other),
-      CWorkspace(other),
+    : CWorkspace(other),
       m_pDesign(other.m_pDesign),
-      m_Id(other.m_Id),
       m_bSelected(other.m_bSelected),
+      m_Id(other.m_Id),
       m_pLayer(other.m_pLayer) {
     CopyExtras(other);
 }
@@ -99,58 +102,89 @@ CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     return *this;
 }
 
+namespace {
+
+// Makes `to` a copy of `from`, assigning over the values `to` has already so
+// that their places, which callers may hold, stay valid.
+template <class T>
+void AssignInPlace(std::forward_list<T>& to, const std::forward_list<T>& from) {
+    auto last = to.before_begin();
+    auto source = from.begin();
+    for (auto it = to.begin(); it != to.end() && source != from.end(); ++it, ++source) {
+        *it = *source;
+        last = it;
+    }
+    to.erase_after(last, to.end());
+    for (; source != from.end(); ++source) last = to.insert_after(last, *source);
+}
+
+// Adds a value after the last one.
+template <class T, class... Args>
+T& Append(std::forward_list<T>& list, Args&&... args) {
+    auto last = list.before_begin();
+    for (auto it = list.begin(); it != list.end(); ++it) last = it;
+    return *list.emplace_after(last, std::forward<Args>(args)...);
+}
+
+template <class T>
+int CountOf(const std::forward_list<T>& list) {
+    return static_cast<int>(std::distance(list.begin(), list.end()));
+}
+
+}  // namespace
+
 void CDesignItem::CopyExtras(const CDesignItem& other) {
-    if (!other.m_pExtras) {
-        if (m_pExtras) {
-            m_pExtras->attributes.clear();
-            m_pExtras->valuePositions.clear();
+    const Extras* from = other.GetExtras();
+    Extras* to = GetExtras();
+    if (!from || (from->attributes.empty() && from->valuePositions.empty())) {
+        if (to) {
+            to->attributes.clear();
+            to->valuePositions.clear();
         }
         return;
     }
-    // Assigning list to list keeps the places of values already here, as
-    // callers may hold them.
-    if (m_pExtras)
-        *m_pExtras = *other.m_pExtras;
-    else
-        m_pExtras = std::make_unique<Extras>(*other.m_pExtras);
-    for (CValuePosition& v : m_pExtras->valuePositions) v.m_pOwner = this;
+    if (!to) to = &MakeExtras();
+    AssignInPlace(to->attributes, from->attributes);
+    AssignInPlace(to->valuePositions, from->valuePositions);
+    for (CValuePosition& v : to->valuePositions) v.m_pOwner = this;
 }
 
-CDesignItem::Extras& CDesignItem::GetExtras() {
-    if (!m_pExtras) m_pExtras = std::make_unique<Extras>();
-    return *m_pExtras;
+int CDesignItem::CountAttributes() const {
+    const Extras* extras = GetExtras();
+    return extras ? CountOf(extras->attributes) : 0;
+}
+
+int CDesignItem::CountValuePositions() const {
+    const Extras* extras = GetExtras();
+    return extras ? CountOf(extras->valuePositions) : 0;
 }
 
 CAttribute* CDesignItem::FindAttribute(const char* name) {
     // The attribute handed out may be changed by the caller.
     WillChange();
-    if (!m_pExtras) return nullptr;
-    for (CAttribute& a : m_pExtras->attributes)
-        if (a.GetName() == name) return &a;
-    return nullptr;
+    return const_cast<CAttribute*>(std::as_const(*this).FindAttribute(name));
 }
 
 const CAttribute* CDesignItem::FindAttribute(const char* name) const {
-    if (!m_pExtras) return nullptr;
-    for (const CAttribute& a : m_pExtras->attributes)
-        if (a.GetName() == name) return &a;
+    if (const Extras* extras = GetExtras())
+        for (const CAttribute& a : extras->attributes)
+            if (a.GetName() == name) return &a;
     return nullptr;
 }
 
 CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
     WillChange();
-    std::list<CAttribute>& attributes = GetExtras().attributes;
-    attributes.emplace_back(name, value);
-    return &attributes.back();
+    return &Append(MakeExtras().attributes, name, value);
 }
 
 bool CDesignItem::DeleteAttribute(const char* name) {
-    if (!m_pExtras) return false;
-    std::list<CAttribute>& attributes = m_pExtras->attributes;
-    for (auto it = attributes.begin(); it != attributes.end(); ++it) {
+    Extras* extras = GetExtras();
+    if (!extras) return false;
+    std::forward_list<CAttribute>& attributes = extras->attributes;
+    for (auto before = attributes.before_begin(), it = attributes.begin(); it != attributes.end(); before = it++) {
         if (it->GetName() == name) {
             WillChange();
-            attributes.erase(it);
+            attributes.erase_after(before);
             return true;
         }
     }
@@ -159,7 +193,7 @@ bool CDesignItem::DeleteAttribute(const char* name) {
 
 namespace {
 
-// Walks a std::list by position (index + 1); a missing list is empty.
+// Walks a list by position (index + 1); a missing list is empty.
 template <class List>
 auto* ListAt(List* list, std::size_t index, POSITION& pos) {
     using Item = std::remove_reference_t<decltype(*list->begin())>;
@@ -178,30 +212,31 @@ auto* ListAt(List* list, std::size_t index, POSITION& pos) {
 // ones only read.
 CAttribute* CDesignItem::FirstAttribute(POSITION& pos) {
     WillChange();
-    return ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, 0, pos);
+    return const_cast<CAttribute*>(std::as_const(*this).FirstAttribute(pos));
 }
 CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
     WillChange();
-    return pos ? ListAt(m_pExtras ? &m_pExtras->attributes : nullptr, host::PositionToIndex(pos) + 1, pos) : nullptr;
+    return const_cast<CAttribute*>(std::as_const(*this).NextAttribute(pos));
 }
 const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const {
-    return ListAt(m_pExtras ? &std::as_const(m_pExtras->attributes) : nullptr, 0, pos);
+    const Extras* extras = GetExtras();
+    return ListAt(extras ? &extras->attributes : nullptr, 0, pos);
 }
 const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
-    return pos ? ListAt(m_pExtras ? &std::as_const(m_pExtras->attributes) : nullptr, host::PositionToIndex(pos) + 1, pos)
-               : nullptr;
+    if (!pos) return nullptr;
+    const Extras* extras = GetExtras();
+    return ListAt(extras ? &extras->attributes : nullptr, host::PositionToIndex(pos) + 1, pos);
 }
 
 CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
-    if (m_pExtras)
-        for (CValuePosition& v : m_pExtras->valuePositions)
+    if (Extras* extras = GetExtras())
+        for (CValuePosition& v : extras->valuePositions)
             if (v.GetKind() == kind) return &v;
     if (!create) return nullptr;
     WillChange();
-    std::list<CValuePosition>& positions = GetExtras().valuePositions;
-    positions.emplace_back(kind);
-    positions.back().m_pOwner = this;
-    return &positions.back();
+    CValuePosition& made = Append(MakeExtras().valuePositions, kind);
+    made.m_pOwner = this;
+    return &made;
 }
 
 const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
@@ -209,11 +244,13 @@ const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
 }
 
 CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) {
-    return ListAt(m_pExtras ? &m_pExtras->valuePositions : nullptr, 0, pos);
+    Extras* extras = GetExtras();
+    return ListAt(extras ? &extras->valuePositions : nullptr, 0, pos);
 }
 CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
-    return pos ? ListAt(m_pExtras ? &m_pExtras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos)
-               : nullptr;
+    if (!pos) return nullptr;
+    Extras* extras = GetExtras();
+    return ListAt(extras ? &extras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos);
 }
 const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const {
     return const_cast<CDesignItem*>(this)->FirstValuePosition(pos);
@@ -232,14 +269,14 @@ bool CDesignItem::GetValueDisplayed(int kind) const {
 }
 
 void CDesignItem::TransformValuePositions(const std::function<void(CValuePosition&)>& fn) {
-    if (m_pExtras)
-        for (CValuePosition& v : m_pExtras->valuePositions) fn(v);
+    if (Extras* extras = GetExtras())
+        for (CValuePosition& v : extras->valuePositions) fn(v);
 }
 
 void CDesignItem::RemapReferences(const host::CloneMap& map) {
     map.Fix(m_pLayer);
-    if (m_pExtras)
-        for (CValuePosition& v : m_pExtras->valuePositions) v.Remap(map);
+    if (Extras* extras = GetExtras())
+        for (CValuePosition& v : extras->valuePositions) v.Remap(map);
 }
 
 void CDesignItem::ForEachChild(const std::function<void(CDesignItem&)>&) {}

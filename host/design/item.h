@@ -3,8 +3,9 @@
 // nets, parts). It gives identity (owning design, identifying number), the
 // workspace values, attributes, value positions and the hooks that let the
 // design copy its whole content for undo.
+#include <cstdint>
+#include <forward_list>
 #include <functional>
-#include <list>
 #include <memory>
 
 #include "afx/basics.h"
@@ -119,7 +120,9 @@ private:
     const class CDesignItem* m_pOwner = nullptr;
 };
 
-class CDesignItem : public CObject, public CWorkspace {
+// A design item is a workspace holder, and through it a CObject: one table
+// pointer per item.
+class CDesignItem : public CWorkspace {
     DECLARE_RUNTIME_CLASS(CDesignItem)
 public:
     ~CDesignItem() override;
@@ -167,7 +170,7 @@ public:
     CAttribute* NextAttribute(POSITION& pos);
     const CAttribute* FirstAttribute(POSITION& pos) const;
     const CAttribute* NextAttribute(POSITION& pos) const;
-    int CountAttributes() const { return m_pExtras ? static_cast<int>(m_pExtras->attributes.size()) : 0; }
+    int CountAttributes() const;
 
     // Value positions by kind; `create` adds a missing one.
     CValuePosition* FindValuePosition(int kind, bool create);
@@ -176,9 +179,7 @@ public:
     CValuePosition* NextValuePosition(POSITION& pos);
     const CValuePosition* FirstValuePosition(POSITION& pos) const;
     const CValuePosition* NextValuePosition(POSITION& pos) const;
-    int CountValuePositions() const {
-        return m_pExtras ? static_cast<int>(m_pExtras->valuePositions.size()) : 0;
-    }
+    int CountValuePositions() const;
     // Switches the text of a kind on or off (adding its position when missing).
     void SetValueDisplayed(int kind, bool displayed);
     bool GetValueDisplayed(int kind) const;
@@ -215,24 +216,30 @@ private:
     friend struct host::UndoLevel;
     template <class>
     friend class host::ItemList;
-    // Attributes and value positions, made on first use: most items have
-    // neither, and two empty lists would cost every item 48 bytes.
-    struct Extras {
-        std::list<CAttribute> attributes;
-        std::list<CValuePosition> valuePositions;
+    // Attributes and value positions live in the holder's rare block (made
+    // on first use, with the workspace values): most items have none. The
+    // lists are singly linked, as an item has a few of each at most: a
+    // value's place stays put while others are added or deleted, as callers
+    // hold them.
+    struct Extras : RareData {
+        std::forward_list<CAttribute> attributes;
+        std::forward_list<CValuePosition> valuePositions;
     };
-    Extras& GetExtras();
+    std::unique_ptr<RareData> NewRareData() const final { return std::make_unique<Extras>(); }
+    Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }
+    Extras& MakeExtras() { return static_cast<Extras&>(MakeRareData()); }
     void CopyExtras(const CDesignItem& other);
 
     void NoteChange();           // design/undo.cpp
     void NoteWorkspaceChange();  // design/undo.cpp
     CDesign* m_pDesign = nullptr;
     CDesignItem* m_pParent = nullptr;  // set by AttachTree
-    std::size_t m_ListHint = 0;  // place in the owning list, checked before use
+    // Place in the owning list, checked before use (a list of 2^31 items or
+    // more only misses it and searches).
+    std::uint32_t m_ListHint : 31 = 0;
+    std::uint32_t m_bSelected : 1 = 0;
     int m_Id = 0;
-    bool m_bSelected = false;
     CLayer* m_pLayer = nullptr;
-    std::unique_ptr<Extras> m_pExtras;
 };
 
 // In a design-item class body: its run-time class and its Clone.

@@ -32,7 +32,8 @@ public:
         Slot* slot = Find(id);
         if (!slot) return;
         for (CWorkspace* holder : slot->holders)
-            if (holder && holder->m_pEntries) std::erase_if(*holder->m_pEntries, [id](const CWorkspace::Entry& e) { return e.id == id; });
+            if (std::vector<CWorkspace::Entry>* entries = holder ? holder->Entries() : nullptr)
+                std::erase_if(*entries, [id](const CWorkspace::Entry& e) { return e.id == id; });
         m_Slots.erase(id);
     }
     void Leave(int id, std::size_t index) {
@@ -96,12 +97,13 @@ CWorkspace* CWorkspace::Next(int id, POSITION& pos) {
 
 const std::vector<CWorkspace::Entry>& CWorkspace::WorkspaceEntries() const {
     static const std::vector<Entry> none;
-    return m_pEntries ? *m_pEntries : none;
+    const std::vector<Entry>* entries = Entries();
+    return entries ? *entries : none;
 }
 
 void CWorkspace::SetValue(int id, std::intptr_t value) {
-    if (m_pEntries) {
-        for (Entry& e : *m_pEntries) {
+    if (std::vector<Entry>* entries = Entries()) {
+        for (Entry& e : *entries) {
             if (e.id == id) {
                 if (e.value != value) OnWorkspaceChange();
                 e.value = value;
@@ -112,8 +114,9 @@ void CWorkspace::SetValue(int id, std::intptr_t value) {
     WorkspaceSlots& slots = WorkspaceSlots::Get();
     if (!slots.Find(id)) return;  // a freed or never allocated slot keeps nothing
     OnWorkspaceChange();
-    if (!m_pEntries) m_pEntries = std::make_unique<std::vector<Entry>>();
-    m_pEntries->push_back(Entry{id, value, slots.Join(id, this)});
+    RareData& rare = MakeRareData();
+    if (!rare.entries) rare.entries = std::make_unique<std::vector<Entry>>();
+    rare.entries->push_back(Entry{id, value, slots.Join(id, this)});
 }
 
 bool CWorkspace::GetValue(int id, std::intptr_t& value) const {
@@ -139,21 +142,23 @@ bool CWorkspace::HasValue(int id) const {
 }
 
 void CWorkspace::RemoveValue(int id) {
-    if (!m_pEntries) return;
-    for (auto it = m_pEntries->begin(); it != m_pEntries->end(); ++it) {
+    std::vector<Entry>* entries = Entries();
+    if (!entries) return;
+    for (auto it = entries->begin(); it != entries->end(); ++it) {
         if (it->id == id) {
             OnWorkspaceChange();
             WorkspaceSlots::Get().Leave(id, it->index);
-            m_pEntries->erase(it);
+            entries->erase(it);
             return;
         }
     }
 }
 
 void CWorkspace::DropAllValues() {
-    if (!m_pEntries) return;
-    for (const Entry& e : *m_pEntries) WorkspaceSlots::Get().Leave(e.id, e.index);
-    m_pEntries.reset();
+    std::vector<Entry>* entries = Entries();
+    if (!entries) return;
+    for (const Entry& e : *entries) WorkspaceSlots::Get().Leave(e.id, e.index);
+    m_pRare->entries.reset();
 }
 
 CWorkspace::~CWorkspace() {

@@ -2,15 +2,19 @@
 // CWorkspace: per-item values kept under process-wide slot ids for the time
 // of one operation (marks, numbers, pointers). Every design item is a holder.
 // A slot remembers its holders in the order their values were first set.
+// A holder is a CObject (not a second base beside it) so that a design item
+// carries one table pointer, and holders handed out by a slot walk can still
+// be cast to the item classes.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "afx/basics.h"
+#include "afx/object.h"
 
 class CDesign;
 
-class CWorkspace {
+class CWorkspace : public CObject {
 public:
     // A fresh slot id; the name and flags are accepted for the host's signature.
     static int Allocate(const char* name = nullptr, int flags = 0);
@@ -55,14 +59,30 @@ public:
 protected:
     CWorkspace() = default;
     // A copy keeps no values: values belong to the holder they were set on.
-    CWorkspace(const CWorkspace&) {}
+    CWorkspace(const CWorkspace& other) : CObject(other) {}
     CWorkspace& operator=(const CWorkspace&) { return *this; }
-    virtual ~CWorkspace();
+    ~CWorkspace() override;
     // Called before this holder's values change (design items keep them for undo).
     virtual void OnWorkspaceChange() {}
 
+    // What a holder seldom has, in one block made on first use, so that a
+    // holder without any pays one pointer. A holder class keeps its own rare
+    // data in a block derived from this one (see NewRareData).
+    struct RareData {
+        virtual ~RareData() = default;
+        // Made on the first value: a block made for other data pays 8 bytes for it.
+        std::unique_ptr<std::vector<Entry>> entries;
+    };
+    RareData* GetRareData() const { return m_pRare.get(); }
+    RareData& MakeRareData() {
+        if (!m_pRare) m_pRare = NewRareData();
+        return *m_pRare;
+    }
+    // Makes this holder's block; called once, on the holder's first rare data.
+    virtual std::unique_ptr<RareData> NewRareData() const { return std::make_unique<RareData>(); }
+
 private:
     friend class WorkspaceSlots;
-    // Made on the first value: most holders never get one.
-    std::unique_ptr<std::vector<Entry>> m_pEntries;
+    std::vector<Entry>* Entries() const { return m_pRare ? m_pRare->entries.get() : nullptr; }
+    std::unique_ptr<RareData> m_pRare;
 };

@@ -6,14 +6,15 @@
 // little and a find must not chase nodes. The index keeps two flat tables
 // with no per-entry allocation, each probed linearly and kept in Robin Hood
 // order (a run holds its entries by home place, so a find stops at the
-// first entry that lives further from its home than the find has gone):
+// first entry that lies nearer its home than the find has gone):
 //   - slots, by the key's hash: the hash, the item's place and the item;
 //   - places, by the item's address: the hash its slot was filed under, so
 //     that an item whose key changed (a rename) or that goes is found
 //     without its old key.
 // The key itself is not kept: a find compares with the item's key, read
-// through Traits. An item's key may change only just before the item is
-// inserted again (the design re-files an item when a setter changes it).
+// through Traits. So an item's key may change only just before the item is
+// inserted again (the design re-files an item when a setter changes it),
+// and an item leaves the index before it is destroyed.
 //
 // Traits give:
 //   using Key = ...;                                     // cheap to copy: views, ints

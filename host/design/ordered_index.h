@@ -4,14 +4,17 @@
 //
 // A board names a few hundred thousand parts and nets, so an entry must cost
 // little and a find must not chase nodes. The index keeps two flat tables
-// with linear probing and no per-entry allocation:
+// with no per-entry allocation, each probed linearly and kept in Robin Hood
+// order (a run holds its entries by home place, so a find stops at the
+// first entry that lies nearer its home than the find has gone):
 //   - slots, by the key's hash: the hash, the item's place and the item;
 //   - places, by the item's address: the hash its slot was filed under, so
 //     that an item whose key changed (a rename) or that goes is found
 //     without its old key.
 // The key itself is not kept: a find compares with the item's key, read
-// through Traits. An item's key may change only just before the item is
-// inserted again (the design re-files an item when a setter changes it).
+// through Traits. So an item's key may change only just before the item is
+// inserted again (the design re-files an item when a setter changes it),
+// and an item leaves the index before it is destroyed.
 //
 // Traits give:
 //   using Key = ...;                                     // cheap to copy: views, ints
@@ -54,49 +57,40 @@ public:
             }
             // Re-keyed: the slot moves to the new key's run; the count
             // stays, so nothing grows and nothing can throw.
-            EraseAt(m_Slots, slot, [](const Slot& s) { return s.hash; });
+            EraseAt(m_Slots, slot);
             filed.hash = hash;
-            Put(m_Slots, Slot{hash, place, item}, hash);
+            Put(m_Slots, Slot{hash, place, item});
             return;
         }
         Reserve(m_Count + 1);
-        Put(m_Slots, Slot{hash, place, item}, hash);
-        Put(m_Places, Place{item, hash}, AddressHash(item));
+        Put(m_Slots, Slot{hash, place, item});
+        Put(m_Places, Place{item, hash});
         ++m_Count;
     }
 
     void Erase(const CDesignItem* item) {
         const std::size_t at = FindPlace(item);
         if (at == npos) return;
-        EraseAt(m_Slots, FindSlot(m_Places[at].hash, item), [](const Slot& s) { return s.hash; });
-        EraseAt(m_Places, at, [](const Place& p) { return AddressHash(p.item); });
+        EraseAt(m_Slots, FindSlot(m_Places[at].hash, item));
+        EraseAt(m_Places, at);
         --m_Count;
     }
 
     // The key's item that comes first in design order, or null.
     CDesignItem* First(const Key& key) const {
-        if (m_Count == 0) return nullptr;
-        const std::uint32_t hash = HashOf(key);
         const Slot* best = nullptr;
-        // A key's slots all lie in the run from its home to the next gap.
-        for (std::size_t i = hash & Mask(m_Slots);; i = (i + 1) & Mask(m_Slots)) {
-            const Slot& s = m_Slots[i];
-            if (!s.item) break;
-            if (s.hash == hash && (!best || s.order < best->order) && Traits::KeyOf(*s.item) == key) best = &s;
-        }
+        ForEachOfHash(HashOf(key), [&](const Slot& s) {
+            if ((!best || s.order < best->order) && Traits::KeyOf(*s.item) == key) best = &s;
+        });
         return best ? best->item : nullptr;
     }
 
     // The key's items in design order.
     std::vector<Entry> All(const Key& key) const {
         std::vector<Entry> found;
-        if (m_Count == 0) return found;
-        const std::uint32_t hash = HashOf(key);
-        for (std::size_t i = hash & Mask(m_Slots);; i = (i + 1) & Mask(m_Slots)) {
-            const Slot& s = m_Slots[i];
-            if (!s.item) break;
-            if (s.hash == hash && Traits::KeyOf(*s.item) == key) found.emplace_back(s.order, s.item);
-        }
+        ForEachOfHash(HashOf(key), [&](const Slot& s) {
+            if (Traits::KeyOf(*s.item) == key) found.emplace_back(s.order, s.item);
+        });
         std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
         return found;
     }
@@ -140,40 +134,68 @@ private:
         return table.size() - 1;
     }
 
-    std::size_t FindPlace(const CDesignItem* item) const {
-        if (m_Count == 0 || !item) return npos;
-        for (std::size_t i = AddressHash(item) & Mask(m_Places);; i = (i + 1) & Mask(m_Places)) {
-            if (m_Places[i].item == item) return i;
-            if (!m_Places[i].item) return npos;
+    static std::uint32_t HomeHash(const Slot& s) { return s.hash; }
+    static std::uint32_t HomeHash(const Place& p) { return AddressHash(p.item); }
+    // How far the entry at i lies past its home.
+    template <class T>
+    static std::size_t Distance(const std::vector<T>& table, std::size_t i) {
+        return (i - HomeHash(table[i])) & Mask(table);
+    }
+
+    // Walks the run of the given home hash; fn(i) returns true to stop.
+    // Entries of another home that come first are passed over; the walk
+    // ends where an entry lies nearer its home than the walk has gone.
+    template <class T, class Fn>
+    static std::size_t Probe(const std::vector<T>& table, std::uint32_t hash, Fn fn) {
+        if (table.empty()) return npos;
+        const std::size_t mask = Mask(table);
+        for (std::size_t i = hash & mask, gone = 0;; i = (i + 1) & mask, ++gone) {
+            if (!table[i].item || Distance(table, i) < gone) return npos;
+            if (fn(i)) return i;
         }
+    }
+    template <class Fn>
+    void ForEachOfHash(std::uint32_t hash, Fn fn) const {
+        Probe(m_Slots, hash, [&](std::size_t i) {
+            if (m_Slots[i].hash == hash) fn(m_Slots[i]);
+            return false;
+        });
+    }
+    std::size_t FindPlace(const CDesignItem* item) const {
+        if (!item) return npos;
+        return Probe(m_Places, AddressHash(item), [&](std::size_t i) { return m_Places[i].item == item; });
     }
     // The item's slot, which is in the run of the hash it was filed under.
     std::size_t FindSlot(std::uint32_t hash, const CDesignItem* item) const {
-        for (std::size_t i = hash & Mask(m_Slots);; i = (i + 1) & Mask(m_Slots)) {
-            if (m_Slots[i].item == item) return i;
-            if (!m_Slots[i].item) throw std::logic_error("design index: an item's slot is missing");
-        }
+        const std::size_t at = Probe(m_Slots, hash, [&](std::size_t i) { return m_Slots[i].item == item; });
+        if (at == npos) throw std::logic_error("design index: an item's slot is missing");
+        return at;
     }
 
+    // Robin Hood: an entry that has come further from its home than the
+    // one in a place takes the place, and the other moves on.
     template <class T>
-    static void Put(std::vector<T>& table, const T& entry, std::uint32_t hash) {
-        std::size_t i = hash & Mask(table);
-        while (table[i].item) i = (i + 1) & Mask(table);
-        table[i] = entry;
-    }
-    // Empties a place and moves later entries of the run back over it, so
-    // that runs keep no gaps and finds can stop at the first empty place.
-    template <class T, class HashFn>
-    static void EraseAt(std::vector<T>& table, std::size_t gap, HashFn hashOf) {
+    static void Put(std::vector<T>& table, T entry) {
         const std::size_t mask = Mask(table);
-        for (std::size_t i = (gap + 1) & mask; table[i].item; i = (i + 1) & mask) {
-            const std::size_t home = hashOf(table[i]) & mask;
-            // The entry may fill the gap unless its home lies after the gap
-            // (cyclically, up to the entry itself).
-            if (((i - home) & mask) >= ((i - gap) & mask)) {
-                table[gap] = table[i];
-                gap = i;
+        for (std::size_t i = HomeHash(entry) & mask, gone = 0;; i = (i + 1) & mask, ++gone) {
+            if (!table[i].item) {
+                table[i] = entry;
+                return;
             }
+            if (const std::size_t distance = Distance(table, i); distance < gone) {
+                std::swap(table[i], entry);
+                gone = distance;
+            }
+        }
+    }
+    // Empties a place and moves the rest of the run back by one, so that
+    // runs keep no gaps and their order.
+    template <class T>
+    static void EraseAt(std::vector<T>& table, std::size_t gap) {
+        const std::size_t mask = Mask(table);
+        for (std::size_t i = (gap + 1) & mask; table[i].item && Distance(table, i) != 0; i = (i + 1) & mask) {
+            table[gap] = table[i];
+            gap = i;
         }
         table[gap] = T{};
     }
@@ -186,9 +208,9 @@ private:
         std::vector<Slot> slots(size);
         std::vector<Place> places(size);
         for (const Slot& s : m_Slots)
-            if (s.item) Put(slots, s, s.hash);
+            if (s.item) Put(slots, s);
         for (const Place& p : m_Places)
-            if (p.item) Put(places, p, AddressHash(p.item));
+            if (p.item) Put(places, p);
         m_Slots.swap(slots);
         m_Places.swap(places);
     }

@@ -76,7 +76,7 @@ void CImportVLM::NetNodes(CNet* net, int count) {
             const int pin = ReadInt();
             CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
             if (!instance) continue;
-            if (instance->HasValue(m_DuplicateWorkspace)) {
+            if (m_bDuplicatesMarked && instance->HasValue(m_DuplicateWorkspace)) {
                 CString pinText;
                 pinText.Format("%d", pin);
                 Warning(kMsgDuplicatedPin, name, pinText);
@@ -106,6 +106,7 @@ void CImportVLM::NetWidths(CNet* net) {
 }
 
 void CImportVLM::Tracks(bool addMissing) {
+    m_TrackLayerCount = -1;
     NextLine();
     while (PeekIs("__segments") && m_Result == ConduixNone) TrackBlock(addMissing);
 }
@@ -137,11 +138,6 @@ void CImportVLM::TrackBlock(bool addMissing) {
     }
     const bool anyCopper = m_pDesign->CountCopper() > 0;
     CFreeCopper* copper = nullptr;
-    // A block's segments mostly run on one layer: its token is looked up
-    // once. Nothing in the loop changes the layers, so the answer holds.
-    CString layerToken;
-    CLayer* tokenLayer = nullptr;
-    bool tokenLooked = false;
     // The routed segments are added together after the block: nothing else
     // the loop does looks at the net's tracks. A block broken off midway
     // still gets those read before the break, as one by one it would.
@@ -155,12 +151,15 @@ void CImportVLM::TrackBlock(bool addMissing) {
             const int width = ReadLength();
             CLayer* layer = nullptr;
             if (const CString token = NextToken(); build) {
-                if (!tokenLooked || token != layerToken) {
-                    tokenLayer = LayerOfToken(token.view());
-                    layerToken = token;
-                    tokenLooked = true;
+                // Segments mostly run on one layer: its token is looked up
+                // once a section.
+                if (m_TrackLayerCount < 0 || token != m_TrackLayerToken ||
+                    m_pDesign->CountLayers() != m_TrackLayerCount) {
+                    m_pTrackLayer = LayerOfToken(token.view());
+                    m_TrackLayerToken = token;
+                    m_TrackLayerCount = m_pDesign->CountLayers();
                 }
-                layer = tokenLayer;
+                layer = m_pTrackLayer;
             }
             const ArcSweep sweep = ReadArcSweep();
             const bool routed = ReadInt() == 1;

@@ -59,10 +59,18 @@ int ParseFileInt(std::string_view token) {
         ++i;
     }
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    // Nine digits cannot reach the limit: most numbers are read unchecked.
+    constexpr std::size_t kSafeDigits = 9;
+    std::size_t digitsEnd = i;
+    while (digitsEnd < token.size() && token[digitsEnd] >= '0' && token[digitsEnd] <= '9') ++digitsEnd;
     std::int64_t magnitude = 0;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (token[i] - '0');
-        if (magnitude > kLimit) ThrowOutOfRange();
+    if (digitsEnd - i <= kSafeDigits) {
+        for (; i < digitsEnd; ++i) magnitude = magnitude * 10 + (token[i] - '0');
+    } else {
+        for (; i < digitsEnd; ++i) {
+            magnitude = magnitude * 10 + (token[i] - '0');
+            if (magnitude > kLimit) ThrowOutOfRange();
+        }
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
     if (value > std::numeric_limits<int>::max()) ThrowOutOfRange();

@@ -36,7 +36,7 @@ void CImportVLM::Nets(bool addMissing) {
     const int count = ReadInt();
     for (int i = 0; i < count && m_Result == ConduixNone; ++i) {
         NextLine();
-        NextToken();
+        m_Reader.NextTokenView();
         const CString name = NextToken();
         const int nodes = ReadInt();
         if (nodes == 0) continue;
@@ -59,8 +59,15 @@ void CImportVLM::NetNodes(CNet* net, int count) {
     bool widthsSeen = false;
     for (int j = 0; j < lines; ++j) {
         NextLine();
-        const CString keyword = NextToken();
-        if (keyword == "__widths") {
+        enum class Kind { Widths, Con, Pad, Via, Other };
+        const Kind kind = [](std::string_view keyword) {
+            if (keyword == "__widths") return Kind::Widths;
+            if (keyword == "__con") return Kind::Con;
+            if (keyword == "__pad") return Kind::Pad;
+            if (keyword == "__via") return Kind::Via;
+            return Kind::Other;
+        }(m_Reader.NextTokenView());
+        if (kind == Kind::Widths) {
             // The widths line stands among the node lines without being counted.
             if (!widthsSeen) ++lines;
             widthsSeen = true;
@@ -69,7 +76,7 @@ void CImportVLM::NetNodes(CNet* net, int count) {
         }
         if (!net) continue;
         CPadItem* pad = nullptr;
-        if (keyword == "__con") {
+        if (kind == Kind::Con) {
             CString name;
             CString suffix;
             SplitInstanceName(NextToken(), name, suffix);
@@ -82,9 +89,9 @@ void CImportVLM::NetNodes(CNet* net, int count) {
                 Warning(kMsgDuplicatedPin, name, pinText);
             }
             pad = CVLMDesign::GetPad(CVLMDesign::GetSymbolInstance(instance, suffix), pin);
-        } else if (keyword == "__pad") {
+        } else if (kind == Kind::Pad) {
             pad = FindFreePad(ReadInt());
-        } else if (keyword == "__via") {
+        } else if (kind == Kind::Via) {
             const auto definition = m_ViaDefinitions.find(ReadInt());
             CPadStyle* style = definition != m_ViaDefinitions.end() ? definition->second : nullptr;
             if (!style && net->GetNetClass()) style = net->GetNetClass()->GetViaStyle();
@@ -113,7 +120,7 @@ void CImportVLM::Tracks(bool addMissing) {
 
 void CImportVLM::TrackBlock(bool addMissing) {
     const bool named = m_Reader.TokensOnLine() >= 3;
-    NextToken();
+    m_Reader.NextTokenView();
     const int count = ReadInt();
     if (count == 0) {
         NextLine();
@@ -150,13 +157,13 @@ void CImportVLM::TrackBlock(bool addMissing) {
             const CPoint end = ReadPoint();
             const int width = ReadLength();
             CLayer* layer = nullptr;
-            if (const CString token = NextToken(); build) {
+            if (const std::string_view token = m_Reader.NextTokenView(); build) {
                 // Segments mostly run on one layer: its token is looked up
                 // once a section.
-                if (m_TrackLayerCount < 0 || token != m_TrackLayerToken ||
+                if (m_TrackLayerCount < 0 || token != m_TrackLayerToken.view() ||
                     m_pDesign->CountLayers() != m_TrackLayerCount) {
-                    m_pTrackLayer = LayerOfToken(token.view());
-                    m_TrackLayerToken = token;
+                    m_pTrackLayer = LayerOfToken(token);
+                    m_TrackLayerToken = CString(token);
                     m_TrackLayerCount = m_pDesign->CountLayers();
                 }
                 layer = m_pTrackLayer;

@@ -71,7 +71,7 @@ void CImportVLM::References() {
 
 void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
-    NextToken();
+    m_Reader.NextTokenView();
     const CString reference = NextToken();
     CString name;
     CString suffix;

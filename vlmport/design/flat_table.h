@@ -1,13 +1,13 @@
 #pragma once
 // CFlatTable: a hash map in one array (open addressing, linear probing,
 // deletion by shifting back), for the lookups rebuilt for every net of an
-// import: clearing keeps the array, so filling the table again allocates
-// nothing, and a lookup reads neighbouring slots instead of chasing list
-// nodes.
+// import: clearing keeps the array and costs next to nothing, so filling
+// the table again allocates nothing, and a lookup reads neighbouring slots
+// instead of chasing list nodes.
 //
-// The hash must spread its bits: the slot is taken from its low bits.
-// Pointers to values hold until the next insertion or erasure. The table
-// has no order, so nothing iterates over it.
+// The hash must spread its low bits: the slot is taken from them. Pointers
+// to values hold until the next insertion or erasure. The table has no
+// order, so nothing iterates over it.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -30,11 +30,14 @@ public:
         if (wanted > m_Slots.size()) Rehash(wanted);
     }
 
-    // Empties the table and keeps its array.
+    // Empties the table and keeps its array: the slots of the generation
+    // before count as free.
     void clear() {
         if (m_Size == 0) return;
-        for (Slot& slot : m_Slots) slot.tag = 0;
         m_Size = 0;
+        if (++m_Generation <= kLastGeneration) return;
+        for (Slot& slot : m_Slots) slot.tag = 0;
+        m_Generation = 1;
     }
 
     // Empties the table and gives its array back.
@@ -54,11 +57,11 @@ public:
     template <class Matches>
     Value* findIf(std::size_t hash, Matches&& matches) {
         if (m_Size == 0) return nullptr;
-        const std::size_t tag = Tag(hash);
+        const std::uint64_t tag = Tag(hash);
         const std::size_t mask = m_Slots.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = m_Slots[at];
-            if (slot.tag == 0) return nullptr;
+            if (!Used(slot)) return nullptr;
             if (slot.tag == tag && matches(slot.key)) return &slot.value;
         }
     }
@@ -86,20 +89,20 @@ public:
     bool erase(const Key& key) {
         if (m_Size == 0) return false;
         const std::size_t hash = Hash()(key);
-        const std::size_t tag = Tag(hash);
+        const std::uint64_t tag = Tag(hash);
         const std::size_t mask = m_Slots.size() - 1;
         std::size_t hole = hash & mask;
         for (;; hole = (hole + 1) & mask) {
             const Slot& slot = m_Slots[hole];
-            if (slot.tag == 0) return false;
+            if (!Used(slot)) return false;
             if (slot.tag == tag && Equal()(slot.key, key)) break;
         }
         // Entries after the hole that would no longer be reached from their
         // home slot move into it, until a free slot ends the run.
         for (std::size_t at = (hole + 1) & mask;; at = (at + 1) & mask) {
             Slot& slot = m_Slots[at];
-            if (slot.tag == 0) break;
-            const std::size_t home = slot.tag & mask;
+            if (!Used(slot)) break;
+            const std::size_t home = static_cast<std::size_t>(slot.tag) & mask;
             // Whether home lies cyclically in (hole, at]: then it stays.
             const bool stays = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
             if (stays) continue;
@@ -113,21 +116,29 @@ public:
 
 private:
     static constexpr std::size_t kMinSlots = 16;
-    // A slot in use holds its key's hash with the top bit set, a free one 0;
-    // no array is large enough for the top bit to pick a slot.
-    static constexpr std::size_t kUsedBit = ~(~std::size_t{0} >> 1);
-    static std::size_t Tag(std::size_t hash) { return hash | kUsedBit; }
+    // A slot's tag holds the generation it was filled in above the low bits
+    // of its key's hash; a slot of another generation is free. Generation 0
+    // is never current, so a zero tag is always free. No array is large
+    // enough for the generation's bits to pick a slot.
+    static constexpr int kGenerationShift = 48;
+    static constexpr std::uint64_t kHashBits = (std::uint64_t{1} << kGenerationShift) - 1;
+    static constexpr std::uint64_t kLastGeneration = (std::uint64_t{1} << (64 - kGenerationShift)) - 1;
 
     struct Slot {
-        std::size_t tag = 0;
+        std::uint64_t tag = 0;
         Key key{};
         Value value{};
     };
 
+    std::uint64_t Tag(std::size_t hash) const {
+        return (m_Generation << kGenerationShift) | (static_cast<std::uint64_t>(hash) & kHashBits);
+    }
+    bool Used(const Slot& slot) const { return (slot.tag >> kGenerationShift) == m_Generation; }
+
     std::size_t FreeSlot(std::size_t hash) const {
         const std::size_t mask = m_Slots.size() - 1;
         std::size_t at = hash & mask;
-        while (m_Slots[at].tag != 0) at = (at + 1) & mask;
+        while (Used(m_Slots[at])) at = (at + 1) & mask;
         return at;
     }
 
@@ -135,11 +146,12 @@ private:
         std::vector<Slot> old(slots);
         old.swap(m_Slots);
         for (Slot& slot : old)
-            if (slot.tag != 0) m_Slots[FreeSlot(slot.tag)] = std::move(slot);
+            if (Used(slot)) m_Slots[FreeSlot(static_cast<std::size_t>(slot.tag))] = std::move(slot);
     }
 
     std::vector<Slot> m_Slots;
     std::size_t m_Size = 0;
+    std::uint64_t m_Generation = 1;
 };
 
 }  // namespace vlmport

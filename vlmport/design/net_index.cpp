@@ -15,7 +15,7 @@ std::size_t Mix(std::size_t seed, std::uint64_t value) {
 }
 
 // Slots kept by a table between nets, and entries by a list.
-constexpr std::size_t kKeptSlots = 256;
+constexpr std::size_t kKeptSlots = 1024;
 constexpr std::size_t kKeptEntries = 64;
 
 template <class Table>
@@ -59,8 +59,8 @@ void CNetIndex::Forget() {
     m_Nodes = -1;
     m_Connections = -1;
     // Clearing keeps a table's slots: kept while few, so that a switch
-    // between short nets allocates nothing, but a long net's are given back,
-    // or every later switch to a short net would pay for clearing them.
+    // between short nets allocates nothing, but a long net's are given back
+    // rather than held, and spread over, by every later net.
     Empty(m_Entries);
     Empty(m_FirstAt);
     Empty(m_Segments);
@@ -108,8 +108,13 @@ bool CNetIndex::HasCorner(const CLayer* layer, const CPoint& point) const {
 }
 
 void CNetIndex::NoteNode(CNode* node) {
-    if (!m_Entries.tryEmplace(node, Entry{m_NextOrder, nullptr, false}).second) return;
+    const auto [entry, added] = m_Entries.tryEmplace(node, Entry{m_NextOrder, nullptr, false});
+    if (!added) return;
     ++m_NextOrder;
+    // Touched as new: nothing below adds to or takes from the entries, so
+    // the entry stays where it is.
+    entry->touched = true;
+    PushTouched(entry->order, node);
     const CPoint point = node->GetPosition();
     CNode*& first = m_FirstAt[Place{nullptr, point.x, point.y}];
     if (!first) {
@@ -119,7 +124,6 @@ void CNetIndex::NoteNode(CNode* node) {
         while (CNode* next = m_Entries.find(last)->nextAt) last = next;
         m_Entries.find(last)->nextAt = node;
     }
-    Touch(node);
 }
 
 void CNetIndex::DropNode(CNode* node) {
@@ -171,7 +175,11 @@ void CNetIndex::Touch(CNode* node) {
     Entry* entry = m_Entries.find(node);
     if (!entry || entry->touched) return;
     entry->touched = true;
-    m_Touched.emplace_back(entry->order, node);
+    PushTouched(entry->order, node);
+}
+
+void CNetIndex::PushTouched(std::uint64_t order, CNode* node) {
+    m_Touched.emplace_back(order, node);
     std::push_heap(m_Touched.begin(), m_Touched.end(), std::greater<>());
 }
 

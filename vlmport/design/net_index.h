@@ -93,6 +93,7 @@ private:
     static Span SpanOf(const CLayer* layer, const CPoint& a, const CPoint& b);
     void Read(CNet* net);
     void Settle();
+    void PushTouched(std::uint64_t order, CNode* node);
 
     CNet* m_pNet = nullptr;
     int m_Nodes = -1;

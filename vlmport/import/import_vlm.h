@@ -192,6 +192,8 @@ private:
     // Component instances whose name a later reference used again, and the
     // one-pad components made for a schematic's free pads.
     int m_DuplicateWorkspace = -1;
+    // Whether any instance holds a value in that slot yet.
+    bool m_bDuplicatesMarked = false;
     // Per instance name met more than once, the number its next copy takes.
     std::map<std::string, int, std::less<>> m_NextDuplicateNumber;
     int m_TiedotWorkspace = -1;
@@ -223,6 +225,13 @@ private:
     int m_FreePadsCounted = -1;
     // A track block's routed segments; kept for its capacity.
     std::vector<CVLMDesign::RoutedSegment> m_RoutedSegments;
+    // The layer of the track token looked up last in a tracks section, and
+    // the layer count it was looked up at (-1: none yet). Blocks add no
+    // layers but through this lookup, so while the count stands the answer
+    // holds.
+    CString m_TrackLayerToken;
+    CLayer* m_pTrackLayer = nullptr;
+    int m_TrackLayerCount = -1;
     // No progress is shown outside a run (the validity test reads lines too).
     std::int64_t m_NextProgress = INT64_MAX;
 };

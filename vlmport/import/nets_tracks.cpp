@@ -36,7 +36,7 @@ void CImportVLM::Nets(bool addMissing) {
     const int count = ReadInt();
     for (int i = 0; i < count && m_Result == ConduixNone; ++i) {
         NextLine();
-        NextToken();
+        m_Reader.NextTokenView();
         const CString name = NextToken();
         const int nodes = ReadInt();
         if (nodes == 0) continue;
@@ -59,8 +59,15 @@ void CImportVLM::NetNodes(CNet* net, int count) {
     bool widthsSeen = false;
     for (int j = 0; j < lines; ++j) {
         NextLine();
-        const CString keyword = NextToken();
-        if (keyword == "__widths") {
+        enum class Kind { Widths, Con, Pad, Via, Other };
+        const Kind kind = [](std::string_view keyword) {
+            if (keyword == "__widths") return Kind::Widths;
+            if (keyword == "__con") return Kind::Con;
+            if (keyword == "__pad") return Kind::Pad;
+            if (keyword == "__via") return Kind::Via;
+            return Kind::Other;
+        }(m_Reader.NextTokenView());
+        if (kind == Kind::Widths) {
             // The widths line stands among the node lines without being counted.
             if (!widthsSeen) ++lines;
             widthsSeen = true;
@@ -69,22 +76,22 @@ void CImportVLM::NetNodes(CNet* net, int count) {
         }
         if (!net) continue;
         CPadItem* pad = nullptr;
-        if (keyword == "__con") {
+        if (kind == Kind::Con) {
             CString name;
             CString suffix;
             SplitInstanceName(NextToken(), name, suffix);
             const int pin = ReadInt();
             CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
             if (!instance) continue;
-            if (instance->HasValue(m_DuplicateWorkspace)) {
+            if (m_bDuplicatesMarked && instance->HasValue(m_DuplicateWorkspace)) {
                 CString pinText;
                 pinText.Format("%d", pin);
                 Warning(kMsgDuplicatedPin, name, pinText);
             }
             pad = CVLMDesign::GetPad(CVLMDesign::GetSymbolInstance(instance, suffix), pin);
-        } else if (keyword == "__pad") {
+        } else if (kind == Kind::Pad) {
             pad = FindFreePad(ReadInt());
-        } else if (keyword == "__via") {
+        } else if (kind == Kind::Via) {
             const auto definition = m_ViaDefinitions.find(ReadInt());
             CPadStyle* style = definition != m_ViaDefinitions.end() ? definition->second : nullptr;
             if (!style && net->GetNetClass()) style = net->GetNetClass()->GetViaStyle();
@@ -106,13 +113,14 @@ void CImportVLM::NetWidths(CNet* net) {
 }
 
 void CImportVLM::Tracks(bool addMissing) {
+    m_TrackLayerCount = -1;
     NextLine();
     while (PeekIs("__segments") && m_Result == ConduixNone) TrackBlock(addMissing);
 }
 
 void CImportVLM::TrackBlock(bool addMissing) {
     const bool named = m_Reader.TokensOnLine() >= 3;
-    NextToken();
+    m_Reader.NextTokenView();
     const int count = ReadInt();
     if (count == 0) {
         NextLine();
@@ -137,11 +145,6 @@ void CImportVLM::TrackBlock(bool addMissing) {
     }
     const bool anyCopper = m_pDesign->CountCopper() > 0;
     CFreeCopper* copper = nullptr;
-    // A block's segments mostly run on one layer: its token is looked up
-    // once. Nothing in the loop changes the layers, so the answer holds.
-    CString layerToken;
-    CLayer* tokenLayer = nullptr;
-    bool tokenLooked = false;
     // The routed segments are added together after the block: nothing else
     // the loop does looks at the net's tracks. A block broken off midway
     // still gets those read before the break, as one by one it would.
@@ -154,13 +157,16 @@ void CImportVLM::TrackBlock(bool addMissing) {
             const CPoint end = ReadPoint();
             const int width = ReadLength();
             CLayer* layer = nullptr;
-            if (const CString token = NextToken(); build) {
-                if (!tokenLooked || token != layerToken) {
-                    tokenLayer = LayerOfToken(token.view());
-                    layerToken = token;
-                    tokenLooked = true;
+            if (const std::string_view token = m_Reader.NextTokenView(); build) {
+                // Segments mostly run on one layer: its token is looked up
+                // once a section.
+                if (m_TrackLayerCount < 0 || token != m_TrackLayerToken.view() ||
+                    m_pDesign->CountLayers() != m_TrackLayerCount) {
+                    m_pTrackLayer = LayerOfToken(token);
+                    m_TrackLayerToken = CString(token);
+                    m_TrackLayerCount = m_pDesign->CountLayers();
                 }
-                layer = tokenLayer;
+                layer = m_pTrackLayer;
             }
             const ArcSweep sweep = ReadArcSweep();
             const bool routed = ReadInt() == 1;

@@ -71,7 +71,7 @@ void CImportVLM::References() {
 
 void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
-    NextToken();
+    m_Reader.NextTokenView();
     const CString reference = NextToken();
     CString name;
     CString suffix;
@@ -93,6 +93,7 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
     if (instance && pcb) {
         instance->SetValue(m_DuplicateWorkspace, 1);
+        m_bDuplicatesMarked = true;
         // The copies' names are made only here, so counting them per name
         // gives the first free one without probing from 0 each time.
         int& n = m_NextDuplicateNumber[name.str()];

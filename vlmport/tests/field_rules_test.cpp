@@ -21,6 +21,9 @@ TEST(FieldRulesTest, IntegersAreLeadingDecimalNumbers) {
     const Case cases[] = {
         {"12", 12}, {"-7", -7}, {"+5", 5}, {"12abc", 12}, {"abc", 0}, {"-", 0}, {"", 0},
         {"007", 7}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"3.9", 3},
+        // Nine digits and ten, and leading zeros that make a short number long.
+        {"999999999", 999999999}, {"-999999999x", -999999999}, {"1000000000", 1000000000},
+        {"00000000000000000012", 12}, {"-0000000002147483648", -2147483647 - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseFileInt(c.token), c.value) << c.token;
 }

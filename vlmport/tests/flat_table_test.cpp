@@ -115,6 +115,23 @@ TEST(FlatTableTest, ClearKeepsTheArrayAndReleaseGivesItBack) {
     EXPECT_EQ(*table.find(7), 1);
 }
 
+TEST(FlatTableTest, EntriesClearedLongAgoStayGoneWhenTheClearsComeRound) {
+    // A slot left alone through every later clear must not come back to
+    // life when the count of clears runs round.
+    CFlatTable<int, int, Piled> table;
+    table[0] = 1;  // slot 13
+    table[2] = 3;  // slot 15, never written again
+    table.clear();
+    for (int round = 0; round < 70000; ++round) {
+        table[4] = round;  // slot 14: each round has something to clear
+        ASSERT_EQ(table.find(2), nullptr) << "round " << round;
+        ASSERT_EQ(table.find(0), nullptr) << "round " << round;
+        ASSERT_EQ(*table.find(4), round);
+        table.clear();
+    }
+    EXPECT_EQ(table.capacity(), 16u);
+}
+
 TEST(FlatTableTest, FindIfLetsTheCallerCompareKeysOfEqualHash) {
     // Keys that name text kept outside the table, as the net names do.
     const std::string text = "alphabetagamma";

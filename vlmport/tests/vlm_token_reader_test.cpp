@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "afx/file.h"
+#include "field_rules.h"
 #include "testing/temp_dir.h"
 #include "transfer_bytes.h"
 #include "vlm_token_reader.h"
@@ -150,6 +151,34 @@ TEST_F(TokenReaderTest, OutOfRangeValuesRaiseInvalidFileWithThePath) {
     EXPECT_EQ(reader.ReadRotation().ThouDegrees(), 0);
     EXPECT_EQ(CauseOf([&] { reader.ReadArcSweep(); }), CFileException::invalidFile);
     EXPECT_EQ(CauseOf([&] { reader.ReadUnits(); }), CFileException::invalidFile);
+}
+
+TEST_F(TokenReaderTest, IntegersReadOnALineAreTheFieldRulesValuesAndTakeTheWholeToken) {
+    // Each number is followed by a marker token: reading the marker shows
+    // that the number's token was taken whole, whatever trails its digits.
+    const std::vector<std::string> tokens{"12", "-7", "+5", "12abc", "abc", "-", "+", "007", "2147483647",
+                                          "-2147483648", "3.9", "999999999", "1000000000", "0000000000000012",
+                                          "5\xB0", "-0x1F"};
+    std::string line;
+    for (const std::string& token : tokens) line += token + " \t" + "m" + token + " ";
+    auto& reader = Open(line + "\n");
+    reader.NextLine();
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        SCOPED_TRACE(tokens[i]);
+        // The first number comes after NextLine has peeked it; the others not.
+        EXPECT_EQ(reader.ReadInt(), ParseFileInt(tokens[i]));
+        EXPECT_EQ(reader.NextToken(), "m" + tokens[i]);
+    }
+}
+
+TEST_F(TokenReaderTest, AnIntegerBeyondThirtyTwoBitsIsTakenBeforeTheErrorIsRaised) {
+    auto& reader = Open("__x 21474836480000x 7\n99999999999\n-8\n");
+    reader.NextLine();
+    reader.NextToken();
+    EXPECT_EQ(CauseOf([&] { reader.ReadInt(); }), CFileException::invalidFile);
+    EXPECT_EQ(reader.ReadInt(), 7);
+    EXPECT_EQ(CauseOf([&] { reader.ReadInt(); }), CFileException::invalidFile);  // on the next line
+    EXPECT_EQ(reader.ReadInt(), -8);
 }
 
 TEST_F(TokenReaderTest, ArcSweepsFollowTheTranslatedRuleWhenSet) {

@@ -1,5 +1,6 @@
 #include "field_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -59,9 +60,19 @@ int ParseFileInt(std::string_view token) {
         ++i;
     }
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<int>::max()} + 1;
+    // Nine digits cannot reach the limit: only those after them are checked.
+    constexpr std::size_t kSafeDigits = 9;
+    const char* digit = token.data() + i;
+    const char* const end = token.data() + token.size();
+    const char* const safeEnd = digit + std::min(kSafeDigits, token.size() - i);
     std::int64_t magnitude = 0;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        magnitude = magnitude * 10 + (token[i] - '0');
+    for (; digit != safeEnd; ++digit) {
+        const unsigned value = static_cast<unsigned char>(*digit) - unsigned{'0'};
+        if (value > 9) break;
+        magnitude = magnitude * 10 + value;
+    }
+    for (; digit != end && *digit >= '0' && *digit <= '9'; ++digit) {
+        magnitude = magnitude * 10 + (*digit - '0');
         if (magnitude > kLimit) ThrowOutOfRange();
     }
     const std::int64_t value = negative ? -magnitude : magnitude;

@@ -38,6 +38,9 @@ public:
     // peeks its first token.
     void NextLine();
     CString NextToken();
+    // The next token without a copy: valid until the reader moves to
+    // another line, which any later read may do.
+    std::string_view NextTokenView() { return TakeToken(); }
     CString PeekToken();
     bool PeekIs(std::string_view keyword);
     // Everything after the single byte that follows the previous token, up

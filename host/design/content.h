@@ -57,7 +57,7 @@ struct DesignContent : DesignValues {
     ItemList<CArea> areas;
     ItemList<COverlay> overlays;
     ItemList<CDesignItem> drawings;
-    // Last, so that nets go first: their nodes let go of the pads they hold.
+    // Last, and cleared first when the content goes (see ~DesignContent).
     ItemList<CNet> nets;
     // Layoutkit's parts list, made on demand.
     PartsListSlot partsList;
@@ -65,7 +65,10 @@ struct DesignContent : DesignValues {
     DesignContent() = default;
     DesignContent(const DesignContent&) = delete;
     DesignContent& operator=(const DesignContent&) = delete;
-    ~DesignContent() { nets.Clear(); }
+    ~DesignContent() {
+        CNet::ContentTeardown teardown;  // the pads the nodes hold go next
+        nets.Clear();
+    }
 
     // Calls fn(index, list) for every top-level list, in the order of the
     // members above (built-in styles before the design's own).

@@ -139,8 +139,8 @@ public:
     }
 
 private:
-    T* InlineData() { return std::launder(reinterpret_cast<T*>(m_Inline)); }
-    const T* InlineData() const { return std::launder(reinterpret_cast<const T*>(m_Inline)); }
+    T* InlineData() { return reinterpret_cast<T*>(m_Inline); }
+    const T* InlineData() const { return reinterpret_cast<const T*>(m_Inline); }
     void Check(std::size_t i) const {
         if (i >= m_Size) throw std::out_of_range("InlineVector::at");
     }

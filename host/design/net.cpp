@@ -12,6 +12,7 @@ IMPLEMENT_DESIGN_ITEM(CNet, CDesignItem)
 namespace {
 
 bool g_IgnoreTrackChanges = false;
+thread_local int g_ContentTeardowns = 0;
 
 void Adopt(CDesignItem* owner, CDesignItem& item) {
     if (owner->GetDesign()) owner->GetDesign()->Adopt(item, owner);
@@ -39,7 +40,9 @@ CNode::CNode(const CNode& other)
       m_Connections(other.m_Connections),
       m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {}
 
-CNode::~CNode() { Detach(); }
+CNode::~CNode() {
+    if (!g_ContentTeardowns) Detach();
+}
 
 void CNode::Detach() {
     if (!m_pItem) return;
@@ -366,6 +369,10 @@ void CConnection::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
 
 // --- CNet -------------------------------------------------------------------
 
+CNet::ContentTeardown::ContentTeardown() { ++g_ContentTeardowns; }
+
+CNet::ContentTeardown::~ContentTeardown() { --g_ContentTeardowns; }
+
 CNet::~CNet() {
     // Connections go before the nodes they refer to.
     m_Connections.Clear();
@@ -393,6 +400,8 @@ CNode* CNet::AddNode(CNodeItem* item) {
     item->WillChange();
     node->m_pItem = item;
     item->m_pNode = node.get();
+    // Most nets join two items: room for both at once, not a second block.
+    if (m_Nodes.Count() == 0) m_Nodes.Reserve(2);
     CNode* stored = m_Nodes.Add(std::move(node));
     Adopt(this, *stored);
     return stored;

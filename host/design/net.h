@@ -283,6 +283,17 @@ public:
     void RemapReferences(const host::CloneMap& map) override;
     void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
 
+    // While one lives on this thread, nodes that go leave their items alone.
+    // Only for a design's whole content going at once: the items at its
+    // nodes go with it, so letting go of them one by one is wasted work.
+    class ContentTeardown {
+    public:
+        ContentTeardown();
+        ~ContentTeardown();
+        ContentTeardown(const ContentTeardown&) = delete;
+        ContentTeardown& operator=(const ContentTeardown&) = delete;
+    };
+
 private:
     CString m_Name;
     CNetClass* m_pClass = nullptr;

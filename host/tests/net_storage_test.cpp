@@ -227,3 +227,31 @@ TEST(TrackSegments, ARoutedConnectionsTrackCopiesWithTheDesignAndUndoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A design going as a whole skips letting its pads go one by one; that must
+// stay within it: nets deleted afterwards, here or in another design, still
+// free their pads for other nets.
+TEST(NetTeardown, OnlyAWholeDesignGoingSkipsFreeingItsPads) {
+    auto twoPins = [] {
+        auto b = std::make_unique<DesignBuilder>(DesignBuilder::Pcb());
+        b->RowSymbol("TWO", 2, 25400);
+        b->Part("P", "TWO");
+        b->Place("R1", "P", CPoint(0, 0));
+        b->Net("N", {Pin{"R1", 1}, Pin{"R1", 2}});
+        return b;
+    };
+    auto kept = twoPins();
+    twoPins().reset();  // a whole design goes
+    CDesign& d = kept->Design();
+    CPadItem* pad = d.FindComponentInstance("R1")->GetSymbolInstance(0)->FindPad(1);
+    ASSERT_NE(pad->GetNode(), nullptr);
+    d.DeleteNet(d.FindNet("N"));
+    EXPECT_EQ(pad->GetNode(), nullptr);
+    CNet* other = d.AddNet("M");
+    EXPECT_NE(other->AddNode(pad), nullptr);  // free for another net
+    EXPECT_EQ(pad->GetNet(), other);
+}
+
+}  // namespace

@@ -151,7 +151,13 @@ struct PlacementRow {
 
 class PlacementTableTest : public ::testing::TestWithParam<PlacementRow> {};
 
-// Placed as the transfer import places a part: moved, mirrored, then turned.
+// As the transfer import places a part: moved, mirrored, then turned.
+void PlaceAsImported(CSymbolInstance& s, const PlacementRow& row) {
+    s.Shift(CPoint(250000, -40000));
+    if (row.mirrored) s.Mirror(true, host::kUnsetPoint);
+    s.Rotate(CAngle(row.rotation));
+}
+
 TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
     const PlacementRow& row = GetParam();
     Rich r;
@@ -159,9 +165,7 @@ TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
     ASSERT_NE(r.instance, nullptr);
     CSymbolInstance* s = r.instance->GetSymbolInstance(row.gate);
     ASSERT_NE(s, nullptr);
-    s->Shift(CPoint(250000, -40000));
-    if (row.mirrored) s->Mirror(true, host::kUnsetPoint);
-    s->Rotate(CAngle(row.rotation));
+    PlaceAsImported(*s, row);
     const std::string text = Describe(*s);
     EXPECT_EQ(Digest(text), row.digest) << text;
 }
@@ -176,9 +180,7 @@ TEST_P(PlacementTableTest, UndoingThePlacementRestoresTheBuiltContent) {
     const std::string built = Describe(*s);
     CDesign& d = r.builder.Design();
     d.StartUndoLevel(1);
-    s->Shift(CPoint(250000, -40000));
-    if (row.mirrored) s->Mirror(true, host::kUnsetPoint);
-    s->Rotate(CAngle(row.rotation));
+    PlaceAsImported(*s, row);
     d.UndoCurrentLevel();
     s = d.FindComponentInstance("U1")->GetSymbolInstance(row.gate);
     EXPECT_EQ(Describe(*s), built);

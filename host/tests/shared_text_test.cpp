@@ -14,9 +14,17 @@ namespace {
 using host::SharedText;
 using host::testing::DesignBuilder;
 
+// Runs fn on a thread of its own: the texts a thread keeps at hand for reuse
+// are let go when it ends, so the counts after it are exact.
+template <class Fn>
+void OnItsOwnThread(Fn fn) {
+    std::thread thread(fn);
+    thread.join();
+}
+
 TEST(SharedTextTest, EqualTextsAreHeldOnceAndFreedWithTheirLastHolder) {
     const std::size_t before = SharedText::CountDistinct();
-    {
+    OnItsOwnThread([before] {
         SharedText a("shared-text-test-1");
         SharedText b(std::string("shared-text-test-") + "1");
         EXPECT_EQ(&a.Get(), &b.Get());
@@ -31,8 +39,35 @@ TEST(SharedTextTest, EqualTextsAreHeldOnceAndFreedWithTheirLastHolder) {
         EXPECT_EQ(SharedText::CountDistinct(), before + 2);
         c = a;
         d = SharedText();
-        EXPECT_EQ(SharedText::CountDistinct(), before + 1) << "the first text lost its last holder";
-    }
+        EXPECT_EQ(&d.Get(), &SharedText().Get());
+    });
+    EXPECT_EQ(SharedText::CountDistinct(), before);
+}
+
+// A holder that outlives the thread that made its text keeps it; a text
+// dropped by every holder and set again is made anew. Texts are set only on
+// threads of their own here: the test's thread keeps texts of its own at hand.
+TEST(SharedTextTest, TextsLiveAsLongAsTheirLastHolderOnAnyThread) {
+    const std::size_t before = SharedText::CountDistinct();
+    SharedText kept;
+    OnItsOwnThread([&kept] {
+        SharedText made("shared-text-test-3");
+        kept = made;
+        for (int i = 0; i < 10; ++i) SharedText other("shared-text-test-other-" + std::to_string(i));
+    });
+    EXPECT_EQ(kept.Get(), "shared-text-test-3");
+    EXPECT_EQ(SharedText::CountDistinct(), before + 1);
+    OnItsOwnThread([&kept] {
+        SharedText again(std::string_view("shared-text-test-3"));
+        EXPECT_EQ(&again.Get(), &kept.Get());
+    });
+    kept = SharedText();
+    EXPECT_EQ(SharedText::CountDistinct(), before);
+    OnItsOwnThread([before] {
+        SharedText anew("shared-text-test-3");
+        EXPECT_EQ(anew.Get(), "shared-text-test-3");
+        EXPECT_EQ(SharedText::CountDistinct(), before + 1);
+    });
     EXPECT_EQ(SharedText::CountDistinct(), before);
 }
 
@@ -50,17 +85,21 @@ TEST(SharedTextTest, EmptyAndEmbeddedNulTextsKeepTheirLength) {
 
 TEST(SharedTextTest, HoldersOnManyThreadsCountRight) {
     const std::size_t before = SharedText::CountDistinct();
+    SharedText shared;
+    OnItsOwnThread([&shared] { shared.Set("shared-text-thread-0"); });
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
+        threads.emplace_back([&shared] {
             std::vector<SharedText> held;
             for (int i = 0; i < 2000; ++i) {
+                held.push_back(shared);
                 held.emplace_back("shared-text-thread-" + std::to_string(i % 7));
                 if (i % 3 == 0) held.erase(held.begin());
             }
         });
     for (std::thread& t : threads) t.join();
-    EXPECT_EQ(SharedText::CountDistinct(), before);
+    EXPECT_EQ(SharedText::CountDistinct(), before + 1);
+    EXPECT_EQ(shared.Get(), "shared-text-thread-0");
 }
 
 // Two pads made with the same pin texts stay apart when one is renamed, and

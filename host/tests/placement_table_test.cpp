@@ -149,7 +149,16 @@ struct PlacementRow {
     std::uint64_t digest;
 };
 
-class PlacementTableTest : public ::testing::TestWithParam<PlacementRow> {};
+class PlacementTableTest : public ::testing::TestWithParam<PlacementRow> {
+protected:
+    void SetUp() override {
+        MakeRich(m_Rich);
+        ASSERT_NE(m_Rich.instance, nullptr);
+        ASSERT_NE(Symbol(), nullptr);
+    }
+    CSymbolInstance* Symbol() const { return m_Rich.instance->GetSymbolInstance(GetParam().gate); }
+    Rich m_Rich;
+};
 
 // As the transfer import places a part: moved, mirrored, then turned.
 void PlaceAsImported(CSymbolInstance& s, const PlacementRow& row) {
@@ -160,11 +169,7 @@ void PlaceAsImported(CSymbolInstance& s, const PlacementRow& row) {
 
 TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
     const PlacementRow& row = GetParam();
-    Rich r;
-    MakeRich(r);
-    ASSERT_NE(r.instance, nullptr);
-    CSymbolInstance* s = r.instance->GetSymbolInstance(row.gate);
-    ASSERT_NE(s, nullptr);
+    CSymbolInstance* s = Symbol();
     PlaceAsImported(*s, row);
     const std::string text = Describe(*s);
     EXPECT_EQ(Digest(text), row.digest) << text;
@@ -173,12 +178,9 @@ TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
 // Undoing a placement gives the content as it was built, exactly.
 TEST_P(PlacementTableTest, UndoingThePlacementRestoresTheBuiltContent) {
     const PlacementRow& row = GetParam();
-    Rich r;
-    MakeRich(r);
-    ASSERT_NE(r.instance, nullptr);
-    CSymbolInstance* s = r.instance->GetSymbolInstance(row.gate);
+    CSymbolInstance* s = Symbol();
     const std::string built = Describe(*s);
-    CDesign& d = r.builder.Design();
+    CDesign& d = m_Rich.builder.Design();
     d.StartUndoLevel(1);
     PlaceAsImported(*s, row);
     d.UndoCurrentLevel();

@@ -211,8 +211,8 @@ CComponentInstance* CDesign::AddComponentInstance(const char* name, const char* 
     auto instance = std::make_unique<CComponentInstance>();
     instance->m_Name = name;
     instance->m_pComponent = component;
-    instance->m_Package = package && *package ? CString(package) : component->GetPackage();
-    instance->m_Value = value;
+    instance->m_Package.Set(package && *package ? std::string_view(package) : component->GetPackage().view());
+    instance->m_Value.Set(value ? value : "");
     for (const auto& [gate, symbol] : drawings) {
         auto symbolInstance = std::make_unique<CSymbolInstance>();
         symbolInstance->m_pComponentInstance = instance.get();

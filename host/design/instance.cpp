@@ -42,7 +42,9 @@ CPadStyle* CPadInstance::GetStyle() const {
     return m_pSourcePad ? m_pSourcePad->GetStyle() : nullptr;
 }
 
-bool CPadInstance::IsInternallyConnected() const { return CGatePin::SplitMultiplePins(m_PinNumber).size() > 1; }
+bool CPadInstance::IsInternallyConnected() const {
+    return CGatePin::SplitMultiplePins(GetPinNum()).size() > 1;
+}
 
 void CPadInstance::SetPosition(const CPoint& p) {
     WillChange();
@@ -106,10 +108,10 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
                 pin = source->GetNumber() - 1;
         }
         if (pin >= 0) {
-            pad->m_PinNumber = gate->GetPinNum(pin);
-            pad->m_PinName = gate->GetPinName(pin);
+            pad->m_PinNumber.Set(gate->GetPinNum(pin).view());
+            pad->m_PinName.Set(gate->GetPinName(pin).view());
         } else {
-            pad->m_PinNumber = std::to_string(source->GetNumber());
+            pad->m_PinNumber.Set(std::to_string(source->GetNumber()));
         }
         POSITION vpos;
         for (const CValuePosition* v = source->FirstValuePosition(vpos); v; v = source->NextValuePosition(vpos))

@@ -5,6 +5,7 @@
 // follows its placement (mirror, rotation, position).
 #include "design/component.h"
 #include "design/graphics.h"
+#include "design/shared_text.h"
 #include "design/transform.h"
 
 class CComponentInstance;
@@ -28,15 +29,15 @@ public:
         m_pOwnStyle = style;
     }
     int GetTerminalNumber() const { return m_TerminalNumber; }
-    const CString& GetPinNum() const { return m_PinNumber; }
+    const CString& GetPinNum() const { return m_PinNumber.Get(); }
     void SetPinNum(const char* number) {
         WillChange();
-        m_PinNumber = number;
+        m_PinNumber.Set(number ? number : "");
     }
-    const CString& GetPinName() const { return m_PinName; }
+    const CString& GetPinName() const { return m_PinName.Get(); }
     void SetPinName(const char* name) {
         WillChange();
-        m_PinName = name;
+        m_PinName.Set(name ? name : "");
     }
     // The pin number names more than one pin joined inside the part.
     bool IsInternallyConnected() const;
@@ -49,13 +50,15 @@ public:
 private:
     friend class CSymbolInstance;
     friend class CDesign;
+    // The flag and number first: they fill the pad item's tail.
+    bool m_bMoved = false;
+    int m_TerminalNumber = 0;
     CSymbolInstance* m_pSymbolInstance = nullptr;
     CFreePad* m_pSourcePad = nullptr;
     CPadStyle* m_pOwnStyle = nullptr;
-    int m_TerminalNumber = 0;
-    CString m_PinNumber;
-    CString m_PinName;
-    bool m_bMoved = false;
+    // Pin texts repeat across the parts of a board: held once.
+    host::SharedText m_PinNumber;
+    host::SharedText m_PinName;
 };
 
 class CSymbolInstance : public CDesignItem {
@@ -149,15 +152,15 @@ public:
     const CString& GetName() const { return m_Name; }
     void SetName(const char* name);
     CComponent* GetComponent() const { return m_pComponent; }
-    const CString& GetPackage() const { return m_Package; }
+    const CString& GetPackage() const { return m_Package.Get(); }
     void SetPackage(const char* package) {
         WillChange();
-        m_Package = package;
+        m_Package.Set(package ? package : "");
     }
-    const CString& GetValueText() const { return m_Value; }
+    const CString& GetValueText() const { return m_Value.Get(); }
     void SetValueText(const char* value) {
         WillChange();
-        m_Value = value;
+        m_Value.Set(value ? value : "");
     }
 
     // Four display switches of the instance's name text.
@@ -184,8 +187,9 @@ private:
     friend class CDesign;
     CString m_Name;
     CComponent* m_pComponent = nullptr;
-    CString m_Package;
-    CString m_Value;
+    // Packages and values repeat across the parts of a board: held once.
+    host::SharedText m_Package;
+    host::SharedText m_Value;
     bool m_NameDisplayed[4] = {true, false, false, false};
     host::ItemList<CSymbolInstance> m_SymbolInstances;
 };

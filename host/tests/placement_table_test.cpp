@@ -149,19 +149,28 @@ struct PlacementRow {
     std::uint64_t digest;
 };
 
-class PlacementTableTest : public ::testing::TestWithParam<PlacementRow> {};
+class PlacementTableTest : public ::testing::TestWithParam<PlacementRow> {
+protected:
+    void SetUp() override {
+        MakeRich(m_Rich);
+        ASSERT_NE(m_Rich.instance, nullptr);
+        ASSERT_NE(Symbol(), nullptr);
+    }
+    CSymbolInstance* Symbol() const { return m_Rich.instance->GetSymbolInstance(GetParam().gate); }
+    Rich m_Rich;
+};
 
-// Placed as the transfer import places a part: moved, mirrored, then turned.
+// As the transfer import places a part: moved, mirrored, then turned.
+void PlaceAsImported(CSymbolInstance& s, const PlacementRow& row) {
+    s.Shift(CPoint(250000, -40000));
+    if (row.mirrored) s.Mirror(true, host::kUnsetPoint);
+    s.Rotate(CAngle(row.rotation));
+}
+
 TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
     const PlacementRow& row = GetParam();
-    Rich r;
-    MakeRich(r);
-    ASSERT_NE(r.instance, nullptr);
-    CSymbolInstance* s = r.instance->GetSymbolInstance(row.gate);
-    ASSERT_NE(s, nullptr);
-    s->Shift(CPoint(250000, -40000));
-    if (row.mirrored) s->Mirror(true, host::kUnsetPoint);
-    s->Rotate(CAngle(row.rotation));
+    CSymbolInstance* s = Symbol();
+    PlaceAsImported(*s, row);
     const std::string text = Describe(*s);
     EXPECT_EQ(Digest(text), row.digest) << text;
 }
@@ -169,16 +178,11 @@ TEST_P(PlacementTableTest, PlacedContentIsWhereItAlwaysWas) {
 // Undoing a placement gives the content as it was built, exactly.
 TEST_P(PlacementTableTest, UndoingThePlacementRestoresTheBuiltContent) {
     const PlacementRow& row = GetParam();
-    Rich r;
-    MakeRich(r);
-    ASSERT_NE(r.instance, nullptr);
-    CSymbolInstance* s = r.instance->GetSymbolInstance(row.gate);
+    CSymbolInstance* s = Symbol();
     const std::string built = Describe(*s);
-    CDesign& d = r.builder.Design();
+    CDesign& d = m_Rich.builder.Design();
     d.StartUndoLevel(1);
-    s->Shift(CPoint(250000, -40000));
-    if (row.mirrored) s->Mirror(true, host::kUnsetPoint);
-    s->Rotate(CAngle(row.rotation));
+    PlaceAsImported(*s, row);
     d.UndoCurrentLevel();
     s = d.FindComponentInstance("U1")->GetSymbolInstance(row.gate);
     EXPECT_EQ(Describe(*s), built);

@@ -126,9 +126,10 @@ CNet* CNetNameIndex::Find(const CDesign& design, const CString& name) {
 }
 
 void CNetNameIndex::NoteAdded(const CDesign& design, CNet* net) {
+    // Names found as they are never need the table: it is built by the
+    // first lookup that does, and kept up from then on.
     if (&design != m_pDesign || design.CountNets() != m_Count + 1) {
         Forget();
-        Sync(design);
         return;
     }
     Note(net);

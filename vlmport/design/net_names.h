@@ -23,13 +23,15 @@ CNet* FindNetByFileName(const CDesign& design, const CString& name);
 // FindNetByFileName by lookup instead of a walk over every net for every
 // name: only nets whose names hold blanks (whose file names depend on the
 // other nets) are looked at one by one. A net added through the caller is
-// noted; a design whose net count changed otherwise is read afresh.
+// noted; a design whose net count changed otherwise is read afresh. Until a
+// name is not found as it is, there is no table.
 class CNetNameIndex {
 public:
     CNet* Find(const CDesign& design, const CString& name);
     // A net just added last to the design.
     void NoteAdded(const CDesign& design, CNet* net);
     void Forget();
+    bool IsBuilt() const { return m_pDesign != nullptr; }
 
 private:
     // A net without blanks, by the low bits of the hash of its name in small

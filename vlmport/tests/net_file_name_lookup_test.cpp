@@ -108,5 +108,29 @@ TEST(NetFileNameLookupTest, MissesEndWhenEveryNetHasBlanksOrNoneAreThere) {
     EXPECT_EQ(wrapper.FindNetByFileName(""), nullptr);
 }
 
+// The table is built only once a name is not found as it is, then kept up
+// with the nets added through it, and read afresh after nets added behind
+// its back.
+TEST(NetFileNameLookupTest, TableIsBuiltByTheFirstMissAndKeptUpAfter) {
+    CPcbDesign design;
+    CNetNameIndex index;
+    for (const char* name : {"A", "b c"}) index.NoteAdded(design, design.AddNet(name));
+    EXPECT_EQ(index.Find(design, "A")->GetName(), "A");
+    EXPECT_FALSE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "a")->GetName(), "A");
+    EXPECT_TRUE(index.IsBuilt());
+    index.NoteAdded(design, design.AddNet("Dd"));
+    EXPECT_TRUE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "DD")->GetName(), "Dd");
+    EXPECT_EQ(index.Find(design, "B_C")->GetName(), "b c");
+    design.AddNet("b_c");  // behind its back: "b c" now goes as "b_c_"
+    index.NoteAdded(design, design.AddNet("E"));
+    EXPECT_FALSE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "B_C")->GetName(), "b_c");
+    EXPECT_EQ(index.Find(design, "B_C_")->GetName(), "b c");
+    EXPECT_EQ(index.Find(design, "e")->GetName(), "E");
+    EXPECT_TRUE(index.IsBuilt());
+}
+
 }  // namespace
 }  // namespace vlmport

@@ -2,14 +2,27 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
 
 #include "design/design.h"
 
 namespace vlmport {
 namespace {
 
-std::size_t HashOf(std::string_view folded) { return std::hash<std::string_view>()(folded); }
+std::uint32_t HashOf(std::string_view folded) {
+    return static_cast<std::uint32_t>(std::hash<std::string_view>()(folded));
+}
+
+char Folded(char ch) { return ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch; }
+
+// Whether the name in small letters is `folded`.
+bool FoldsTo(std::string_view name, std::string_view folded) {
+    if (name.size() != folded.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (Folded(name[i]) != folded[i]) return false;
+    return true;
+}
+
+constexpr std::size_t kMinSlots = 16;
 
 }  // namespace
 
@@ -30,8 +43,8 @@ void CNetNameIndex::Forget() {
     m_pDesign = nullptr;
     m_Count = -1;
     m_NextOrder = 0;
-    m_Plain.release();
-    m_Folded = {};
+    m_Plain = {};
+    m_PlainCount = 0;
     m_Blanked.clear();
 }
 
@@ -39,41 +52,57 @@ void CNetNameIndex::Forget() {
 // takes them: ASCII only.
 std::string_view CNetNameIndex::Fold(const CString& name) {
     m_Probe.assign(name.view());
-    for (char& ch : m_Probe)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    for (char& ch : m_Probe) ch = Folded(ch);
     return m_Probe;
 }
 
-std::string_view CNetNameIndex::NameOf(const NameRef& ref) const {
-    return std::string_view(m_Folded).substr(ref.offset, ref.length);
+CNetNameIndex::Slot& CNetNameIndex::SlotOf(std::string_view folded, std::uint32_t hash) {
+    const std::size_t mask = m_Plain.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        Slot& slot = m_Plain[at];
+        if (!slot.net || (slot.hash == hash && FoldsTo(slot.net->GetName().view(), folded))) return slot;
+    }
+}
+
+void CNetNameIndex::Reserve(std::size_t count) {
+    std::size_t slots = kMinSlots;
+    while (4 * slots < 5 * count) slots *= 2;
+    if (slots > m_Plain.size()) Rehash(slots);
+}
+
+void CNetNameIndex::Rehash(std::size_t slots) {
+    std::vector<Slot> old(slots);
+    old.swap(m_Plain);
+    const std::size_t mask = slots - 1;
+    for (const Slot& slot : old) {
+        if (!slot.net) continue;
+        std::size_t at = slot.hash & mask;
+        while (m_Plain[at].net) at = (at + 1) & mask;
+        m_Plain[at] = slot;
+    }
 }
 
 void CNetNameIndex::Note(CNet* net) {
-    const std::size_t order = m_NextOrder++;
+    const std::uint32_t order = m_NextOrder++;
     if (net->GetName().Find(' ') >= 0) {
         m_Blanked.emplace_back(order, net);
         return;
     }
+    Reserve(m_PlainCount + 1);
     const std::string_view folded = Fold(net->GetName());
-    const std::size_t hash = HashOf(folded);
+    const std::uint32_t hash = HashOf(folded);
+    Slot& slot = SlotOf(folded, hash);
     // The first net of a name keeps it.
-    if (m_Plain.findIf(hash, [&](const NameRef& ref) { return NameOf(ref) == folded; })) return;
-    // Past what a name's place can say, a net is looked at one by one like
-    // those with blanks, which finds it all the same.
-    if (m_Folded.size() + folded.size() > std::numeric_limits<std::uint32_t>::max()) {
-        m_Blanked.emplace_back(order, net);
-        return;
-    }
-    const NameRef ref{static_cast<std::uint32_t>(m_Folded.size()), static_cast<std::uint32_t>(folded.size())};
-    m_Folded.append(folded);
-    m_Plain.insertNew(hash, ref, std::make_pair(order, net));
+    if (slot.net) return;
+    slot = Slot{hash, order, net};
+    ++m_PlainCount;
 }
 
 void CNetNameIndex::Sync(const CDesign& design) {
     if (&design == m_pDesign && design.CountNets() == m_Count) return;
     Forget();
     m_pDesign = &design;
-    m_Plain.reserve(static_cast<std::size_t>(design.CountNets()));
+    Reserve(static_cast<std::size_t>(design.CountNets()));
     POSITION pos = nullptr;
     for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) Note(net);
     m_Count = design.CountNets();
@@ -82,10 +111,10 @@ void CNetNameIndex::Sync(const CDesign& design) {
 CNet* CNetNameIndex::Find(const CDesign& design, const CString& name) {
     if (CNet* net = design.FindNet(name)) return net;
     Sync(design);
-    std::pair<std::size_t, CNet*> best{SIZE_MAX, nullptr};
+    std::pair<std::uint32_t, CNet*> best{UINT32_MAX, nullptr};
     const std::string_view folded = Fold(name);
-    if (const auto* plain = m_Plain.findIf(HashOf(folded), [&](const NameRef& ref) { return NameOf(ref) == folded; }))
-        best = *plain;
+    if (!m_Plain.empty())
+        if (const Slot& slot = SlotOf(folded, HashOf(folded)); slot.net) best = {slot.order, slot.net};
     for (const auto& [order, net] : m_Blanked) {
         if (order > best.first) break;
         if (FileNetName(design, net->GetName()).CompareNoCase(name) == 0) {
@@ -97,9 +126,10 @@ CNet* CNetNameIndex::Find(const CDesign& design, const CString& name) {
 }
 
 void CNetNameIndex::NoteAdded(const CDesign& design, CNet* net) {
+    // Names found as they are never need the table: it is built by the
+    // first lookup that does, and kept up from then on.
     if (&design != m_pDesign || design.CountNets() != m_Count + 1) {
         Forget();
-        Sync(design);
         return;
     }
     Note(net);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "afx/string.h"
-#include "flat_table.h"
 
 class CDesign;
 class CNet;
@@ -24,40 +23,46 @@ CNet* FindNetByFileName(const CDesign& design, const CString& name);
 // FindNetByFileName by lookup instead of a walk over every net for every
 // name: only nets whose names hold blanks (whose file names depend on the
 // other nets) are looked at one by one. A net added through the caller is
-// noted; a design whose net count changed otherwise is read afresh.
+// noted; a design whose net count changed otherwise is read afresh. Until a
+// name is not found as it is, there is no table.
 class CNetNameIndex {
 public:
     CNet* Find(const CDesign& design, const CString& name);
     // A net just added last to the design.
     void NoteAdded(const CDesign& design, CNet* net);
     void Forget();
+    bool IsBuilt() const { return m_pDesign != nullptr; }
 
 private:
-    // A name in m_Folded.
-    struct NameRef {
-        std::uint32_t offset = 0;
-        std::uint32_t length = 0;
+    // A net without blanks, by the low bits of the hash of its name in small
+    // letters: 16 bytes, as there is one for every net of a design. The name
+    // is the net's own, so it is not kept twice.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t order = 0;  // its place in the design's order
+        CNet* net = nullptr;      // null: free
     };
-    // The table is used only through findIf and insertNew, which are given
-    // the hash: it has no hash of its own.
-    struct NoHash {};
 
     void Sync(const CDesign& design);
     void Note(CNet* net);
     // The name in small letters, in m_Probe.
     std::string_view Fold(const CString& name);
-    std::string_view NameOf(const NameRef& ref) const;
+    // The slot of the net without blanks whose name is `folded` in any case,
+    // else the free slot where it would go.
+    Slot& SlotOf(std::string_view folded, std::uint32_t hash);
+    // Makes room for that many nets without blanks.
+    void Reserve(std::size_t count);
+    void Rehash(std::size_t slots);
 
     const CDesign* m_pDesign = nullptr;
     int m_Count = -1;
-    std::size_t m_NextOrder = 0;
-    // Nets without blanks by their name in small letters: the first in the
-    // design's order, with its place. The names stand one after another in
-    // m_Folded.
-    CFlatTable<NameRef, std::pair<std::size_t, CNet*>, NoHash> m_Plain;
-    std::string m_Folded;
+    std::uint32_t m_NextOrder = 0;
+    // The first net of each name in the design's order (open addressing,
+    // linear probing; a power of two slots, at most four fifths used).
+    std::vector<Slot> m_Plain;
+    std::size_t m_PlainCount = 0;
     std::string m_Probe;
-    std::vector<std::pair<std::size_t, CNet*>> m_Blanked;
+    std::vector<std::pair<std::uint32_t, CNet*>> m_Blanked;
 };
 
 }  // namespace vlmport

@@ -167,6 +167,8 @@ bool CVLMDesign::AddRoutedRuns(CNet* net, const std::vector<RoutedSegment>& segm
             for (CTrackSegment& piece : pieces) piece.Reverse();
         }
         track->Start(pieces.front().GetStart());
+        // Grown one by one, the list would double its way there.
+        track->Segments().reserve(pieces.size());
         for (const CTrackSegment& piece : pieces) track->AddSegment(piece);
         m_NetIndex.NoteTrack(*track);
         made.push_back({connection, outcome, &run});

@@ -2,6 +2,9 @@
 // function find what a walk over the nets finds.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "design/design.h"
 #include "net_names.h"
 #include "vlm_design.h"
@@ -38,6 +41,95 @@ TEST(NetFileNameLookupTest, FindsWhatTheFileNameWalkFinds) {
     EXPECT_EQ(wrapper.FindNetByFileName("DATA")->GetName(), "Data");
     design.AddNet("Clock_In");  // added behind the wrapper's back
     expectSame();
+}
+
+// Enough nets that the lookup's table grows several times on the way, among
+// them names that differ only in case (the first in the design's order is
+// found), names that differ only in length, and nets with blanks between
+// them; some are added behind the wrapper's back.
+TEST(NetFileNameLookupTest, FindsTheFirstOfEachNameAsTheTableGrows) {
+    CPcbDesign design;
+    CVLMDesign wrapper(&design);
+    std::vector<CString> queries;
+    for (int i = 0; i < 120; ++i) {
+        const CString number(std::to_string(i).c_str());
+        const CString base = "net" + number;
+        const CString upper = "NET" + number;
+        const CString mixed = "Net" + number;
+        switch (i % 5) {
+        case 0:  // the name in capitals comes first
+            wrapper.AddNet(upper);
+            wrapper.AddNet(base);
+            break;
+        case 1:  // a net with blanks of the same file name comes first
+            wrapper.AddNet(base + " x");
+            wrapper.AddNet(upper + "_X");
+            break;
+        case 2:  // added behind the wrapper's back
+            design.AddNet(base);
+            break;
+        case 3:  // a longer name beside a shorter
+            wrapper.AddNet(base + "0");
+            wrapper.AddNet(upper);
+            break;
+        default:
+            wrapper.AddNet(base);
+        }
+        for (const char* suffix : {"", "0", "_x", "_X", "_x_"}) {
+            queries.push_back(base + suffix);
+            queries.push_back(upper + suffix);
+            queries.push_back(mixed + suffix);
+        }
+    }
+    queries.emplace_back("net");
+    queries.emplace_back("Net3000");
+    for (const CString& query : queries) {
+        SCOPED_TRACE(query.view());
+        const CNet* expected = WalkByFileName(design, query);
+        EXPECT_EQ(wrapper.FindNetByFileName(query), expected);
+        EXPECT_EQ(FindNetByFileName(design, query), expected);
+    }
+    EXPECT_EQ(wrapper.FindNetByFileName("Net0")->GetName(), "NET0");
+    EXPECT_EQ(wrapper.FindNetByFileName("NET1_x")->GetName(), "net1 x");
+    EXPECT_EQ(wrapper.FindNetByFileName("Net3")->GetName(), "NET3");
+    EXPECT_EQ(wrapper.FindNetByFileName("Net30")->GetName(), "net30");
+    EXPECT_EQ(wrapper.FindNetByFileName("net3000"), nullptr);
+}
+
+// A lookup that finds nothing among many nets ends (the table always has a
+// free slot), and an empty name is found only as a net's own.
+TEST(NetFileNameLookupTest, MissesEndWhenEveryNetHasBlanksOrNoneAreThere) {
+    CPcbDesign design;
+    CVLMDesign wrapper(&design);
+    EXPECT_EQ(wrapper.FindNetByFileName("a"), nullptr);
+    for (int i = 0; i < 40; ++i) wrapper.AddNet("a " + CString(std::to_string(i).c_str()));
+    EXPECT_EQ(wrapper.FindNetByFileName("a"), nullptr);
+    EXPECT_EQ(wrapper.FindNetByFileName("A_7")->GetName(), "a 7");
+    EXPECT_EQ(wrapper.FindNetByFileName(""), nullptr);
+}
+
+// The table is built only once a name is not found as it is, then kept up
+// with the nets added through it, and read afresh after nets added behind
+// its back.
+TEST(NetFileNameLookupTest, TableIsBuiltByTheFirstMissAndKeptUpAfter) {
+    CPcbDesign design;
+    CNetNameIndex index;
+    for (const char* name : {"A", "b c"}) index.NoteAdded(design, design.AddNet(name));
+    EXPECT_EQ(index.Find(design, "A")->GetName(), "A");
+    EXPECT_FALSE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "a")->GetName(), "A");
+    EXPECT_TRUE(index.IsBuilt());
+    index.NoteAdded(design, design.AddNet("Dd"));
+    EXPECT_TRUE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "DD")->GetName(), "Dd");
+    EXPECT_EQ(index.Find(design, "B_C")->GetName(), "b c");
+    design.AddNet("b_c");  // behind its back: "b c" now goes as "b_c_"
+    index.NoteAdded(design, design.AddNet("E"));
+    EXPECT_FALSE(index.IsBuilt());
+    EXPECT_EQ(index.Find(design, "B_C")->GetName(), "b_c");
+    EXPECT_EQ(index.Find(design, "B_C_")->GetName(), "b c");
+    EXPECT_EQ(index.Find(design, "e")->GetName(), "E");
+    EXPECT_TRUE(index.IsBuilt());
 }
 
 }  // namespace

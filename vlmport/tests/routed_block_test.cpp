@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "design/design.h"
@@ -219,6 +220,28 @@ TEST(RoutedBlockTest, PathsThatMeetThingsOnTheirWayMatchOneByOne) {
                {Path(points, 0), Path({points[3], CPoint(100, 300), CPoint(200, 300), CPoint(300, 300)}, 0)}, true);
     // The same path again: every segment is there already.
     ExpectSame("again", {a, b}, {Path(points, 0), Path(points, 0)}, true);
+}
+
+// A run built at once takes its segment list at its size instead of
+// doubling it on the way (most of a large board's tracks are such runs).
+TEST(RoutedBlockTest, RunsBuiltAtOnceHoldTheirSegmentsWithoutSpareRoom) {
+    for (int length : {3, 5, 20}) {
+        SCOPED_TRACE(length);
+        Board board;
+        CLayer* all = board.design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        const std::vector<CPoint> points = Column(0, 0, length * 100);
+        for (const CPoint& at : {points.front(), points.back()})
+            board.wrapper.AddNode(board.net, board.design.AddPad(board.padStyle, at, all));
+        board.wrapper.AddRoutedBlock(board.net, board.Segments(Path(points, 0)), true);
+        POSITION pos = nullptr;
+        CConnection* connection = board.net->FirstConnection(pos);
+        ASSERT_NE(connection, nullptr);
+        ASSERT_EQ(board.net->NextConnection(pos), nullptr);
+        ASSERT_NE(connection->GetTrack(), nullptr);
+        const CTrack::SegmentList& list = std::as_const(*connection->GetTrack()).Segments();
+        EXPECT_EQ(list.size(), static_cast<std::size_t>(length));
+        EXPECT_EQ(list.capacity(), list.size());
+    }
 }
 
 }  // namespace

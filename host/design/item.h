@@ -216,14 +216,42 @@ private:
     friend struct host::UndoLevel;
     template <class>
     friend class host::ItemList;
+    // The value positions of an item in the order they were added. The first
+    // sits in the block itself (an item seldom has more, and so one block is
+    // made instead of a block and a list node); the rest follow in a singly
+    // linked list. A position's place stays put while others are added, as
+    // callers hold them.
+    class ValuePositions {
+    public:
+        int Count() const;
+        // Null past the last one.
+        CValuePosition* At(std::size_t index);
+        // Adds a position after the last one.
+        CValuePosition& Append(int kind);
+        // Becomes a copy of `from`, assigning over the positions it has so
+        // that their places stay valid.
+        void AssignFrom(const ValuePositions& from);
+        void Clear();
+        bool Empty() const { return !m_bFirstUsed; }
+        template <class Fn>
+        void ForEach(Fn&& fn) {
+            if (!m_bFirstUsed) return;
+            fn(m_First);
+            for (CValuePosition& v : m_More) fn(v);
+        }
+
+    private:
+        CValuePosition m_First;
+        bool m_bFirstUsed = false;  // m_More is empty while this is false
+        std::forward_list<CValuePosition> m_More;
+    };
     // Attributes and value positions live in the holder's rare block (made
-    // on first use, with the workspace values): most items have none. The
-    // lists are singly linked, as an item has a few of each at most: a
-    // value's place stays put while others are added or deleted, as callers
-    // hold them.
+    // on first use, with the workspace values): most items have none.
+    // Attributes are singly linked, as an item has a few at most: one keeps
+    // its place while others are added or deleted, as callers hold them.
     struct Extras : RareData {
         std::forward_list<CAttribute> attributes;
-        std::forward_list<CValuePosition> valuePositions;
+        ValuePositions valuePositions;
     };
     std::unique_ptr<RareData> NewRareData() const final { return std::make_unique<Extras>(); }
     Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }

@@ -92,7 +92,8 @@ CDesignItem::CDesignItem(const CDesignItem& other)
     CopyExtras(other);
 }
 
-CDesignItem::~CDesignItem() = default;
+// The block was made as Extras (NewRareData) and goes as one.
+CDesignItem::~CDesignItem() { delete static_cast<Extras*>(ReleaseRareData()); }
 
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
@@ -134,40 +135,39 @@ int CountOf(const std::forward_list<T>& list) {
 }  // namespace
 
 int CDesignItem::ValuePositions::Count() const {
-    return m_bFirstUsed ? 1 + CountOf(m_More) : 0;
+    return FirstUsed() ? 1 + CountOf(m_More) : 0;
 }
 
 CValuePosition* CDesignItem::ValuePositions::At(std::size_t index) {
-    if (!m_bFirstUsed) return nullptr;
+    if (!FirstUsed()) return nullptr;
     if (index == 0) return &m_First;
     auto it = m_More.begin();
     for (std::size_t i = 1; i < index && it != m_More.end(); ++i) ++it;
     return it == m_More.end() ? nullptr : &*it;
 }
 
-CValuePosition& CDesignItem::ValuePositions::Append(int kind) {
-    if (m_bFirstUsed) return ::Append(m_More, kind);
+CValuePosition& CDesignItem::ValuePositions::Append(int kind, const CDesignItem* owner) {
     // A first position cleared before keeps its place but none of its values.
-    std::construct_at(&m_First, kind);
-    m_bFirstUsed = true;
-    return m_First;
+    CValuePosition& made = FirstUsed() ? ::Append(m_More, kind) : *std::construct_at(&m_First, kind);
+    made.m_pOwner = owner;
+    return made;
 }
 
-void CDesignItem::ValuePositions::AssignFrom(const ValuePositions& from) {
-    if (!from.m_bFirstUsed) {
+void CDesignItem::ValuePositions::AssignFrom(const ValuePositions& from, const CDesignItem* owner) {
+    if (!from.FirstUsed()) {
         Clear();
         return;
     }
-    if (m_bFirstUsed)
+    if (FirstUsed())
         m_First = from.m_First;
     else
         std::construct_at(&m_First, from.m_First);
-    m_bFirstUsed = true;
     AssignInPlace(m_More, from.m_More);
+    ForEach([owner](CValuePosition& v) { v.m_pOwner = owner; });
 }
 
 void CDesignItem::ValuePositions::Clear() {
-    m_bFirstUsed = false;
+    m_First.m_pOwner = nullptr;
     m_More.clear();
 }
 
@@ -183,8 +183,7 @@ void CDesignItem::CopyExtras(const CDesignItem& other) {
     }
     if (!to) to = &MakeExtras();
     AssignInPlace(to->attributes, from->attributes);
-    to->valuePositions.AssignFrom(from->valuePositions);
-    to->valuePositions.ForEach([this](CValuePosition& v) { v.m_pOwner = this; });
+    to->valuePositions.AssignFrom(from->valuePositions, this);
 }
 
 int CDesignItem::CountAttributes() const {
@@ -276,9 +275,7 @@ CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
     }
     if (!create) return nullptr;
     WillChange();
-    CValuePosition& made = MakeExtras().valuePositions.Append(kind);
-    made.m_pOwner = this;
-    return &made;
+    return &MakeExtras().valuePositions.Append(kind, this);
 }
 
 const CValuePosition* CDesignItem::FindValuePosition(int kind) const {

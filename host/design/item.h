@@ -226,23 +226,25 @@ private:
         int Count() const;
         // Null past the last one.
         CValuePosition* At(std::size_t index);
-        // Adds a position after the last one.
-        CValuePosition& Append(int kind);
-        // Becomes a copy of `from`, assigning over the positions it has so
-        // that their places stay valid.
-        void AssignFrom(const ValuePositions& from);
+        // Adds a position of owner after the last one.
+        CValuePosition& Append(int kind, const CDesignItem* owner);
+        // Becomes a copy of `from` with positions of owner, assigning over
+        // the positions it has so that their places stay valid.
+        void AssignFrom(const ValuePositions& from, const CDesignItem* owner);
         void Clear();
-        bool Empty() const { return !m_bFirstUsed; }
+        bool Empty() const { return !FirstUsed(); }
         template <class Fn>
         void ForEach(Fn&& fn) {
-            if (!m_bFirstUsed) return;
+            if (!FirstUsed()) return;
             fn(m_First);
             for (CValuePosition& v : m_More) fn(v);
         }
 
     private:
+        // A position in use always has its owner; m_More is empty while the
+        // first is unused.
+        bool FirstUsed() const { return m_First.m_pOwner != nullptr; }
         CValuePosition m_First;
-        bool m_bFirstUsed = false;  // m_More is empty while this is false
         std::forward_list<CValuePosition> m_More;
     };
     // Attributes and value positions live in the holder's rare block (made
@@ -253,7 +255,7 @@ private:
         std::forward_list<CAttribute> attributes;
         ValuePositions valuePositions;
     };
-    std::unique_ptr<RareData> NewRareData() const final { return std::make_unique<Extras>(); }
+    RareData* NewRareData() const final { return new Extras; }
     Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }
     Extras& MakeExtras() { return static_cast<Extras&>(MakeRareData()); }
     void CopyExtras(const CDesignItem& other);

@@ -256,6 +256,30 @@ TEST_F(RareDataTest, PositionWalkStopsAtTheEndAndAfterIt) {
     }
 }
 
+TEST_F(RareDataTest, AnItemThatGoesLeavesItsSlotsWhateverItsBlockHolds) {
+    // Values alone, and values beside attributes and one or more positions.
+    for (int positions : {-1, 0, 1, 3}) {
+        SCOPED_TRACE(positions);
+        CFreePad stays;
+        stays.SetValue(m_Slot, 1);
+        {
+            CFreePad goes;
+            goes.SetValue(m_Slot, 2);
+            if (positions >= 0) goes.AddAttribute("A", "1");
+            for (int i = 0; i < positions; ++i) goes.FindValuePosition(ValueName + i, true);
+            CFreePad after;
+            after.SetValue(m_Slot, 3);
+            POSITION pos;
+            EXPECT_EQ(CWorkspace::First(m_Slot, pos), &stays);
+            EXPECT_EQ(CWorkspace::Next(m_Slot, pos), &goes);
+        }
+        POSITION pos;
+        EXPECT_EQ(CWorkspace::First(m_Slot, pos), &stays);
+        EXPECT_EQ(CWorkspace::Next(m_Slot, pos), nullptr);
+        stays.RemoveValue(m_Slot);
+    }
+}
+
 TEST_F(RareDataTest, DeletingAttributesKeepsTheOthersInOrderAndInPlace) {
     // Deleting the first, a middle and the last one.
     for (const char* gone : {"A", "C", "E"}) {

@@ -92,7 +92,8 @@ CDesignItem::CDesignItem(const CDesignItem& other)
     CopyExtras(other);
 }
 
-CDesignItem::~CDesignItem() = default;
+// The block was made as Extras (NewRareData) and goes as one.
+CDesignItem::~CDesignItem() { delete static_cast<Extras*>(ReleaseRareData()); }
 
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
@@ -133,20 +134,56 @@ int CountOf(const std::forward_list<T>& list) {
 
 }  // namespace
 
+int CDesignItem::ValuePositions::Count() const {
+    return FirstUsed() ? 1 + CountOf(m_More) : 0;
+}
+
+CValuePosition* CDesignItem::ValuePositions::At(std::size_t index) {
+    if (!FirstUsed()) return nullptr;
+    if (index == 0) return &m_First;
+    auto it = m_More.begin();
+    for (std::size_t i = 1; i < index && it != m_More.end(); ++i) ++it;
+    return it == m_More.end() ? nullptr : &*it;
+}
+
+CValuePosition& CDesignItem::ValuePositions::Append(int kind, const CDesignItem* owner) {
+    // A first position cleared before keeps its place but none of its values.
+    CValuePosition& made = FirstUsed() ? ::Append(m_More, kind) : *std::construct_at(&m_First, kind);
+    made.m_pOwner = owner;
+    return made;
+}
+
+void CDesignItem::ValuePositions::AssignFrom(const ValuePositions& from, const CDesignItem* owner) {
+    if (!from.FirstUsed()) {
+        Clear();
+        return;
+    }
+    if (FirstUsed())
+        m_First = from.m_First;
+    else
+        std::construct_at(&m_First, from.m_First);
+    AssignInPlace(m_More, from.m_More);
+    ForEach([owner](CValuePosition& v) { v.m_pOwner = owner; });
+}
+
+void CDesignItem::ValuePositions::Clear() {
+    m_First.m_pOwner = nullptr;
+    m_More.clear();
+}
+
 void CDesignItem::CopyExtras(const CDesignItem& other) {
     const Extras* from = other.GetExtras();
     Extras* to = GetExtras();
-    if (!from || (from->attributes.empty() && from->valuePositions.empty())) {
+    if (!from || (from->attributes.empty() && from->valuePositions.Empty())) {
         if (to) {
             to->attributes.clear();
-            to->valuePositions.clear();
+            to->valuePositions.Clear();
         }
         return;
     }
     if (!to) to = &MakeExtras();
     AssignInPlace(to->attributes, from->attributes);
-    AssignInPlace(to->valuePositions, from->valuePositions);
-    for (CValuePosition& v : to->valuePositions) v.m_pOwner = this;
+    to->valuePositions.AssignFrom(from->valuePositions, this);
 }
 
 int CDesignItem::CountAttributes() const {
@@ -156,7 +193,7 @@ int CDesignItem::CountAttributes() const {
 
 int CDesignItem::CountValuePositions() const {
     const Extras* extras = GetExtras();
-    return extras ? CountOf(extras->valuePositions) : 0;
+    return extras ? extras->valuePositions.Count() : 0;
 }
 
 CAttribute* CDesignItem::FindAttribute(const char* name) {
@@ -229,28 +266,41 @@ const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
 }
 
 CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
-    if (Extras* extras = GetExtras())
-        for (CValuePosition& v : extras->valuePositions)
-            if (v.GetKind() == kind) return &v;
+    if (Extras* extras = GetExtras()) {
+        CValuePosition* found = nullptr;
+        extras->valuePositions.ForEach([&](CValuePosition& v) {
+            if (!found && v.GetKind() == kind) found = &v;
+        });
+        if (found) return found;
+    }
     if (!create) return nullptr;
     WillChange();
-    CValuePosition& made = Append(MakeExtras().valuePositions, kind);
-    made.m_pOwner = this;
-    return &made;
+    return &MakeExtras().valuePositions.Append(kind, this);
 }
 
 const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
     return const_cast<CDesignItem*>(this)->FindValuePosition(kind, false);
 }
 
+namespace {
+
+// Walks value positions by position (index + 1); a missing block has none.
+CValuePosition* PositionAt(auto* positions, std::size_t index, POSITION& pos) {
+    CValuePosition* v = positions ? positions->At(index) : nullptr;
+    pos = v ? host::IndexToPosition(index) : nullptr;
+    return v;
+}
+
+}  // namespace
+
 CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) {
     Extras* extras = GetExtras();
-    return ListAt(extras ? &extras->valuePositions : nullptr, 0, pos);
+    return PositionAt(extras ? &extras->valuePositions : nullptr, 0, pos);
 }
 CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
     if (!pos) return nullptr;
     Extras* extras = GetExtras();
-    return ListAt(extras ? &extras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos);
+    return PositionAt(extras ? &extras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos);
 }
 const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const {
     return const_cast<CDesignItem*>(this)->FirstValuePosition(pos);
@@ -269,14 +319,12 @@ bool CDesignItem::GetValueDisplayed(int kind) const {
 }
 
 void CDesignItem::TransformValuePositions(const std::function<void(CValuePosition&)>& fn) {
-    if (Extras* extras = GetExtras())
-        for (CValuePosition& v : extras->valuePositions) fn(v);
+    if (Extras* extras = GetExtras()) extras->valuePositions.ForEach(fn);
 }
 
 void CDesignItem::RemapReferences(const host::CloneMap& map) {
     map.Fix(m_pLayer);
-    if (Extras* extras = GetExtras())
-        for (CValuePosition& v : extras->valuePositions) v.Remap(map);
+    if (Extras* extras = GetExtras()) extras->valuePositions.ForEach([&](CValuePosition& v) { v.Remap(map); });
 }
 
 void CDesignItem::ForEachChild(const std::function<void(CDesignItem&)>&) {}

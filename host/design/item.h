@@ -216,16 +216,46 @@ private:
     friend struct host::UndoLevel;
     template <class>
     friend class host::ItemList;
+    // The value positions of an item in the order they were added. The first
+    // sits in the block itself (an item seldom has more, and so one block is
+    // made instead of a block and a list node); the rest follow in a singly
+    // linked list. A position's place stays put while others are added, as
+    // callers hold them.
+    class ValuePositions {
+    public:
+        int Count() const;
+        // Null past the last one.
+        CValuePosition* At(std::size_t index);
+        // Adds a position of owner after the last one.
+        CValuePosition& Append(int kind, const CDesignItem* owner);
+        // Becomes a copy of `from` with positions of owner, assigning over
+        // the positions it has so that their places stay valid.
+        void AssignFrom(const ValuePositions& from, const CDesignItem* owner);
+        void Clear();
+        bool Empty() const { return !FirstUsed(); }
+        template <class Fn>
+        void ForEach(Fn&& fn) {
+            if (!FirstUsed()) return;
+            fn(m_First);
+            for (CValuePosition& v : m_More) fn(v);
+        }
+
+    private:
+        // A position in use always has its owner; m_More is empty while the
+        // first is unused.
+        bool FirstUsed() const { return m_First.m_pOwner != nullptr; }
+        CValuePosition m_First;
+        std::forward_list<CValuePosition> m_More;
+    };
     // Attributes and value positions live in the holder's rare block (made
-    // on first use, with the workspace values): most items have none. The
-    // lists are singly linked, as an item has a few of each at most: a
-    // value's place stays put while others are added or deleted, as callers
-    // hold them.
+    // on first use, with the workspace values): most items have none.
+    // Attributes are singly linked, as an item has a few at most: one keeps
+    // its place while others are added or deleted, as callers hold them.
     struct Extras : RareData {
         std::forward_list<CAttribute> attributes;
-        std::forward_list<CValuePosition> valuePositions;
+        ValuePositions valuePositions;
     };
-    std::unique_ptr<RareData> NewRareData() const final { return std::make_unique<Extras>(); }
+    RareData* NewRareData() const final { return new Extras; }
     Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }
     Extras& MakeExtras() { return static_cast<Extras&>(MakeRareData()); }
     void CopyExtras(const CDesignItem& other);

@@ -161,6 +161,11 @@ void CWorkspace::DropAllValues() {
     m_pRare->entries.reset();
 }
 
+CWorkspace::RareData* CWorkspace::ReleaseRareData() {
+    DropAllValues();
+    return m_pRare.release();
+}
+
 CWorkspace::~CWorkspace() {
     for (const Entry& e : WorkspaceEntries()) WorkspaceSlots::Get().Leave(e.id, e.index);
 }

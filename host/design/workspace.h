@@ -67,19 +67,24 @@ protected:
 
     // What a holder seldom has, in one block made on first use, so that a
     // holder without any pays one pointer. A holder class keeps its own rare
-    // data in a block derived from this one (see NewRareData).
+    // data in a block derived from this one (see NewRareData). The block has
+    // no table pointer: a class whose NewRareData makes a derived block takes
+    // it back with ReleaseRareData in its destructor and deletes it as what
+    // it made.
     struct RareData {
-        virtual ~RareData() = default;
         // Made on the first value: a block made for other data pays 8 bytes for it.
         std::unique_ptr<std::vector<Entry>> entries;
     };
     RareData* GetRareData() const { return m_pRare.get(); }
     RareData& MakeRareData() {
-        if (!m_pRare) m_pRare = NewRareData();
+        if (!m_pRare) m_pRare.reset(NewRareData());
         return *m_pRare;
     }
     // Makes this holder's block; called once, on the holder's first rare data.
-    virtual std::unique_ptr<RareData> NewRareData() const { return std::make_unique<RareData>(); }
+    virtual RareData* NewRareData() const { return new RareData; }
+    // Drops every value (leaving their slots) and hands the block, if any,
+    // to the caller.
+    RareData* ReleaseRareData();
 
 private:
     friend class WorkspaceSlots;

@@ -170,6 +170,116 @@ TEST_F(RareDataTest, AssignmentKeepsHeldPlacesWhateverTheCounts) {
     }
 }
 
+TEST_F(RareDataTest, CopiesTakeEveryPositionInOrderWithItsValues) {
+    // One position, and several (the first and the later ones are kept apart).
+    for (const std::vector<int>& kinds : std::vector<std::vector<int>>{
+             {ValuePinName}, {ValueName, ValueValue}, {ValueValue, ValueName, ValuePinName, ValuePinNumber}}) {
+        SCOPED_TRACE(kinds.size());
+        CFreePad source;
+        for (int kind : kinds) {
+            CValuePosition* v = source.FindValuePosition(kind, true);
+            v->SetPosition(CPoint(kind, 2 * kind));
+            v->SetRotation(CAngle(kind * 1000));
+            v->SetAlignment(kind + 1);
+            v->SetMirror(kind % 2 == 0);
+            v->SetDisplayed(kind % 4 == 0);
+        }
+        CFreePad copy(source);
+        EXPECT_EQ(Kinds(copy), kinds);
+        EXPECT_EQ(copy.CountValuePositions(), static_cast<int>(kinds.size()));
+        for (int kind : kinds) {
+            const CValuePosition* from = source.FindValuePosition(kind);
+            const CValuePosition* to = copy.FindValuePosition(kind);
+            ASSERT_NE(to, nullptr);
+            EXPECT_NE(to, from);
+            EXPECT_EQ(to->GetOwner(), &copy);
+            EXPECT_EQ(from->GetOwner(), &source);
+            EXPECT_EQ(to->GetPosition(), CPoint(kind, 2 * kind));
+            EXPECT_EQ(to->GetRotation(), CAngle(kind * 1000));
+            EXPECT_EQ(to->GetAlignment(), kind + 1);
+            EXPECT_EQ(to->GetMirror(), kind % 2 == 0);
+            EXPECT_EQ(to->GetDisplayed(), kind % 4 == 0);
+        }
+    }
+}
+
+TEST_F(RareDataTest, PositionsAddedAfterAllWereClearedStartAfresh) {
+    CFreePad target;
+    CValuePosition* name = target.FindValuePosition(ValueName, true);
+    name->SetPosition(CPoint(5, 5));
+    name->SetDisplayed(false);
+    name->SetMirror(true);
+    target.FindValuePosition(ValueValue, true);
+    target.AddAttribute("A", "1");  // keeps the block while the positions go
+
+    CFreePad empty;
+    empty.AddAttribute("B", "2");
+    target = empty;
+    EXPECT_EQ(target.CountValuePositions(), 0);
+    EXPECT_TRUE(Kinds(target).empty());
+    EXPECT_EQ(target.FindValuePosition(ValueName), nullptr);
+    EXPECT_EQ(target.FindValuePosition(ValueValue), nullptr);
+
+    // Nothing of the cleared ones comes back with new kinds or the same.
+    CValuePosition* pinName = target.FindValuePosition(ValuePinName, true);
+    EXPECT_EQ(pinName->GetKind(), ValuePinName);
+    EXPECT_EQ(pinName->GetPosition(), CPoint());
+    EXPECT_TRUE(pinName->GetDisplayed());
+    EXPECT_FALSE(pinName->GetMirror());
+    EXPECT_EQ(pinName->GetOwner(), &target);
+    CValuePosition* again = target.FindValuePosition(ValueName, true);
+    EXPECT_EQ(again->GetPosition(), CPoint());
+    EXPECT_TRUE(again->GetDisplayed());
+    EXPECT_EQ(Kinds(target), (std::vector<int>{ValuePinName, ValueName}));
+    EXPECT_EQ(target.FindValuePosition(ValuePinName), pinName);
+}
+
+TEST_F(RareDataTest, PositionWalkStopsAtTheEndAndAfterIt) {
+    CFreePad none;
+    POSITION pos;
+    EXPECT_EQ(none.FirstValuePosition(pos), nullptr);
+    EXPECT_EQ(pos, nullptr);
+    none.AddAttribute("A", "1");  // a block without positions
+    EXPECT_EQ(none.FirstValuePosition(pos), nullptr);
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_EQ(none.CountValuePositions(), 0);
+
+    for (int count : {1, 2, 3}) {
+        SCOPED_TRACE(count);
+        CFreePad pad;
+        for (int i = 0; i < count; ++i) pad.FindValuePosition(100 + i, true);
+        int walked = 0;
+        for (CValuePosition* v = pad.FirstValuePosition(pos); v; v = pad.NextValuePosition(pos)) ++walked;
+        EXPECT_EQ(walked, count);
+        EXPECT_EQ(pos, nullptr);
+        EXPECT_EQ(pad.NextValuePosition(pos), nullptr) << "a finished walk stays finished";
+    }
+}
+
+TEST_F(RareDataTest, AnItemThatGoesLeavesItsSlotsWhateverItsBlockHolds) {
+    // Values alone, and values beside attributes and one or more positions.
+    for (int positions : {-1, 0, 1, 3}) {
+        SCOPED_TRACE(positions);
+        CFreePad stays;
+        stays.SetValue(m_Slot, 1);
+        {
+            CFreePad goes;
+            goes.SetValue(m_Slot, 2);
+            if (positions >= 0) goes.AddAttribute("A", "1");
+            for (int i = 0; i < positions; ++i) goes.FindValuePosition(ValueName + i, true);
+            CFreePad after;
+            after.SetValue(m_Slot, 3);
+            POSITION pos;
+            EXPECT_EQ(CWorkspace::First(m_Slot, pos), &stays);
+            EXPECT_EQ(CWorkspace::Next(m_Slot, pos), &goes);
+        }
+        POSITION pos;
+        EXPECT_EQ(CWorkspace::First(m_Slot, pos), &stays);
+        EXPECT_EQ(CWorkspace::Next(m_Slot, pos), nullptr);
+        stays.RemoveValue(m_Slot);
+    }
+}
+
 TEST_F(RareDataTest, DeletingAttributesKeepsTheOthersInOrderAndInPlace) {
     // Deleting the first, a middle and the last one.
     for (const char* gone : {"A", "C", "E"}) {

@@ -226,7 +226,7 @@ bool CDesign::IsTrackStyleUsed(const CTrackStyle* style) const {
     bool used = false;
     ForEachItem([&](CDesignItem& item) {
         if (used) return;
-        if (auto* track = dynamic_cast<CTrack*>(&item)) {
+        if (const auto* track = dynamic_cast<const CTrack*>(&item)) {
             used = track->GetDefaultStyle() == style;
             for (const CTrackSegment& s : track->Segments()) used = used || s.GetStyle() == style;
         } else if (auto* netClass = dynamic_cast<CNetClass*>(&item)) {

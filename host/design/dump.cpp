@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "design/design.h"
 
@@ -190,7 +191,7 @@ void Dumper::Net(const CNet& net) {
     };
     for (CConnection* c = net.FirstConnection(pos); c; c = net.NextConnection(pos)) {
         Line(1) << "connection " << indexOf(c->GetStartNode()) << "-" << indexOf(c->GetEndNode());
-        CTrack* track = c->GetTrack();
+        const CTrack* track = c->GetTrack();
         if (!track) {
             m_Out << " unrouted\n";
             continue;
@@ -284,17 +285,17 @@ std::string Dumper::Run() {
     for (CFreeCopper* c = d.FirstCopper(pos); c; c = d.NextCopper(pos)) Copper(*c, 0);
     for (CBoard* b = d.FirstBoard(pos); b; b = d.NextBoard(pos)) {
         Line(0) << "board style " << StyleName(b->GetStyle()) << "\n";
-        Shape(b->GetShape(), 1);
+        Shape(std::as_const(*b).GetShape(), 1);
     }
     for (CArea* a = d.FirstArea(pos); a; a = d.NextArea(pos)) {
         Line(0) << "area layer " << Layer(a->GetLayer()) << " style " << StyleName(a->GetStyle()) << " net "
                 << (a->GetNet() ? Name(a->GetNet()->GetName()) : "-") << " kind " << a->GetKind() << " keepout "
                 << a->GetKeepOut() << "\n";
-        Shape(a->GetShape(), 1);
+        Shape(std::as_const(*a).GetShape(), 1);
     }
     for (COverlay* o = d.FirstOverlay(pos); o; o = d.NextOverlay(pos)) {
         Line(0) << "overlay layer " << Layer(o->GetLayer()) << " style " << StyleName(o->GetStyle()) << "\n";
-        Shape(o->GetShape(), 1);
+        Shape(std::as_const(*o).GetShape(), 1);
     }
     for (CNet* n = d.FirstNet(pos); n; n = d.NextNet(pos)) Net(*n);
     return m_Out.str();

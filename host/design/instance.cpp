@@ -1,6 +1,7 @@
 #include "design/instance.h"
 
 #include <cmath>
+#include <utility>
 
 #include "design/design.h"
 
@@ -167,7 +168,7 @@ void CSymbolInstance::Replace(const host::Placement& placement) {
          source = m_pSymbol->NextCopper(spos), copper = m_Copper.Next(pos)) {
         // Mapped into the copper's own outline: a copy of the source's has
         // room for every segment already.
-        placement.ApplyInto(copper->GetShape(), source->GetShape());
+        placement.ApplyInto(copper->GetShape(), std::as_const(*source).GetShape());
         copper->SetLayer(placement.mirror ? FacingLayer(source->GetLayer()) : source->GetLayer());
         POSITION tpos;
         for (CCopperTerminal* t = copper->FirstTerminal(tpos); t; t = copper->NextTerminal(tpos))

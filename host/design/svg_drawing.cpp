@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "design/design.h"
@@ -239,7 +240,7 @@ private:
         for (CBoard* board = m_design.FirstBoard(pos); board; board = m_design.NextBoard(pos)) {
             std::ostringstream& out = m_boards;
             out << "<path class=\"board\" d=\"";
-            AppendShapeWithCutouts(out, board->GetShape());
+            AppendShapeWithCutouts(out, std::as_const(*board).GetShape());
             out << "\" fill=\"none\" stroke=\"#e0c020\" stroke-width=\"" << std::max(board->GetWidth(), 1) << "\"/>\n";
         }
         // Holes go through everything; the board outline frames it all.

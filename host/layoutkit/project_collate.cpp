@@ -56,8 +56,9 @@ void JoinSheet(CScmDesign& joined, const CScmDesign& sheet, CPadStyle* pinStyle)
                                                      false, false);
         if (!joinedPart) continue;
         POSITION attributePos;
-        for (const CAttribute* attribute = part->FirstAttribute(attributePos); attribute;
-             attribute = part->NextAttribute(attributePos))
+        const CComponentInstance& source = *part;
+        for (const CAttribute* attribute = source.FirstAttribute(attributePos); attribute;
+             attribute = source.NextAttribute(attributePos))
             if (!joinedPart->FindAttribute(attribute->GetName()))
                 joinedPart->AddAttribute(attribute->GetName(), attribute->GetValue());
     }

@@ -112,17 +112,8 @@ CTextStyle* CDesign::GetSymbolNameTextStyle() const { return Content().builtinTe
 
 // --- item machinery -----------------------------------------------------------
 
-namespace {
-
-void VisitTree(CDesignItem& item, const std::function<void(CDesignItem&)>& fn) {
-    fn(item);
-    item.ForEachChild([&](CDesignItem& child) { VisitTree(child, fn); });
-}
-
-}  // namespace
-
 void CDesign::ForEachItem(const std::function<void(CDesignItem&)>& fn) const {
-    Content().ForEachTopItem([&](CDesignItem& item) { VisitTree(item, fn); });
+    Content().ForEachTopItem([&](CDesignItem& item) { host::VisitTree(item, fn); });
 }
 
 void CDesign::Adopt(CDesignItem& item, CDesignItem* parent) {

@@ -34,6 +34,11 @@ CloneScope::CloneScope(CloneMap& map) : m_pPrevious(g_CurrentCloneMap) { g_Curre
 
 CloneScope::~CloneScope() { g_CurrentCloneMap = m_pPrevious; }
 
+void VisitTree(CDesignItem& item, const std::function<void(CDesignItem&)>& fn) {
+    fn(item);
+    item.ForEachChild([&](CDesignItem& child) { VisitTree(child, fn); });
+}
+
 }  // namespace host
 
 namespace {

@@ -292,3 +292,8 @@ public:                                  \
 inline void CValuePosition::OwnerWillChange() {
     if (host::g_OpenUndoLevels && m_pOwner) const_cast<CDesignItem*>(m_pOwner)->WillChange();
 }
+
+namespace host {
+// Calls fn for the item and everything it owns, each owner before what it owns.
+void VisitTree(CDesignItem& item, const std::function<void(CDesignItem&)>& fn);
+}  // namespace host

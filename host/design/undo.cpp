@@ -39,11 +39,6 @@ public:
 
 int g_CheckSetting = -1;  // not read yet
 
-void Visit(CDesignItem& item, const std::function<void(CDesignItem&)>& fn) {
-    fn(item);
-    item.ForEachChild([&](CDesignItem& child) { Visit(child, fn); });
-}
-
 [[noreturn]] void Fail(const std::string& what) {
     std::cerr << "undo: " << what << "\n";
     std::abort();
@@ -103,7 +98,7 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 void DropCopy(std::unique_ptr<CDesignItem>& copy) {
     if (!copy) return;
     RestoringScope restoring;
-    Visit(*copy, [](CDesignItem& item) {
+    VisitTree(*copy, [](CDesignItem& item) {
         if (auto* node = dynamic_cast<CNode*>(&item)) UndoLevel::ForgetNodeItem(*node);
     });
     copy.reset();
@@ -203,8 +198,8 @@ void UndoLevel::Keep(CDesign& design, CDesignItem& top) {
     }
     std::vector<CDesignItem*> originals;
     std::vector<CDesignItem*> copies;
-    Visit(top, [&](CDesignItem& item) { originals.push_back(&item); });
-    Visit(*kept.copy, [&](CDesignItem& item) { copies.push_back(&item); });
+    VisitTree(top, [&](CDesignItem& item) { originals.push_back(&item); });
+    VisitTree(*kept.copy, [&](CDesignItem& item) { copies.push_back(&item); });
     if (originals.size() != copies.size()) Fail("a copy differs in shape from its item");
     kept.pairs.reserve(originals.size());
     for (std::size_t i = 0; i < originals.size(); ++i) {

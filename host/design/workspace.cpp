@@ -166,6 +166,4 @@ CWorkspace::RareData* CWorkspace::ReleaseRareData() {
     return m_pRare.release();
 }
 
-CWorkspace::~CWorkspace() {
-    for (const Entry& e : WorkspaceEntries()) WorkspaceSlots::Get().Leave(e.id, e.index);
-}
+CWorkspace::~CWorkspace() { DropAllValues(); }

@@ -21,7 +21,6 @@ namespace {
 
 using host::testing::DesignBuilder;
 using host::testing::Pin;
-using ExportFunction = int(const CString&, CObject*);
 
 constexpr int kPins = 16;
 constexpr int kPitch = 25400;
@@ -78,17 +77,9 @@ std::unique_ptr<CDesign> SyntheticBoard(int parts) {
 }
 
 void BM_ExportTransferFile(benchmark::State& state) {
-    std::string error;
-    auto plugin = host::PluginLibrary::Load("vlmport", &error);
-    if (!plugin) {
-        state.SkipWithError(("vlmport not loaded: " + error).c_str());
-        return;
-    }
-    auto* exportFn = plugin->Function<ExportFunction>("Export");
-    if (!exportFn) {
-        state.SkipWithError("vlmport has no Export");
-        return;
-    }
+    std::unique_ptr<host::PluginLibrary> plugin;
+    auto* exportFn = bench::LoadTransferExport(state, plugin);
+    if (!exportFn) return;
     std::unique_ptr<CDesign> design = SyntheticBoard(static_cast<int>(state.range(0)));
     host::testing::TempDir folder;
     const CString path = folder.File("board.qtx");

@@ -1,8 +1,10 @@
 #pragma once
 // The pools behind host::AllocateItem (design/item_pool.h): cells of sizes
-// in steps of 16 bytes up to 512, carved from 256 KB blocks; a freed cell
+// in steps of 8 bytes up to 512, carved from 256 KB blocks; a freed cell
 // waits in its size's free list for the next item of that size. Larger
-// sizes go to the general heap. Host-internal; tests use their own pools.
+// sizes go to the general heap. Items hold nothing aligned beyond a pointer,
+// so 8-byte steps waste at most 7 bytes per item where 16-byte steps wasted
+// up to 15. Host-internal; tests use their own pools.
 #include <cstddef>
 #include <vector>
 
@@ -10,7 +12,8 @@ namespace host {
 
 class ItemCells {
 public:
-    static constexpr std::size_t kGrain = 16;
+    // Every cell is aligned to the step: an item may need no more.
+    static constexpr std::size_t kGrain = 8;
     static constexpr std::size_t kLargestCell = 512;
 
     ItemCells() = default;

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "design/bus.h"
 #include "design/design.h"
 #include "design/item_cells.h"
 #include "design/item_pool.h"
@@ -29,14 +30,14 @@ void CheckCells(Take take, Give give) {
     std::vector<Cell> cells;
     auto add = [&](std::size_t size) {
         auto* at = static_cast<unsigned char*>(take(size));
-        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % 16, 0u) << "size " << size;
+        ASSERT_EQ(reinterpret_cast<std::uintptr_t>(at) % host::ItemCells::kGrain, 0u) << "size " << size;
         const auto mark = static_cast<unsigned char>(cells.size() * 7 + 1);
         std::memset(at, mark, size);
         cells.push_back({at, size, mark});
     };
     // Enough of them to fill several blocks.
     for (int round = 0; round < 400; ++round)
-        for (std::size_t size : {1, 16, 17, 120, 208, 511, 512, 513, 4000}) add(size);
+        for (std::size_t size : {1, 8, 9, 16, 17, 120, 136, 208, 511, 512, 513, 4000}) add(size);
     std::vector<Cell> kept;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         if (i % 2 == 0)
@@ -59,6 +60,41 @@ TEST(ItemPoolTest, CellsAreAlignedAndNeverShared) {
                [&](void* cell, std::size_t size) { pools.Free(cell, size); });
     pools.Free(nullptr, 16);
 }
+
+TEST(ItemPoolTest, CellsComeInStepsOfEightBytes) {
+    // Cells of one size follow each other in a block with no gap beyond the
+    // size rounded up to 8, and a freed cell serves the next request of any
+    // size in its step, but not of another step.
+    struct Case {
+        std::size_t size;
+        std::size_t cell;
+        std::size_t sameStep;
+        std::size_t otherStep;
+    };
+    for (const Case& c : {Case{1, 8, 8, 9}, Case{113, 120, 120, 121}, Case{120, 120, 113, 121}, Case{129, 136, 136, 137},
+                          Case{505, 512, 512, 504}}) {
+        host::ItemCells pools;
+        auto* first = static_cast<char*>(pools.Allocate(c.size));
+        auto* second = static_cast<char*>(pools.Allocate(c.size));
+        EXPECT_EQ(second - first, static_cast<std::ptrdiff_t>(c.cell)) << "size " << c.size;
+        pools.Free(second, c.size);
+        void* again = pools.Allocate(c.sameStep);
+        EXPECT_EQ(again, second) << "size " << c.size;
+        pools.Free(again, c.sameStep);
+        EXPECT_NE(pools.Allocate(c.otherStep), second) << "size " << c.size;
+    }
+}
+
+// Cells are aligned to the step only: no item may need more.
+template <class... Items>
+constexpr bool AlignedToCells() {
+    return ((alignof(Items) <= host::ItemCells::kGrain) && ...);
+}
+static_assert(AlignedToCells<CArea, CBoard, CBus, CBusTerminal, CComponent, CComponentInstance, CConnection,
+                             CCopperTerminal, CDefaults, CDrillTable, CFreeCopper, CFreePad, CFreeText, CGate,
+                             CJunction, CLayer, CLayerSpan, CLayerStack, CLayerType, CLineStyle, CNet, CNetClass,
+                             CNode, COverlay, CPadInstance, CPadStyle, CSymbol, CSymbolInstance, CTextStyle, CTrack,
+                             CTrackStyle, CVia>());
 
 TEST(ItemPoolTest, DesignItemStorageHandsOutSoundCells) {
     CheckCells([](std::size_t size) { return host::AllocateItem(size); },

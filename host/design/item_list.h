@@ -113,8 +113,11 @@ inline std::size_t PositionToIndex(POSITION pos) { return reinterpret_cast<std::
 
 // A list of owned items in design order. Most lists in a design hold none,
 // one or two items, so the list is two words: up to one place is kept in the
-// list itself, more go to a heap array of places whose capacity sits in the
-// word before its first place.
+// list itself, more go to an array of places whose capacity sits in the word
+// before its first place. Arrays come from the item pools (design/item_pool.h):
+// a board has hundreds of thousands of two- and three-place arrays, which the
+// general heap would round up and give a header each; large ones go to the
+// heap through the pools as well.
 template <class T>
 class ItemList {
 public:
@@ -327,9 +330,11 @@ private:
         if (m_Places >= kMaxPlaces) throw std::length_error("ItemList: too many items");
         return std::min(std::max<std::size_t>(2, 2 * Capacity()), kMaxPlaces);
     }
-    // Moves the places to a heap array of `capacity` places (more than now).
+    // An array's bytes: its capacity word and its places.
+    static std::size_t BlockBytes(std::size_t capacity) { return sizeof(std::size_t) * (capacity + 1); }
+    // Moves the places to an array of `capacity` places (more than now).
     void Grow(std::size_t capacity) {
-        auto* block = static_cast<std::size_t*>(::operator new(sizeof(std::size_t) * (capacity + 1)));
+        auto* block = static_cast<std::size_t*>(host::AllocateItem(BlockBytes(capacity)));
         block[0] = capacity;
         T** slots = reinterpret_cast<T**>(block + 1);
         std::copy(Slots(), Slots() + m_Places, slots);
@@ -339,7 +344,7 @@ private:
     }
     void FreeSlots() noexcept {
         if (!m_bHeap) return;
-        ::operator delete(reinterpret_cast<std::size_t*>(m_pSlots) - 1);
+        host::FreeItem(reinterpret_cast<std::size_t*>(m_pSlots) - 1, BlockBytes(Capacity()));
         m_pOne = nullptr;
         m_bHeap = 0;
     }
@@ -390,7 +395,7 @@ private:
 
     union {
         T* m_pOne = nullptr;  // the one place while the list fits in its own word
-        T** m_pSlots;         // the heap array's first place
+        T** m_pSlots;         // the array's first place
     };
     std::uint32_t m_Places : 31 = 0;  // places, empty ones included
     std::uint32_t m_bHeap : 1 = 0;

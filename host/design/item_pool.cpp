@@ -131,7 +131,8 @@ void FreeItem(void* cell, std::size_t size) noexcept {
 #else
 
 void* AllocateItem(std::size_t size) { return ::operator new(size); }
-void FreeItem(void* cell, std::size_t) noexcept { ::operator delete(cell); }
+// Sized, so that AddressSanitizer checks each cell goes with the size it came with.
+void FreeItem(void* cell, std::size_t size) noexcept { ::operator delete(cell, size); }
 
 #endif
 

@@ -4,7 +4,11 @@
 // equal-sized cells (carved from large blocks) instead of the general heap
 // saves the heap's bookkeeping per item and most of the time spent making
 // and freeing them. A freed cell goes back to its size's pool for the next
-// item of that size; blocks are never handed back. Host-internal.
+// item of that size; blocks are never handed back. The design's lists take
+// their arrays of places from the same pools. Host-internal.
+//
+// A cell is freed with the size it was asked for (under AddressSanitizer the
+// heap checks that it is).
 #include <cstddef>
 
 namespace host {

@@ -509,4 +509,47 @@ TEST_F(ItemListTest, SettlesPlacesTakenOut) {
     EXPECT_EQ(Probe::s_Live, 1);
 }
 
+// Arrays of places of every size, from the pools' smallest cells to arrays
+// past the largest (which the heap holds), live side by side through growth,
+// reserving, copying, moving and settling; each goes back with the size it
+// came with (checked by AddressSanitizer) and none overlaps another.
+TEST_F(ItemListTest, ArraysOfEverySizeLiveSideBySide) {
+    std::vector<List> lists;
+    std::vector<int> lengths;
+    for (int n = 0; n <= 70; ++n) lengths.push_back(n);
+    for (int n : {100, 129, 300}) lengths.push_back(n);
+    for (int n : lengths) {
+        List grown;
+        for (int i = 0; i < n; ++i) Add(grown, 1000 * n + i);
+        List reserved;
+        reserved.Reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) Add(reserved, 1000 * n + i);
+        lists.push_back(std::move(grown));
+        lists.push_back(reserved);  // a copy, sized to the items
+        lists.push_back(std::move(reserved));
+    }
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const int n = lengths[k / 3];
+        ASSERT_EQ(Tags(lists[k]), Range(1000 * n, 1000 * n + n)) << "list " << k;
+    }
+    // Settled into one place more and one place fewer than they had.
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        std::vector<std::unique_ptr<Probe>> places = lists[k].TakePlaces();
+        if (k % 2 == 0)
+            places.push_back(std::make_unique<Probe>(-1));
+        else if (!places.empty())
+            places.pop_back();
+        lists[k].Settle(std::move(places));
+    }
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+        const int n = lengths[k / 3];
+        std::vector<int> expected = Range(1000 * n, 1000 * n + n);
+        if (k % 2 == 0)
+            expected.push_back(-1);
+        else if (!expected.empty())
+            expected.pop_back();
+        ASSERT_EQ(Tags(lists[k]), expected) << "list " << k;
+    }
+}
+
 }  // namespace

@@ -114,7 +114,7 @@ void CDesign::DeleteSymbol(CSymbol* symbol) {
             s.WillChange();
             s.m_pSymbol = nullptr;
             s.m_Pads.ForEach([](CPadInstance& pad) {
-                if (!pad.m_pOwnStyle) pad.m_pOwnStyle = pad.GetStyle();
+                if (!pad.GetOwnStyle()) pad.SetStyle(pad.GetStyle());
                 pad.m_pSourcePad = nullptr;
             });
         });
@@ -215,9 +215,9 @@ CComponentInstance* CDesign::AddComponentInstance(const char* name, const char* 
     instance->m_Value.Set(value ? value : "");
     for (const auto& [gate, symbol] : drawings) {
         auto symbolInstance = std::make_unique<CSymbolInstance>();
-        symbolInstance->m_pComponentInstance = instance.get();
         symbolInstance->m_bPlaced = placed;
         CSymbolInstance* stored = instance->m_SymbolInstances.Add(std::move(symbolInstance));
+        instance->m_SymbolInstances.SetOwner(instance.get());
         stored->Build(symbol, gate, !IsPcb());
     }
     CComponentInstance* stored = Keep(this, Content().componentInstances, std::move(instance));

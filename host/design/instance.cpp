@@ -1,6 +1,8 @@
 #include "design/instance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "design/design.h"
@@ -8,6 +10,11 @@
 IMPLEMENT_DESIGN_ITEM(CPadInstance, CPadItem)
 IMPLEMENT_DESIGN_ITEM(CSymbolInstance, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CComponentInstance, CDesignItem)
+
+// A board has two pads and one symbol instance per part, by the hundred
+// thousand: they stay within these sizes (the item pools' cells go in steps of 8).
+static_assert(sizeof(CPadInstance) <= 112);
+static_assert(sizeof(CSymbolInstance) <= 136);
 
 namespace {
 
@@ -39,7 +46,7 @@ CAngle UnplaceTextAngle(CAngle angle, const host::Placement& from) {
 // --- CPadInstance -----------------------------------------------------------
 
 CPadStyle* CPadInstance::GetStyle() const {
-    if (m_pOwnStyle) return m_pOwnStyle;
+    if (CPadStyle* own = GetOwnStyle()) return own;
     return m_pSourcePad ? m_pSourcePad->GetStyle() : nullptr;
 }
 
@@ -54,21 +61,36 @@ void CPadInstance::SetPosition(const CPoint& p) {
 }
 
 void CPadInstance::RemapReferences(const host::CloneMap& map) {
+    // The own style is the pad item's, remapped with it.
     CPadItem::RemapReferences(map);
-    map.Fix(m_pSymbolInstance);
     map.Fix(m_pSourcePad);
-    map.Fix(m_pOwnStyle);
 }
 
 // --- CSymbolInstance --------------------------------------------------------
 
+CSymbolInstance::CSymbolInstance(const CSymbolInstance& other)
+    : CDesignItem(other),
+      m_pSymbol(other.m_pSymbol),
+      m_GateIndex(other.m_GateIndex),
+      m_Placement(other.m_Placement),
+      m_bPlaced(other.m_bPlaced),
+      m_Pads(other.m_Pads),
+      m_Copper(other.m_Copper),
+      m_Texts(other.m_Texts) {
+    m_Pads.SetOwner(this);
+    m_Copper.SetOwner(this);
+    m_Texts.SetOwner(this);
+}
+
 CString CSymbolInstance::GetGateId() const {
-    if (!m_pComponentInstance || m_pComponentInstance->CountSymbolInstances() < 2) return CString();
+    const CComponentInstance* part = GetComponentInstance();
+    if (!part || part->CountSymbolInstances() < 2) return CString();
     return CString(static_cast<char>('a' + m_GateIndex));
 }
 
 CString CSymbolInstance::GetName() const {
-    CString name = m_pComponentInstance ? m_pComponentInstance->GetName() : CString();
+    const CComponentInstance* part = GetComponentInstance();
+    CString name = part ? part->GetName() : CString();
     return name + GetGateId();
 }
 
@@ -98,7 +120,6 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
     POSITION pos;
     for (CFreePad* source = symbol->FirstPad(pos); source; source = symbol->NextPad(pos)) {
         auto pad = std::make_unique<CPadInstance>();
-        pad->m_pSymbolInstance = this;
         pad->m_pSourcePad = source;
         pad->m_TerminalNumber = source->GetNumber();
         int pin = -1;
@@ -125,6 +146,10 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
         m_Copper.Add(host::CopyItem(*copper));
     for (const CValuePosition* v = symbol->FirstValuePosition(pos); v; v = symbol->NextValuePosition(pos))
         *FindValuePosition(v->GetKind(), true) = *v;
+    // Owned from the start, as before the tree joins the design.
+    m_Pads.SetOwner(this);
+    m_Texts.SetOwner(this);
+    m_Copper.SetOwner(this);
     // Everything was copied in symbol coordinates: place it at the origin placement.
     host::Placement symbolSpace;
     symbolSpace.origin = symbolSpace.position = m_Placement.origin;
@@ -255,7 +280,6 @@ CBox CSymbolInstance::GetExtents() const {
 
 void CSymbolInstance::RemapReferences(const host::CloneMap& map) {
     CDesignItem::RemapReferences(map);
-    map.Fix(m_pComponentInstance);
     map.Fix(m_pSymbol);
 }
 
@@ -266,6 +290,17 @@ void CSymbolInstance::ForEachChild(const std::function<void(CDesignItem&)>& fn) 
 }
 
 // --- CComponentInstance -----------------------------------------------------
+
+CComponentInstance::CComponentInstance(const CComponentInstance& other)
+    : CDesignItem(other),
+      m_Name(other.m_Name),
+      m_pComponent(other.m_pComponent),
+      m_Package(other.m_Package),
+      m_Value(other.m_Value),
+      m_SymbolInstances(other.m_SymbolInstances) {
+    std::copy(std::begin(other.m_NameDisplayed), std::end(other.m_NameDisplayed), m_NameDisplayed);
+    m_SymbolInstances.SetOwner(this);
+}
 
 void CComponentInstance::SetName(const char* name) {
     WillChange();

@@ -17,17 +17,16 @@ class CPadInstance : public CPadItem {
 public:
     CPadInstance() = default;
 
-    CSymbolInstance* GetSymbolInstance() const { return m_pSymbolInstance; }
+    // The symbol instance that holds the pad (its owner, below).
+    CSymbolInstance* GetSymbolInstance() const;
     // The symbol's pad this one was made from.
     CFreePad* GetSourcePad() const { return m_pSourcePad; }
     // The instance's own style, or the symbol pad's.
     CPadStyle* GetStyle() const override;
-    // A style of this pad alone (null: the symbol pad's).
-    CPadStyle* GetOwnStyle() const { return m_pOwnStyle; }
-    void SetStyle(CPadStyle* style) override {
-        WillChange();
-        m_pOwnStyle = style;
-    }
+    // A style of this pad alone (null: the symbol pad's). It is held where
+    // every pad item holds its style, which a pad instance has no other use for.
+    CPadStyle* GetOwnStyle() const { return CPadItem::GetStyle(); }
+    void SetStyle(CPadStyle* style) override { CPadItem::SetStyle(style); }
     int GetTerminalNumber() const { return m_TerminalNumber; }
     const CString& GetPinNum() const { return m_PinNumber.Get(); }
     void SetPinNum(const char* number) {
@@ -50,12 +49,12 @@ public:
 private:
     friend class CSymbolInstance;
     friend class CDesign;
-    // The flag and number first: they fill the pad item's tail.
+    // The flag and number first: they fill the pad item's tail. A board has
+    // pads by the hundred thousand, so the pad holds no pointer to its symbol
+    // instance: that is its owner.
     bool m_bMoved = false;
     int m_TerminalNumber = 0;
-    CSymbolInstance* m_pSymbolInstance = nullptr;
     CFreePad* m_pSourcePad = nullptr;
-    CPadStyle* m_pOwnStyle = nullptr;
     // Pin texts repeat across the parts of a board: held once.
     host::SharedText m_PinNumber;
     host::SharedText m_PinName;
@@ -65,8 +64,11 @@ class CSymbolInstance : public CDesignItem {
     DECLARE_DESIGN_ITEM(CSymbolInstance)
 public:
     CSymbolInstance() = default;
+    // A copy owns copies of the pads, copper and texts.
+    CSymbolInstance(const CSymbolInstance& other);
 
-    CComponentInstance* GetComponentInstance() const { return m_pComponentInstance; }
+    // The component instance that holds the symbol instance (its owner).
+    CComponentInstance* GetComponentInstance() const;
     CSymbol* GetSymbol() const { return m_pSymbol; }
     int GetGateIndex() const { return m_GateIndex; }
     // The component instance's name, with the gate letter ("a" for gate 0)
@@ -134,7 +136,7 @@ private:
     // Moves everything to a new placement.
     void Replace(const host::Placement& placement);
 
-    CComponentInstance* m_pComponentInstance = nullptr;
+    // No pointer to the component instance: that is the owner.
     CSymbol* m_pSymbol = nullptr;
     int m_GateIndex = 0;
     host::Placement m_Placement;
@@ -148,6 +150,8 @@ class CComponentInstance : public CDesignItem {
     DECLARE_DESIGN_ITEM(CComponentInstance)
 public:
     CComponentInstance() = default;
+    // A copy owns copies of the symbol instances.
+    CComponentInstance(const CComponentInstance& other);
 
     const CString& GetName() const { return m_Name; }
     void SetName(const char* name);
@@ -193,3 +197,14 @@ private:
     bool m_NameDisplayed[4] = {true, false, false, false};
     host::ItemList<CSymbolInstance> m_SymbolInstances;
 };
+
+// An item's owner is set when its owner's tree joins a design, and for the
+// items of a copy when the copy is made; a pad or symbol instance made or
+// copied on its own has none.
+inline CSymbolInstance* CPadInstance::GetSymbolInstance() const {
+    return static_cast<CSymbolInstance*>(GetParentItem());
+}
+
+inline CComponentInstance* CSymbolInstance::GetComponentInstance() const {
+    return static_cast<CComponentInstance*>(GetParentItem());
+}

@@ -284,6 +284,11 @@ public:
     void AttachTree(CDesign* design) const {
         ForEach([&](T& item) { item.AttachTree(design); });
     }
+    // Makes owner the parent of every item, for a list whose owner is not yet
+    // in a design (attaching sets the same) or is a fresh copy.
+    void SetOwner(CDesignItem* owner) const {
+        ForEach([&](T& item) { item.m_pParent = owner; });
+    }
 
     // Undo machinery (design/undo.cpp): the places as they stand (empty ones
     // null), taken out to be changed in bulk and then settled back.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "design/dump.h"
+#include "design/item_list.h"
 #include "testing/design_builder.h"
 #include "utility/app_error.h"
 
@@ -162,6 +167,105 @@ TEST(InstanceTest, DeletingAnInstanceTakesItsPadsOutOfTheirNets) {
     b.Design().DeleteComponentInstance(b.Design().FindComponentInstance("R1"));
     EXPECT_EQ(net->CountNodes(), 1);
     EXPECT_EQ(net->CountConnections(), 0);
+}
+
+// Every symbol instance of the part names the part as its component
+// instance, and every pad its symbol instance.
+void ExpectOwned(const CComponentInstance* part) {
+    POSITION spos;
+    for (CSymbolInstance* s = part->FirstSymbolInstance(spos); s; s = part->NextSymbolInstance(spos)) {
+        EXPECT_EQ(s->GetComponentInstance(), part) << s->GetName().str();
+        POSITION ppos;
+        for (CPadInstance* pad = s->FirstPad(ppos); pad; pad = s->NextPad(ppos))
+            EXPECT_EQ(pad->GetSymbolInstance(), s) << s->GetName().str() << " pin " << pad->GetTerminalNumber();
+    }
+}
+
+TEST(InstanceTest, PadsAndGatesKnowTheirOwnersThroughCopiesAndUndo) {
+    DesignBuilder b = DesignBuilder::Schematic();
+    CDesign& d = b.Design();
+    b.RowSymbol("NAND", 3, 10000);
+    CComponent* part = d.AddComponent("7400", "");
+    part->AddGate(0, "A", "NAND", 3, {"A", "B", "Y"}, std::vector<int>{1, 2, 3});
+    part->AddGate(1, "B", "NAND", 3, {"A", "B", "Y"}, std::vector<int>{4, 5, 6});
+    CComponentInstance* u1 = d.AddComponentInstance("U1", "7400", "", "", true, false, false);
+    ASSERT_NE(u1, nullptr);
+    ExpectOwned(u1);
+
+    // A copy's gates and pads belong to the copy; the original's stay.
+    std::unique_ptr<CComponentInstance> copy = host::CopyItem(*u1);
+    ExpectOwned(copy.get());
+    ExpectOwned(u1);
+    EXPECT_EQ(copy->GetSymbolInstance(1)->GetName(), "U1b");
+    copy->SetName("U7");
+    EXPECT_EQ(copy->GetSymbolInstance(1)->GetName(), "U7b");
+    EXPECT_EQ(u1->GetSymbolInstance(1)->GetName(), "U1b");
+
+    // Undone changes and deletions bring back parts whose items know them.
+    const std::string before = host::DumpDesign(d);
+    d.StartUndoLevel(1);
+    u1->SetName("U2");
+    u1->GetSymbolInstance(1)->Shift(CPoint(100, 0));
+    d.UndoCurrentLevel();
+    EXPECT_EQ(host::DumpDesign(d), before);
+    u1 = d.FindComponentInstance("U1");
+    ASSERT_NE(u1, nullptr);
+    ExpectOwned(u1);
+    EXPECT_EQ(u1->GetSymbolInstance(1)->GetName(), "U1b");
+    d.StartUndoLevel(2);
+    d.DeleteComponentInstance(u1);
+    d.UndoCurrentLevel();
+    EXPECT_EQ(host::DumpDesign(d), before);
+    u1 = d.FindComponentInstance("U1");
+    ASSERT_NE(u1, nullptr);
+    ExpectOwned(u1);
+    EXPECT_EQ(u1->GetSymbolInstance(0)->FindPad(3)->GetSymbolInstance()->GetName(), "U1a");
+}
+
+TEST(InstanceTest, AnOwnPadStyleStandsApartFromTheSymbolPadsStyle) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    CDesign& d = b.Design();
+    b.RowSymbol("DIP", 2, 10000);
+    b.Part("RES", "DIP");
+    b.Place("R1", "RES", CPoint(0, 0));
+    CPadStyle* own = d.AddPadStyle("Own", CPadStyleValues{});
+    ASSERT_NE(own, nullptr);
+    auto pad = [&](int terminal) { return d.FindComponentInstance("R1")->GetSymbolInstance(0)->FindPad(terminal); };
+    EXPECT_EQ(pad(1)->GetOwnStyle(), nullptr);
+    EXPECT_EQ(pad(1)->GetStyle(), b.m_pPadStyle);
+    const std::string before = host::DumpDesign(d);
+
+    d.StartUndoLevel(1);
+    pad(1)->SetStyle(own);
+    EXPECT_EQ(pad(1)->GetOwnStyle(), own);
+    EXPECT_EQ(pad(1)->GetStyle(), own);
+    EXPECT_EQ(pad(2)->GetOwnStyle(), nullptr);
+    EXPECT_TRUE(pad(1)->GetSymbolInstance()->IsDeviant());
+    // A copy keeps the own style, which lies outside it.
+    std::unique_ptr<CComponentInstance> copy = host::CopyItem(*d.FindComponentInstance("R1"));
+    EXPECT_EQ(copy->GetSymbolInstance(0)->FindPad(1)->GetOwnStyle(), own);
+    EXPECT_EQ(copy->GetSymbolInstance(0)->FindPad(2)->GetStyle(), b.m_pPadStyle);
+    d.UndoCurrentLevel();
+    EXPECT_EQ(host::DumpDesign(d), before);
+    EXPECT_EQ(pad(1)->GetOwnStyle(), nullptr);
+    EXPECT_EQ(pad(1)->GetStyle(), b.m_pPadStyle);
+
+    // Dropping the own style goes back to the symbol pad's.
+    pad(2)->SetStyle(own);
+    pad(2)->SetStyle(nullptr);
+    EXPECT_EQ(pad(2)->GetStyle(), b.m_pPadStyle);
+    EXPECT_FALSE(pad(2)->GetSymbolInstance()->IsDeviant());
+
+    // A deleted symbol leaves its pads their style as their own, until undone.
+    d.StartUndoLevel(2);
+    d.DeleteSymbol(d.FindSymbol("DIP"));
+    EXPECT_EQ(pad(1)->GetSourcePad(), nullptr);
+    EXPECT_EQ(pad(1)->GetOwnStyle(), b.m_pPadStyle);
+    EXPECT_EQ(pad(2)->GetStyle(), b.m_pPadStyle);
+    d.UndoCurrentLevel();
+    EXPECT_EQ(host::DumpDesign(d), before);
+    EXPECT_EQ(pad(1)->GetOwnStyle(), nullptr);
+    EXPECT_NE(pad(1)->GetSourcePad(), nullptr);
 }
 
 }  // namespace

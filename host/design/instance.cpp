@@ -13,7 +13,7 @@ IMPLEMENT_DESIGN_ITEM(CComponentInstance, CDesignItem)
 
 // A board has two pads and one symbol instance per part, by the hundred
 // thousand: they stay within these sizes (the item pools' cells go in steps of 8).
-static_assert(sizeof(CPadInstance) <= 112);
+static_assert(sizeof(CPadInstance) <= 104);
 static_assert(sizeof(CSymbolInstance) <= 136);
 
 namespace {
@@ -130,10 +130,9 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
                 pin = source->GetNumber() - 1;
         }
         if (pin >= 0) {
-            pad->m_PinNumber.Set(gate->GetPinNum(pin).view());
-            pad->m_PinName.Set(gate->GetPinName(pin).view());
+            pad->m_Pin.Set(gate->GetPinNum(pin).view(), gate->GetPinName(pin).view());
         } else {
-            pad->m_PinNumber.Set(std::to_string(source->GetNumber()));
+            pad->m_Pin.Set(std::to_string(source->GetNumber()), {});
         }
         POSITION vpos;
         for (const CValuePosition* v = source->FirstValuePosition(vpos); v; v = source->NextValuePosition(vpos))

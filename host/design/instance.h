@@ -6,6 +6,7 @@
 #include "design/component.h"
 #include "design/graphics.h"
 #include "design/shared_text.h"
+#include "design/shared_text_pair.h"
 #include "design/transform.h"
 
 class CComponentInstance;
@@ -28,15 +29,15 @@ public:
     CPadStyle* GetOwnStyle() const { return CPadItem::GetStyle(); }
     void SetStyle(CPadStyle* style) override { CPadItem::SetStyle(style); }
     int GetTerminalNumber() const { return m_TerminalNumber; }
-    const CString& GetPinNum() const { return m_PinNumber.Get(); }
+    const CString& GetPinNum() const { return m_Pin.First(); }
     void SetPinNum(const char* number) {
         WillChange();
-        m_PinNumber.Set(number ? number : "");
+        m_Pin.SetFirst(number ? number : "");
     }
-    const CString& GetPinName() const { return m_PinName.Get(); }
+    const CString& GetPinName() const { return m_Pin.Second(); }
     void SetPinName(const char* name) {
         WillChange();
-        m_PinName.Set(name ? name : "");
+        m_Pin.SetSecond(name ? name : "");
     }
     // The pin number names more than one pin joined inside the part.
     bool IsInternallyConnected() const;
@@ -55,9 +56,8 @@ private:
     bool m_bMoved = false;
     int m_TerminalNumber = 0;
     CFreePad* m_pSourcePad = nullptr;
-    // Pin texts repeat across the parts of a board: held once.
-    host::SharedText m_PinNumber;
-    host::SharedText m_PinName;
+    // The pin number and name: the pairs repeat across the parts of a board, held once.
+    host::SharedTextPair m_Pin;
 };
 
 class CSymbolInstance : public CDesignItem {

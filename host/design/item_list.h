@@ -112,12 +112,12 @@ inline POSITION IndexToPosition(std::size_t index) { return reinterpret_cast<POS
 inline std::size_t PositionToIndex(POSITION pos) { return reinterpret_cast<std::size_t>(pos) - 1; }
 
 // A list of owned items in design order. Most lists in a design hold none,
-// one or two items, so the list is two words: up to one place is kept in the
-// list itself, more go to an array of places whose capacity sits in the word
-// before its first place. Arrays come from the item pools (design/item_pool.h):
-// a board has hundreds of thousands of two- and three-place arrays, which the
-// general heap would round up and give a header each; large ones go to the
-// heap through the pools as well.
+// one or two items (a part's two pads, a net's two nodes), so the list is two
+// words that hold up to two places themselves; more go to an array of places
+// whose capacity sits in the word before its first place. Arrays come from
+// the item pools (design/item_pool.h): a board has hundreds of thousands of
+// small ones, which the general heap would round up and give a header each;
+// large ones go to the heap through the pools as well.
 template <class T>
 class ItemList {
 public:
@@ -147,30 +147,33 @@ public:
 
     // Room for `count` more items without moving the list.
     void Reserve(std::size_t count) {
-        if (count > kMaxPlaces - m_Places) throw std::length_error("ItemList: too many items");
-        const std::size_t need = m_Places + count;
+        const std::size_t places = Places();
+        if (count > kMaxPlaces - places) throw std::length_error("ItemList: too many items");
+        const std::size_t need = places + count;
         if (need > Capacity()) Grow(need);
     }
     // Takes ownership; returns the item as stored.
     T* Add(std::unique_ptr<T> item) {
-        if (m_Places == Capacity()) Grow(NextCapacity());
+        const std::size_t places = Places();
+        if (places == Capacity()) Grow(NextCapacity());
+        const std::size_t live = Live();
         T* raw = item.release();
-        SetHint(raw, m_Places);
-        Slots()[m_Places] = raw;
-        ++m_Places;
-        ++m_Count;
+        SetHint(raw, places);
+        Slots()[places] = raw;
+        SetCounts(places + 1, live + 1);
         return raw;
     }
     T* Insert(std::size_t at, std::unique_ptr<T> item) {
         Squeeze();
-        if (at > m_Places) at = m_Places;
-        if (m_Places == Capacity()) Grow(NextCapacity());
+        const std::size_t places = Places();
+        if (at > places) at = places;
+        if (places == Capacity()) Grow(NextCapacity());
+        const std::size_t live = Live();
         T** slots = Slots();
-        std::move_backward(slots + at, slots + m_Places, slots + m_Places + 1);
+        std::move_backward(slots + at, slots + places, slots + places + 1);
         T* raw = item.release();
         slots[at] = raw;
-        ++m_Places;
-        ++m_Count;
+        SetCounts(places + 1, live + 1);
         Renumber();
         return raw;
     }
@@ -178,37 +181,36 @@ public:
     std::unique_ptr<T> Release(const T* item) {
         std::size_t index = IndexOf(item);
         if (index == npos) return nullptr;
+        const std::size_t live = Live();
         T*& place = Slots()[index];
         std::unique_ptr<T> held(place);
         place = nullptr;
-        --m_Count;
+        SetCounts(Places(), live - 1);
         return held;
     }
     bool Delete(const T* item) { return Release(item) != nullptr; }
     void Clear() {
         // Items go last-first so later items, which may refer to earlier ones, go before them.
-        while (m_Places > 0) {
-            T* last = Slots()[m_Places - 1];
-            --m_Places;
-            if (last) {
-                --m_Count;
-                std::default_delete<T>()(last);
-            }
+        while (const std::size_t places = Places()) {
+            T* last = Slots()[places - 1];
+            const std::size_t live = Live();
+            SetCounts(places - 1, last ? live - 1 : live);
+            if (last) std::default_delete<T>()(last);
         }
-        m_Count = 0;
     }
 
-    int Count() const { return static_cast<int>(m_Count); }
-    bool IsEmpty() const { return m_Count == 0; }
+    int Count() const { return static_cast<int>(Live()); }
+    bool IsEmpty() const { return Live() == 0; }
     bool Contains(const T* item) const { return IndexOf(item) != npos; }
     // Index of the item in the list counting deleted places; npos when absent.
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     std::size_t IndexOf(const T* item) const {
         if (!item) return npos;
         T* const* slots = Slots();
+        const std::size_t places = Places();
         const std::size_t hint = HintOf(item);
-        if (hint < m_Places && slots[hint] == item) return hint;
-        for (std::size_t i = m_Places; i-- > 0;)
+        if (hint < places && slots[hint] == item) return hint;
+        for (std::size_t i = places; i-- > 0;)
             if (slots[i] == item) return i;
         return npos;
     }
@@ -216,7 +218,7 @@ public:
     int OrderOf(const T* item) const {
         T* const* slots = Slots();
         int order = 0;
-        for (std::size_t i = 0; i < m_Places; ++i) {
+        for (std::size_t i = 0, places = Places(); i < places; ++i) {
             if (slots[i] == item) return order;
             if (slots[i]) ++order;
         }
@@ -226,7 +228,7 @@ public:
     T* At(int order) const {
         if (order < 0) return nullptr;
         T* const* slots = Slots();
-        for (std::size_t i = 0; i < m_Places; ++i)
+        for (std::size_t i = 0, places = Places(); i < places; ++i)
             if (slots[i] && order-- == 0) return slots[i];
         return nullptr;
     }
@@ -239,7 +241,7 @@ public:
     }
     T* Back() const {
         T* const* slots = Slots();
-        for (std::size_t i = m_Places; i-- > 0;)
+        for (std::size_t i = Places(); i-- > 0;)
             if (slots[i]) return slots[i];
         return nullptr;
     }
@@ -249,7 +251,7 @@ public:
         Squeeze();
         const std::size_t from = IndexOf(item);
         if (from == npos) return;
-        const std::size_t last = m_Places - 1u;
+        const std::size_t last = Places() - 1u;
         const std::size_t to =
             (order < 0 || static_cast<std::size_t>(order) > last) ? last : static_cast<std::size_t>(order);
         T** slots = Slots();
@@ -265,7 +267,7 @@ public:
     void StableSort(Less less) {
         Squeeze();
         T** slots = Slots();
-        std::vector<T*> sorted(slots, slots + m_Places);
+        std::vector<T*> sorted(slots, slots + Places());
         std::stable_sort(sorted.begin(), sorted.end(), [&](const T* a, const T* b) { return less(*a, *b); });
         std::copy(sorted.begin(), sorted.end(), slots);
         Renumber();
@@ -275,7 +277,7 @@ public:
     // afresh each step: fn may add to the list.
     template <class Fn>
     void ForEach(Fn fn) const {
-        for (std::size_t i = 0; i < m_Places; ++i)
+        for (std::size_t i = 0; i < Places(); ++i)
             if (T* item = Slots()[i]) fn(*item);
     }
     void RemapTree(const CloneMap& map) const {
@@ -292,15 +294,15 @@ public:
 
     // Undo machinery (design/undo.cpp): the places as they stand (empty ones
     // null), taken out to be changed in bulk and then settled back.
-    std::size_t PlaceCount() const { return m_Places; }
-    T* PlaceAt(std::size_t index) const { return index < m_Places ? Slots()[index] : nullptr; }
+    std::size_t PlaceCount() const { return Places(); }
+    T* PlaceAt(std::size_t index) const { return index < Places() ? Slots()[index] : nullptr; }
     std::vector<std::unique_ptr<T>> TakePlaces() {
+        const std::size_t count = Places();
         std::vector<std::unique_ptr<T>> places;
-        places.reserve(m_Places);
+        places.reserve(count);
         T** slots = Slots();
-        for (std::size_t i = 0; i < m_Places; ++i) places.emplace_back(slots[i]);
-        m_Places = 0;
-        m_Count = 0;
+        for (std::size_t i = 0; i < count; ++i) places.emplace_back(slots[i]);
+        SetCounts(0, 0);
         return places;
     }
     // Takes the places back (the list must be empty, as TakePlaces left it).
@@ -313,27 +315,59 @@ public:
             slots[i] = places[i].release();
             if (slots[i]) ++live;
         }
-        m_Places = static_cast<std::uint32_t>(places.size());
-        m_Count = static_cast<std::uint32_t>(live);
+        SetCounts(places.size(), live);
         Renumber();
     }
 
 private:
     static constexpr std::size_t kMaxPlaces = (std::size_t{1} << 31) - 1;
     static_assert(sizeof(std::size_t) == sizeof(T*), "a heap array keeps its capacity in a place-sized word");
+    static_assert(sizeof(std::uintptr_t) == sizeof(T*), "a word holds a place or the counts");
+    static constexpr std::size_t kInlinePlaces = 2;
+    // The two words. With an array: its first place, and the counts as
+    // places << 32 | live << 1 | 1 (odd, so never an item's address). In the
+    // list itself: the places in order, each an item or null (an empty
+    // place), then kNoPlace where there is none (never an item's address
+    // either: items are aligned to at least 8 bytes).
+    static constexpr std::uintptr_t kNoPlace = 2;
+
+    std::uintptr_t Word(std::size_t i) const { return reinterpret_cast<std::uintptr_t>(m_Words[i]); }
+    void SetWord(std::size_t i, std::uintptr_t value) { m_Words[i] = reinterpret_cast<T*>(value); }
+    bool OnHeap() const { return Word(1) & 1u; }
+    std::size_t Places() const {
+        if (OnHeap()) return static_cast<std::size_t>(Word(1) >> 32);
+        return Word(0) == kNoPlace ? 0 : Word(1) == kNoPlace ? 1 : 2;
+    }
+    std::size_t Live() const {
+        if (OnHeap()) return static_cast<std::size_t>((Word(1) >> 1) & kMaxPlaces);
+        const std::size_t places = Places();
+        return (places > 0 && m_Words[0]) + (places > 1 && m_Words[1]);
+    }
+    // Records the counts; in the list itself the places below `places` must
+    // hold their items already, and the live count follows from them.
+    void SetCounts(std::size_t places, std::size_t live) {
+        if (OnHeap()) {
+            SetWord(1, (static_cast<std::uintptr_t>(places) << 32) | (static_cast<std::uintptr_t>(live) << 1) | 1u);
+            return;
+        }
+        for (std::size_t i = places; i < kInlinePlaces; ++i) SetWord(i, kNoPlace);
+    }
 
     static void SetHint(T* item, std::size_t index) {
+        static_assert(alignof(T) >= 4, "an item's address is told from kNoPlace and the counts");
         item->m_ListHint = static_cast<decltype(item->m_ListHint)>(index);
     }
     static std::size_t HintOf(const T* item) { return static_cast<std::size_t>(item->m_ListHint); }
 
-    T** Slots() { return m_bHeap ? m_pSlots : &m_pOne; }
-    T* const* Slots() const { return m_bHeap ? m_pSlots : &m_pOne; }
-    std::size_t Capacity() const { return m_bHeap ? reinterpret_cast<const std::size_t*>(m_pSlots)[-1] : 1; }
-    // Twice the room, at least two places once the list leaves its own word.
+    T** Slots() { return OnHeap() ? reinterpret_cast<T**>(m_Words[0]) : m_Words; }
+    T* const* Slots() const { return OnHeap() ? reinterpret_cast<T* const*>(m_Words[0]) : m_Words; }
+    std::size_t Capacity() const {
+        return OnHeap() ? reinterpret_cast<const std::size_t*>(m_Words[0])[-1] : kInlinePlaces;
+    }
+    // Twice the room.
     std::size_t NextCapacity() const {
-        if (m_Places >= kMaxPlaces) throw std::length_error("ItemList: too many items");
-        return std::min(std::max<std::size_t>(2, 2 * Capacity()), kMaxPlaces);
+        if (Places() >= kMaxPlaces) throw std::length_error("ItemList: too many items");
+        return std::min(2 * Capacity(), kMaxPlaces);
     }
     // An array's bytes: its capacity word and its places.
     static std::size_t BlockBytes(std::size_t capacity) { return sizeof(std::size_t) * (capacity + 1); }
@@ -342,34 +376,32 @@ private:
         auto* block = static_cast<std::size_t*>(host::AllocateItem(BlockBytes(capacity)));
         block[0] = capacity;
         T** slots = reinterpret_cast<T**>(block + 1);
-        std::copy(Slots(), Slots() + m_Places, slots);
+        const std::size_t places = Places();
+        const std::size_t live = Live();
+        std::copy(Slots(), Slots() + places, slots);
         FreeSlots();
-        m_pSlots = slots;
-        m_bHeap = 1;
+        m_Words[0] = reinterpret_cast<T*>(slots);
+        SetWord(1, 1u);
+        SetCounts(places, live);
     }
+    // Gives the array back, leaving the list with no places.
     void FreeSlots() noexcept {
-        if (!m_bHeap) return;
-        host::FreeItem(reinterpret_cast<std::size_t*>(m_pSlots) - 1, BlockBytes(Capacity()));
-        m_pOne = nullptr;
-        m_bHeap = 0;
+        if (OnHeap())
+            host::FreeItem(reinterpret_cast<std::size_t*>(m_Words[0]) - 1, BlockBytes(Capacity()));
+        SetWord(0, kNoPlace);
+        SetWord(1, kNoPlace);
     }
     // Leaves `other` empty.
     void Take(ItemList& other) noexcept {
-        if (other.m_bHeap)
-            m_pSlots = other.m_pSlots;
-        else
-            m_pOne = other.m_pOne;
-        m_Places = other.m_Places;
-        m_bHeap = other.m_bHeap;
-        m_Count = other.m_Count;
-        other.m_pOne = nullptr;
-        other.m_Places = 0;
-        other.m_bHeap = 0;
-        other.m_Count = 0;
+        m_Words[0] = other.m_Words[0];
+        m_Words[1] = other.m_Words[1];
+        other.SetWord(0, kNoPlace);
+        other.SetWord(1, kNoPlace);
     }
     T* Seek(std::size_t from, POSITION& pos) const {
-        for (std::size_t i = from; i < m_Places; ++i) {
-            if (T* item = Slots()[i]) {
+        T* const* slots = Slots();
+        for (std::size_t i = from, places = Places(); i < places; ++i) {
+            if (T* item = slots[i]) {
                 pos = IndexToPosition(i);
                 return item;
             }
@@ -379,32 +411,28 @@ private:
     }
     void Squeeze() {
         T** slots = Slots();
-        m_Places = static_cast<std::uint32_t>(std::remove(slots, slots + m_Places, nullptr) - slots);
+        const std::size_t live = Live();
+        const std::size_t places = static_cast<std::size_t>(std::remove(slots, slots + Places(), nullptr) - slots);
+        SetCounts(places, live);
         Renumber();
     }
     void Renumber() {
         T** slots = Slots();
-        for (std::size_t i = 0; i < m_Places; ++i)
+        for (std::size_t i = 0, places = Places(); i < places; ++i)
             if (slots[i]) SetHint(slots[i], i);
     }
     void CopyFrom(const ItemList& other) {
         CloneMap local;
         CloneMap* map = CloneMap::Current() ? CloneMap::Current() : &local;
         CloneScope scope(*map);
-        Reserve(other.m_Count);
+        Reserve(other.Live());
         other.ForEach([&](const T& item) {
             std::unique_ptr<CDesignItem> copy = item.Clone(*map);
             Add(std::unique_ptr<T>(static_cast<T*>(copy.release())));
         });
     }
 
-    union {
-        T* m_pOne = nullptr;  // the one place while the list fits in its own word
-        T** m_pSlots;         // the array's first place
-    };
-    std::uint32_t m_Places : 31 = 0;  // places, empty ones included
-    std::uint32_t m_bHeap : 1 = 0;
-    std::uint32_t m_Count = 0;  // live items
+    T* m_Words[2] = {reinterpret_cast<T*>(kNoPlace), reinterpret_cast<T*>(kNoPlace)};
 };
 
 }  // namespace host

@@ -76,42 +76,48 @@ TEST(ItemListLayout, IsTwoWords) {
     EXPECT_EQ(sizeof(List), 16u);
 }
 
-// Every way to reach an item agrees with the places a reference model keeps,
-// through a long mix of additions, deletions, inserts, moves and sorts.
-TEST_F(ItemListTest, AgreesWithAModelOfPlaces) {
-    std::mt19937 rng(25);
+// A list driven by random steps beside a model of its places (null for an
+// empty one), checked against the model after every step.
+struct ModelRun {
+    explicit ModelRun(unsigned seed) : rng(seed) {}
+
+    std::mt19937 rng;
     List list;
-    std::vector<Probe*> model;  // places; null for an empty one
+    std::vector<Probe*> model;
     int nextTag = 0;
-    auto live = [&] {
+
+    std::vector<Probe*> Live() const {
         std::vector<Probe*> v;
         for (Probe* p : model)
             if (p) v.push_back(p);
         return v;
-    };
-    auto squeeze = [&] { model = live(); };
-    auto pick = [&]() -> Probe* {
-        std::vector<Probe*> v = live();
+    }
+    void Squeeze() { model = Live(); }
+    Probe* Pick() {
+        std::vector<Probe*> v = Live();
         return v.empty() ? nullptr : v[rng() % v.size()];
-    };
-    for (int step = 0; step < 3000; ++step) {
+    }
+    // One step; additions only while the list has fewer than `most` places
+    // (or fewer than two, so that there is something to work on).
+    void Step(std::size_t most) {
         const unsigned op = rng() % 100;
-        if (op < 40 || model.size() < 2) {
+        if ((op < 40 && model.size() < most) || model.size() < 2) {
             model.push_back(Add(list, nextTag++));
         } else if (op < 70) {
-            if (Probe* victim = pick()) {
+            if (Probe* victim = Pick()) {
                 std::unique_ptr<Probe> back = list.Release(victim);
                 ASSERT_EQ(back.get(), victim);
                 *std::find(model.begin(), model.end(), victim) = nullptr;
             }
         } else if (op < 80) {
-            squeeze();
+            if (Live().size() >= most) return;
+            Squeeze();
             const std::size_t at = rng() % (model.size() + 3);  // past the end means last
             Probe* p = list.Insert(at, std::make_unique<Probe>(nextTag++));
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(std::min(at, model.size())), p);
         } else if (op < 90) {
-            if (Probe* p = pick()) {
-                squeeze();
+            if (Probe* p = Pick()) {
+                Squeeze();
                 const int order = static_cast<int>(rng() % (model.size() + 2)) - 1;  // -1 and past the end: last
                 list.Move(p, order);
                 model.erase(std::find(model.begin(), model.end(), p));
@@ -123,7 +129,7 @@ TEST_F(ItemListTest, AgreesWithAModelOfPlaces) {
         } else if (op < 93) {
             auto byParity = [](const Probe& a, const Probe& b) { return a.tag % 2 < b.tag % 2; };
             list.StableSort(byParity);
-            squeeze();
+            Squeeze();
             std::stable_sort(model.begin(), model.end(), [&](Probe* a, Probe* b) { return byParity(*a, *b); });
         } else if (op < 95 && !model.empty()) {
             // A stranger and null are not in the list.
@@ -142,13 +148,14 @@ TEST_F(ItemListTest, AgreesWithAModelOfPlaces) {
             list.Clear();
             model.clear();
         }
-
-        const std::vector<Probe*> items = live();
-        ASSERT_EQ(list.Count(), static_cast<int>(items.size())) << "step " << step;
+    }
+    void Check() const {
+        const std::vector<Probe*> items = Live();
+        ASSERT_EQ(list.Count(), static_cast<int>(items.size()));
         ASSERT_EQ(list.IsEmpty(), items.empty());
         ASSERT_EQ(list.PlaceCount(), model.size());
         for (std::size_t k = 0; k < model.size(); ++k) {
-            ASSERT_EQ(list.PlaceAt(k), model[k]) << "step " << step << " place " << k;
+            ASSERT_EQ(list.PlaceAt(k), model[k]) << "place " << k;
             if (model[k]) {
                 ASSERT_EQ(list.IndexOf(model[k]), k);
             }
@@ -170,6 +177,40 @@ TEST_F(ItemListTest, AgreesWithAModelOfPlaces) {
         ASSERT_EQ(list.At(-1), nullptr);
         ASSERT_EQ(list.Front(), items.empty() ? nullptr : items.front());
         ASSERT_EQ(list.Back(), items.empty() ? nullptr : items.back());
+    }
+};
+
+// Every way to reach an item agrees with the places a reference model keeps,
+// through a long mix of additions, deletions, inserts, moves and sorts.
+TEST_F(ItemListTest, AgreesWithAModelOfPlaces) {
+    ModelRun run(25);
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE(step);
+        run.Step(std::numeric_limits<std::size_t>::max());
+        run.Check();
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The same for fresh lists kept to a few places: those the list holds itself,
+// with empty places among them, and the step to an array and back.
+TEST_F(ItemListTest, SmallListsAgreeWithAModelOfPlaces) {
+    for (unsigned seed = 0; seed < 400; ++seed) {
+        SCOPED_TRACE(seed);
+        ModelRun run(seed);
+        const std::size_t most = 1 + seed % 4;
+        for (int step = 0; step < 12; ++step) {
+            SCOPED_TRACE(step);
+            run.Step(most);
+            run.Check();
+            // A moved list is the same list.
+            List moved(std::move(run.list));
+            ASSERT_TRUE(run.list.IsEmpty());
+            ASSERT_EQ(run.list.PlaceCount(), 0u);
+            run.list = std::move(moved);
+            run.Check();
+            if (HasFatalFailure()) return;
+        }
     }
 }
 

@@ -23,12 +23,8 @@ public:
     // The live entry of key, held once more; made by make() when there is none.
     template <class Make>
     static Entry* Take(const Key& key, Make&& make) {
+        if (Entry* entry = TakeRecent([&key](const Entry& e) { return e.GetKey() == key; })) return entry;
         Recent& recent = ThreadRecent();
-        for (Entry* entry : recent.entries)
-            if (entry && entry->GetKey() == key) {
-                Hold(entry);
-                return entry;
-            }
         Entry* entry = nullptr;
         {
             Table& table = TheTable();
@@ -46,6 +42,17 @@ public:
         recent.next = (recent.next + 1) % recent.entries.size();
         if (evicted) Drop(evicted);
         return entry;
+    }
+    // The entry this thread used lately that match(entry) accepts, held once
+    // more; null when there is none.
+    template <class Match>
+    static Entry* TakeRecent(Match&& match) {
+        for (Entry* entry : ThreadRecent().entries)
+            if (entry && match(*entry)) {
+                Hold(entry);
+                return entry;
+            }
+        return nullptr;
     }
     // One more hold of an entry another holder keeps alive meanwhile.
     static void Hold(Entry* entry) { entry->holders.fetch_add(1, std::memory_order_relaxed); }

@@ -72,13 +72,21 @@ void SharedTextPair::Set(std::string_view first, std::string_view second) {
         Release();
         return;
     }
-    // Held before the old pair goes: the views may look into it.
-    SharedText a(first);
-    SharedText b(second);
-    const Key key{&a.Get(), &b.Get()};
-    if (m_pEntry && m_pEntry->GetKey() == key) return;
+    auto holds = [first, second](const Entry& entry) {
+        return entry.first.Get().view() == first && entry.second.Get().view() == second;
+    };
+    if (m_pEntry && holds(*m_pEntry)) return;
+    // The new pair is held before the old one goes: the views may look into it.
+    Entry* entry = Entries::TakeRecent(holds);
+    if (!entry) {
+        // The texts are found (or made) first: the pair's key is where they are held.
+        SharedText a(first);
+        SharedText b(second);
+        const Key key{&a.Get(), &b.Get()};
+        entry = Entries::Take(key, [&] { return new Entry(std::move(a), std::move(b)); });
+    }
     Release();
-    m_pEntry = Entries::Take(key, [&] { return new Entry(std::move(a), std::move(b)); });
+    m_pEntry = entry;
 }
 
 void SharedTextPair::Release() noexcept {

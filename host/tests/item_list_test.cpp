@@ -1,5 +1,5 @@
-// The design's owning list: places in design order, one held inline and more
-// on the heap; deleted items leave empty places so POSITIONs stay valid;
+// The design's owning list: places in design order, two held in the list
+// itself and more in an array; deleted items leave empty places so POSITIONs stay valid;
 // copies are deep; items go last-first; nothing leaks when a copy fails.
 #include <gtest/gtest.h>
 
@@ -214,7 +214,7 @@ TEST_F(ItemListTest, SmallListsAgreeWithAModelOfPlaces) {
     }
 }
 
-// From none to one (held inline) to many (on the heap) and back to none:
+// From none to two (held in the list) to many (in an array) and back to none:
 // deleting leaves the places, so a held POSITION walks on to what follows.
 TEST_F(ItemListTest, GrowsAndEmptiesKeepingPlaces) {
     for (int n : {1, 2, 3, 4, 9, 33}) {
@@ -261,7 +261,7 @@ TEST_F(ItemListTest, ReleasesTheInlineItem) {
     EXPECT_EQ(list.Front(), nullptr);
     EXPECT_EQ(list.Back(), nullptr);
     EXPECT_EQ(list.Release(only), nullptr) << "released twice";
-    // The next item goes to the second place (now on the heap); the first stays empty.
+    // The next item goes to the second place; the first stays empty.
     Probe* next = Add(list, 8);
     EXPECT_EQ(list.IndexOf(next), 1u);
     EXPECT_EQ(list.PlaceAt(0), nullptr);

@@ -1,6 +1,7 @@
 // The lookup index of design items by key: duplicates in design order,
-// re-keying and erasing without the old key, keys of every kind the design
-// files its items under, and a long random run against a plain model.
+// re-keying without the old key and erasing under the current one, keys of
+// every kind the design files its items under, and a long random run
+// against a plain model.
 #include <gtest/gtest.h>
 
 #include <algorithm>

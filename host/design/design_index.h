@@ -90,21 +90,34 @@ public:
     OrderedIndex<NameKey<CComponent>> componentNames;
     OrderedIndex<NameKey<CComponentInstance>> instanceNames;
 
-    // Drops an item from every index (undo: an item that goes).
+    // Drops an item from the indexes of its kind (undo: an item that goes).
+    // The indexes find an item by the key it is filed under, so each is
+    // asked only about items of its own kind, sorted as the design files
+    // them.
     void Erase(const CDesignItem* item) {
-        padStyleValues.Erase(item);
-        padStyleNames.Erase(item);
-        trackStyleWidths.Erase(item);
-        trackStyleNames.Erase(item);
-        lineStyleWidths.Erase(item);
-        lineStyleNames.Erase(item);
-        textStyles.Erase(item);
-        netClassNames.Erase(item);
-        netNames.Erase(item);
-        symbolNames.Erase(item);
-        components.Erase(item);
-        componentNames.Erase(item);
-        instanceNames.Erase(item);
+        if (auto* instance = dynamic_cast<const CComponentInstance*>(item)) {
+            instanceNames.Erase(instance);
+        } else if (auto* net = dynamic_cast<const CNet*>(item)) {
+            netNames.Erase(net);
+        } else if (auto* style = dynamic_cast<const CPadStyle*>(item)) {
+            padStyleValues.Erase(style);
+            padStyleNames.Erase(style);
+        } else if (auto* track = dynamic_cast<const CTrackStyle*>(item)) {
+            trackStyleWidths.Erase(track);
+            trackStyleNames.Erase(track);
+        } else if (auto* line = dynamic_cast<const CLineStyle*>(item)) {
+            lineStyleWidths.Erase(line);
+            lineStyleNames.Erase(line);
+        } else if (auto* text = dynamic_cast<const CTextStyle*>(item)) {
+            textStyles.Erase(text);
+        } else if (auto* netClass = dynamic_cast<const CNetClass*>(item)) {
+            netClassNames.Erase(netClass);
+        } else if (auto* symbol = dynamic_cast<const CSymbol*>(item)) {
+            symbolNames.Erase(symbol);
+        } else if (auto* component = dynamic_cast<const CComponent*>(item)) {
+            components.Erase(component);
+            componentNames.Erase(component);
+        }
     }
     void Clear() {
         padStyleValues.Clear();

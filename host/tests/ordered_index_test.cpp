@@ -1,6 +1,7 @@
 // The lookup index of design items by key: duplicates in design order,
-// re-keying and erasing without the old key, keys of every kind the design
-// files its items under, and a long random run against a plain model.
+// re-keying without the old key and erasing under the current one, keys of
+// every kind the design files its items under, and a long random run
+// against a plain model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -123,6 +124,104 @@ TYPED_TEST(OrderedIndexTest, ClearEmptiesAndTheIndexIsUsableAfter) {
     index.Insert(0, &a);
     EXPECT_EQ(index.First("B"), &b);
     EXPECT_EQ(index.First("A"), &a);
+}
+
+// A renamed item is found again through the key filed at its place: after
+// it moved, and when its place was another item's before. Each leaves one
+// entry, under the new key only.
+TYPED_TEST(OrderedIndexTest, RenamesAfterMovesAndReusedPlacesLeaveOneEntry) {
+    struct Case {
+        const char* what;
+        std::size_t firstPlace;  // where the renamed item is filed first
+        std::size_t place;       // where it is when renamed
+        bool placeHeldBefore;    // another item, since gone, held `place`
+    };
+    for (const Case& test : {Case{"in place", 4, 4, false}, Case{"after a move", 4, 9, false},
+                             Case{"at a reused place", 4, 4, true}, Case{"moved to a reused place", 4, 2, true}}) {
+        SCOPED_TRACE(test.what);
+        CNet renamed("Old"), gone("Gone"), other("Old");
+        TypeParam index;
+        index.Insert(0, &other);
+        if (test.placeHeldBefore) {
+            index.Insert(test.place, &gone);
+            index.Erase(&gone);
+        }
+        index.Insert(test.firstPlace, &renamed);
+        index.Insert(test.place, &renamed);
+        renamed.SetName("New");
+        index.Insert(test.place, &renamed);
+        EXPECT_EQ(ItemsOf(index.All("Old")), (std::vector<CDesignItem*>{&other}));
+        ASSERT_EQ(index.All("New").size(), 1u);
+        EXPECT_EQ(index.All("New").front(), Names::Entry(test.place, &renamed));
+        EXPECT_EQ(index.First("Gone"), nullptr);
+        EXPECT_EQ(index.Size(), 2u);
+        // Renamed back, then dropped: nothing is left behind under either key.
+        renamed.SetName("Old");
+        index.Insert(test.place, &renamed);
+        EXPECT_EQ(ItemsOf(index.All("Old")), (std::vector<CDesignItem*>{&other, &renamed}));
+        index.Erase(&renamed);
+        EXPECT_EQ(ItemsOf(index.All("Old")), (std::vector<CDesignItem*>{&other}));
+        EXPECT_TRUE(index.All("New").empty());
+        EXPECT_EQ(index.Size(), 1u);
+    }
+}
+
+// The table grows in powers of two and stays at most four fifths full, so a
+// table of n items never holds twice the slots it needs.
+TEST(DesignIndexTest, TheTableHoldsNoMoreSlotsThanItsLoadNeeds) {
+    std::vector<std::unique_ptr<CNet>> nets;
+    Names index;
+    EXPECT_EQ(index.Capacity(), 0u);
+    std::size_t checked = 0;
+    for (std::size_t n : {1u, 12u, 13u, 1000u, 52428u, 52429u, 100000u}) {
+        for (; checked < n; ++checked) {
+            nets.push_back(std::make_unique<CNet>(("N" + std::to_string(checked)).c_str()));
+            index.Insert(checked, nets.back().get());
+        }
+        SCOPED_TRACE(n);
+        const std::size_t slots = index.Capacity();
+        EXPECT_EQ(slots & (slots - 1), 0u);
+        EXPECT_LE(n * 5, slots * 4);
+        EXPECT_TRUE(slots == 16 || n * 5 > slots / 2 * 4) << slots;
+    }
+    EXPECT_EQ(index.Capacity(), 131072u);
+    EXPECT_EQ(index.First("N99999"), nets.back().get());
+    // Erasing leaves the table as it is; clearing gives it back.
+    for (const auto& net : nets) index.Erase(net.get());
+    EXPECT_EQ(index.Size(), 0u);
+    EXPECT_EQ(index.First("N99999"), nullptr);
+    index.Clear();
+    EXPECT_EQ(index.Capacity(), 0u);
+}
+
+// The design drops an item that goes from the indexes of its kind only; an
+// item of a kind no index files changes nothing.
+TEST(DesignIndexTest, EraseDropsAnItemFromTheIndexesOfItsKind) {
+    CPadStyleValues values;
+    values.size = 50;
+    CPadStyle pad("A", values);
+    CNet net("A");
+    CComponent part("A", "0603");
+    CFreeText text("A", CPoint(0, 0));
+    host::DesignIndex index;
+    index.padStyleValues.Insert(0, &pad);
+    index.padStyleNames.Insert(0, &pad);
+    index.netNames.Insert(0, &net);
+    index.components.Insert(0, &part);
+    index.componentNames.Insert(0, &part);
+    index.Erase(&text);
+    index.Erase(nullptr);
+    index.Erase(&pad);
+    EXPECT_EQ(index.padStyleValues.First(values), nullptr);
+    EXPECT_EQ(index.padStyleNames.First("A"), nullptr);
+    EXPECT_EQ(index.netNames.First("A"), &net);
+    EXPECT_EQ(index.componentNames.First("A"), &part);
+    index.Erase(&part);
+    EXPECT_EQ(index.components.First({"A", "0603"}), nullptr);
+    EXPECT_EQ(index.componentNames.First("A"), nullptr);
+    EXPECT_EQ(index.netNames.First("A"), &net);
+    index.Erase(&net);
+    EXPECT_EQ(index.netNames.Size(), 0u);
 }
 
 TEST(DesignIndexTest, APlacePastTheRangeIsRefusedAndChangesNothing) {
@@ -290,6 +389,46 @@ TEST(DesignIndexTest, DesignFindsFollowRenamesAndDeletesOfPlacedParts) {
     EXPECT_EQ(d.FindComponentInstance(nullptr), nullptr);
     EXPECT_EQ(d.FindComponent("R", "0603"), part);
     EXPECT_EQ(d.FindComponent("R", nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Undo puts renamed and deleted nets back as they were; the finds follow,
+// in design order, whatever the level did in between.
+TEST(DesignIndexTest, DesignFindsFollowUndoOfRenamesDeletesAndAdds) {
+    CPcbDesign d;
+    CNet* first = d.AddNet("A");
+    CNet* second = d.AddNet("B");
+    d.AddNet("A");
+    d.StartUndoLevel(1);
+    first->SetName("C");
+    d.DeleteNet(second);
+    CNet* added = d.AddNet("B");
+    added->SetName("A");
+    d.AddNet("B");
+    EXPECT_EQ(d.FindNet("C"), first);
+    d.UndoCurrentLevel();
+    std::vector<std::string> names;
+    POSITION pos = nullptr;
+    std::vector<CNet*> nets;
+    for (CNet* net = d.FirstNet(pos); net; net = d.NextNet(pos)) {
+        names.push_back(net->GetName().str());
+        nets.push_back(net);
+    }
+    ASSERT_EQ(names, (std::vector<std::string>{"A", "B", "A"}));
+    EXPECT_EQ(d.FindNet("A"), nets[0]);
+    EXPECT_EQ(d.FindNet("B"), nets[1]);
+    EXPECT_EQ(d.FindNet("C"), nullptr);
+    // The restored nets rename and go as any other.
+    nets[0]->SetName("D");
+    EXPECT_EQ(d.FindNet("A"), nets[2]);
+    EXPECT_EQ(d.FindNet("D"), nets[0]);
+    d.DeleteNet(nets[2]);
+    EXPECT_EQ(d.FindNet("A"), nullptr);
+    d.DeleteNet(nets[0]);
+    EXPECT_EQ(d.FindNet("D"), nullptr);
 }
 
 }  // namespace

@@ -24,6 +24,20 @@ bool FoldsTo(std::string_view name, std::string_view folded) {
 
 constexpr std::size_t kMinSlots = 16;
 
+char Capital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+// Whether the name has small and capital letters both: a name in one case
+// only is found by the design as the name in that case.
+bool InMixedCase(std::string_view name) {
+    bool small = false;
+    bool capital = false;
+    for (char ch : name) {
+        small = small || (ch >= 'a' && ch <= 'z');
+        capital = capital || (ch >= 'A' && ch <= 'Z');
+    }
+    return small && capital;
+}
+
 }  // namespace
 
 CString FileNetName(const CDesign& design, const CString& name) {
@@ -43,6 +57,7 @@ void CNetNameIndex::Forget() {
     m_pDesign = nullptr;
     m_Count = -1;
     m_NextOrder = 0;
+    m_bEveryNet = false;
     m_Plain = {};
     m_PlainCount = 0;
     m_Blanked.clear();
@@ -88,6 +103,7 @@ void CNetNameIndex::Note(CNet* net) {
         m_Blanked.emplace_back(order, net);
         return;
     }
+    if (!m_bEveryNet && !InMixedCase(net->GetName().view())) return;
     Reserve(m_PlainCount + 1);
     const std::string_view folded = Fold(net->GetName());
     const std::uint32_t hash = HashOf(folded);
@@ -98,19 +114,34 @@ void CNetNameIndex::Note(CNet* net) {
     ++m_PlainCount;
 }
 
-void CNetNameIndex::Sync(const CDesign& design) {
-    if (&design == m_pDesign && design.CountNets() == m_Count) return;
+void CNetNameIndex::Build(const CDesign& design, bool everyNet) {
     Forget();
     m_pDesign = &design;
-    Reserve(static_cast<std::size_t>(design.CountNets()));
+    m_bEveryNet = everyNet;
+    if (everyNet) Reserve(static_cast<std::size_t>(design.CountNets()));
     POSITION pos = nullptr;
     for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) Note(net);
     m_Count = design.CountNets();
 }
 
+void CNetNameIndex::Sync(const CDesign& design) {
+    if (&design == m_pDesign && design.CountNets() == m_Count) return;
+    Build(design, false);
+}
+
 CNet* CNetNameIndex::Find(const CDesign& design, const CString& name) {
     if (CNet* net = design.FindNet(name)) return net;
     Sync(design);
+    if (!m_bEveryNet) {
+        bool sure = false;
+        CNet* found = FindByCase(design, name, sure);
+        if (sure) return found;
+        Build(design, true);
+    }
+    return FindFiled(design, name);
+}
+
+CNet* CNetNameIndex::FindFiled(const CDesign& design, const CString& name) {
     std::pair<std::uint32_t, CNet*> best{UINT32_MAX, nullptr};
     const std::string_view folded = Fold(name);
     if (!m_Plain.empty())
@@ -123,6 +154,38 @@ CNet* CNetNameIndex::Find(const CDesign& design, const CString& name) {
         }
     }
     return best.second;
+}
+
+CNet* CNetNameIndex::FindByCase(const CDesign& design, const CString& name, bool& sure) {
+    // A net without blanks in one case only matches when it bears the name
+    // in that case; the design gives the first such net.
+    CNet* byCase = nullptr;
+    int found = 0;
+    if (name.Find(' ') < 0) {
+        Fold(name);
+        m_Capitals.assign(name.view());
+        for (char& ch : m_Capitals) ch = Capital(ch);
+        for (const std::string* variant : {&m_Probe, &m_Capitals}) {
+            if (*variant == name.view()) continue;  // not there as it is
+            if (CNet* net = design.FindNet(variant->c_str()); net && net != byCase) {
+                byCase = net;
+                ++found;
+            }
+        }
+    }
+    if (!byCase) {
+        sure = true;
+        return FindFiled(design, name);
+    }
+    // A net in mixed case, or one with blanks, might come before it: the
+    // order of the nets decides, and only the table of every net knows it.
+    if (found > 1) return nullptr;
+    const std::string_view folded = Fold(name);
+    if (!m_Plain.empty() && SlotOf(folded, HashOf(folded)).net) return nullptr;
+    for (const auto& [order, net] : m_Blanked)
+        if (FileNetName(design, net->GetName()).CompareNoCase(name) == 0) return nullptr;
+    sure = true;
+    return byCase;
 }
 
 void CNetNameIndex::NoteAdded(const CDesign& design, CNet* net) {

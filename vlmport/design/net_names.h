@@ -25,6 +25,11 @@ CNet* FindNetByFileName(const CDesign& design, const CString& name);
 // other nets) are looked at one by one. A net added through the caller is
 // noted; a design whose net count changed otherwise is read afresh. Until a
 // name is not found as it is, there is no table.
+//
+// A name in one case only is found through the design's own index, as the
+// name in small or in capital letters, so the table holds at first only the
+// names in mixed case (few: a board names its nets in one case). Only when
+// two nets could answer and their order is not known is every net filed.
 class CNetNameIndex {
 public:
     CNet* Find(const CDesign& design, const CString& name);
@@ -32,6 +37,8 @@ public:
     void NoteAdded(const CDesign& design, CNet* net);
     void Forget();
     bool IsBuilt() const { return m_pDesign != nullptr; }
+    // Nets without blanks in the table, for measuring.
+    std::size_t FiledCount() const { return m_PlainCount; }
 
 private:
     // A net without blanks, by the low bits of the hash of its name in small
@@ -44,7 +51,16 @@ private:
     };
 
     void Sync(const CDesign& design);
+    // Reads the design's nets: every one, or those the design's index
+    // cannot find in any case.
+    void Build(const CDesign& design, bool everyNet);
     void Note(CNet* net);
+    // The lookup while the table holds the nets in mixed case only; sure is
+    // false when the answer needs every net's order.
+    CNet* FindByCase(const CDesign& design, const CString& name, bool& sure);
+    // The lookup with the table as it is: the first net of the name among
+    // those filed and those with blanks.
+    CNet* FindFiled(const CDesign& design, const CString& name);
     // The name in small letters, in m_Probe.
     std::string_view Fold(const CString& name);
     // The slot of the net without blanks whose name is `folded` in any case,
@@ -57,11 +73,13 @@ private:
     const CDesign* m_pDesign = nullptr;
     int m_Count = -1;
     std::uint32_t m_NextOrder = 0;
+    bool m_bEveryNet = false;
     // The first net of each name in the design's order (open addressing,
     // linear probing; a power of two slots, at most four fifths used).
     std::vector<Slot> m_Plain;
     std::size_t m_PlainCount = 0;
     std::string m_Probe;
+    std::string m_Capitals;
     std::vector<std::pair<std::uint32_t, CNet*>> m_Blanked;
 };
 

@@ -2,6 +2,7 @@
 // function find what a walk over the nets finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,63 @@ TEST(NetFileNameLookupTest, TableIsBuiltByTheFirstMissAndKeptUpAfter) {
     EXPECT_EQ(index.Find(design, "B_C_")->GetName(), "b c");
     EXPECT_EQ(index.Find(design, "e")->GetName(), "E");
     EXPECT_TRUE(index.IsBuilt());
+}
+
+// Nets whose names differ only in case or blanks, in every order and every
+// mix: the first in the design's order is found, whether it is in one case
+// (found through the design), in mixed case (in the table) or has blanks.
+TEST(NetFileNameLookupTest, TheFirstOfNetsDifferingInCaseWinsInEveryOrder) {
+    const std::vector<const char*> names = {"ABC", "abc", "Abc", "a bc", "A_BC"};
+    const char* queries[] = {"aBC", "ABc", "A_BC", "a_bc", "A_bc", "a_BC_", "abc_", "xyz"};
+    for (unsigned mask = 1; mask < 32; ++mask) {
+        std::vector<const char*> chosen;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (mask & (1u << i)) chosen.push_back(names[i]);
+        std::sort(chosen.begin(), chosen.end());
+        do {
+            for (bool behindItsBack : {false, true}) {
+                CPcbDesign design;
+                CVLMDesign wrapper(&design);
+                std::string order;
+                for (const char* name : chosen) {
+                    order += std::string(name) + "|";
+                    if (behindItsBack)
+                        design.AddNet(name);
+                    else
+                        wrapper.AddNet(name);
+                }
+                SCOPED_TRACE(order);
+                for (const char* query : queries) {
+                    SCOPED_TRACE(query);
+                    EXPECT_EQ(wrapper.FindNetByFileName(query), WalkByFileName(design, query));
+                    EXPECT_EQ(FindNetByFileName(design, query), WalkByFileName(design, query));
+                }
+            }
+        } while (std::next_permutation(chosen.begin(), chosen.end()));
+    }
+}
+
+// Names in one case are left to the design's own index: the table files
+// only the names in mixed case until a lookup needs the order of two
+// nets, and then every net.
+TEST(NetFileNameLookupTest, NamesInOneCaseAreNotFiledUntilTheirOrderIsNeeded) {
+    CPcbDesign design;
+    CNetNameIndex index;
+    for (int i = 0; i < 500; ++i) index.NoteAdded(design, design.AddNet(("N" + std::to_string(i)).c_str()));
+    index.NoteAdded(design, design.AddNet("Mixed"));
+    EXPECT_EQ(index.Find(design, "n7")->GetName(), "N7");
+    EXPECT_EQ(index.Find(design, "MIXED")->GetName(), "Mixed");
+    EXPECT_EQ(index.Find(design, "n500"), nullptr);
+    EXPECT_EQ(index.FiledCount(), 1u);
+    index.NoteAdded(design, design.AddNet("ab"));
+    index.NoteAdded(design, design.AddNet("AB"));
+    EXPECT_EQ(index.FiledCount(), 1u);
+    EXPECT_EQ(index.Find(design, "Ab")->GetName(), "ab");
+    EXPECT_EQ(index.FiledCount(), 502u);  // "AB" is filed under "ab" already
+    // Kept up from then on, every net filed.
+    index.NoteAdded(design, design.AddNet("cd"));
+    EXPECT_EQ(index.FiledCount(), 503u);
+    EXPECT_EQ(index.Find(design, "CD")->GetName(), "cd");
 }
 
 }  // namespace

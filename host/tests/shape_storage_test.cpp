@@ -9,18 +9,11 @@
 #include <vector>
 
 #include "figura/shape.h"
+#include "testing/shapes.h"
 
 namespace {
 
-CShape Square(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1) {
-    CShape shape;
-    shape.Start(CPoint(x0, y0));
-    shape.InsertSegmentAfterEnd(CPoint(x1, y0));
-    shape.InsertSegmentAfterEnd(CPoint(x1, y1));
-    shape.InsertSegmentAfterEnd(CPoint(x0, y1));
-    shape.Close();
-    return shape;
-}
+using host::testing::Rectangle;
 
 // A run of `count` segments from (0,0), every other one an arc.
 CShape SegmentRun(int count) {
@@ -131,12 +124,12 @@ TEST(ShapeStartedTest, StartedIsKeptAndCompared) {
     EXPECT_FALSE(moved.IsStarted());
 
     // The flag shares its word with the cutouts: neither disturbs the other.
-    CShape holed = Square(0, 0, 100, 100);
-    holed.AddCutout(Square(10, 10, 20, 20));
+    CShape holed = Rectangle(0, 0, 100, 100);
+    holed.AddCutout(Rectangle(10, 10, 20, 20));
     EXPECT_TRUE(holed.IsStarted());
     holed.Start(CPoint(5, 5));
     EXPECT_EQ(holed.GetCutoutCount(), 1);
-    EXPECT_EQ(holed.Cutouts()[0], Square(10, 10, 20, 20));
+    EXPECT_EQ(holed.Cutouts()[0], Rectangle(10, 10, 20, 20));
     holed.Clear();
     EXPECT_FALSE(holed.IsStarted());
     EXPECT_EQ(holed.GetCutoutCount(), 0);
@@ -144,7 +137,7 @@ TEST(ShapeStartedTest, StartedIsKeptAndCompared) {
 
     // A cutout added to a shape never started leaves it unstarted.
     CShape bare;
-    bare.AddCutout(Square(1, 1, 2, 2));
+    bare.AddCutout(Rectangle(1, 1, 2, 2));
     EXPECT_FALSE(bare.IsStarted());
     bare.InsertSegmentAfterEnd(CPoint(7, 7));  // the first segment starts the shape at its end
     EXPECT_TRUE(bare.IsStarted());
@@ -155,17 +148,17 @@ TEST(ShapeStartedTest, StartedIsKeptAndCompared) {
 // Copies of the cutouts are deep, moves take them, and a shape whose list was
 // made but is empty equals one that never had a list.
 TEST(ShapeCutoutsTest, CopiesAreDeepMovesTakeAndAnEmptyListCountsAsNone) {
-    CShape holed = Square(0, 0, 100, 100);
-    holed.AddCutout(Square(10, 10, 20, 20));
-    holed.AddCutout(Square(30, 30, 40, 40));
+    CShape holed = Rectangle(0, 0, 100, 100);
+    holed.AddCutout(Rectangle(10, 10, 20, 20));
+    holed.AddCutout(Rectangle(30, 30, 40, 40));
 
     CShape copy = holed;
     ASSERT_EQ(copy, holed);
     copy.Cutouts()[1].Shift(CPoint(1, 1));
     EXPECT_NE(copy, holed);
-    EXPECT_EQ(holed.Cutouts()[1], Square(30, 30, 40, 40));
+    EXPECT_EQ(holed.Cutouts()[1], Rectangle(30, 30, 40, 40));
 
-    CShape plain = Square(0, 0, 100, 100);
+    CShape plain = Rectangle(0, 0, 100, 100);
     EXPECT_NE(plain, holed);
     EXPECT_NE(holed, plain);
     plain = holed;
@@ -178,13 +171,13 @@ TEST(ShapeCutoutsTest, CopiesAreDeepMovesTakeAndAnEmptyListCountsAsNone) {
     int pos = 0;
     EXPECT_EQ(source.FirstCutout(pos), nullptr);
 
-    CShape made = Square(0, 0, 100, 100);
+    CShape made = Rectangle(0, 0, 100, 100);
     EXPECT_TRUE(made.Cutouts().empty());  // makes the list
-    EXPECT_EQ(made, Square(0, 0, 100, 100));
-    EXPECT_EQ(Square(0, 0, 100, 100), made);
-    made.Cutouts().push_back(Square(1, 1, 2, 2));
+    EXPECT_EQ(made, Rectangle(0, 0, 100, 100));
+    EXPECT_EQ(Rectangle(0, 0, 100, 100), made);
+    made.Cutouts().push_back(Rectangle(1, 1, 2, 2));
     made.Cutouts().clear();
-    EXPECT_EQ(made, Square(0, 0, 100, 100));
+    EXPECT_EQ(made, Rectangle(0, 0, 100, 100));
     CShape copyOfMade = made;
     EXPECT_EQ(copyOfMade, made);
 
@@ -194,8 +187,8 @@ TEST(ShapeCutoutsTest, CopiesAreDeepMovesTakeAndAnEmptyListCountsAsNone) {
     for (const CShape* c = view.FirstCutout(pos); c; c = view.NextCutout(pos)) walked.push_back(*c);
     EXPECT_EQ(walked, view.Cutouts());
     ASSERT_EQ(walked.size(), 2u);
-    EXPECT_EQ(walked[0], Square(10, 10, 20, 20));
-    const CShape none = Square(0, 0, 1, 1);
+    EXPECT_EQ(walked[0], Rectangle(10, 10, 20, 20));
+    const CShape none = Rectangle(0, 0, 1, 1);
     EXPECT_TRUE(none.Cutouts().empty());
     EXPECT_EQ(none.FirstCutout(pos), nullptr);
     pos = 5;
@@ -205,11 +198,11 @@ TEST(ShapeCutoutsTest, CopiesAreDeepMovesTakeAndAnEmptyListCountsAsNone) {
 // A shape set from one of its own cutouts: the cutout is read before the old
 // list goes (the sanitizer build sees a read of a freed cutout).
 TEST(ShapeCutoutsTest, AShapeCanTakeOneOfItsOwnCutouts) {
-    CShape outer = Square(0, 0, 100, 100);
-    CShape inner = Square(10, 10, 50, 50);
-    inner.AddCutout(Square(20, 20, 30, 30));
+    CShape outer = Rectangle(0, 0, 100, 100);
+    CShape inner = Rectangle(10, 10, 50, 50);
+    inner.AddCutout(Rectangle(20, 20, 30, 30));
     outer.AddCutout(inner);
-    outer.AddCutout(Square(60, 60, 70, 70));
+    outer.AddCutout(Rectangle(60, 60, 70, 70));
 
     CShape copied = outer;
     copied = copied.Cutouts()[0];
@@ -228,7 +221,7 @@ TEST(ShapeCutoutsTest, AShapeCanTakeOneOfItsOwnCutouts) {
 // The transforms reach the cutouts without making a list for a shape that
 // has none.
 TEST(ShapeCutoutsTest, TransformsAndTidyReachTheCutouts) {
-    CShape holed = Square(0, 0, 100, 100);
+    CShape holed = Rectangle(0, 0, 100, 100);
     CShape hole;
     hole.Start(CPoint(10, 10));
     hole.InsertSegmentAfterEnd(CPoint(15, 10));
@@ -243,7 +236,7 @@ TEST(ShapeCutoutsTest, TransformsAndTidyReachTheCutouts) {
     holed.Rotate(CAngle(180000), CPoint(0, 0));
     EXPECT_EQ(holed.Cutouts()[0].GetStart(), CPoint(10, -10));
 
-    CShape plain = Square(0, 0, 10, 10);
+    CShape plain = Rectangle(0, 0, 10, 10);
     plain.Shift(CPoint(5, 5));
     plain.Rotate(CAngle(90000), CPoint(0, 0));
     plain.Mirror(0);

@@ -1,6 +1,7 @@
 // Keepouts: areas that bar wires or vias, board cutouts and the boards
 // outside the routing boundary, and copper without a net, texts and value
 // texts on the electrical layers.
+#include <utility>
 #include <vector>
 
 #include "design/design.h"
@@ -82,7 +83,7 @@ void CExportSpecctra::WriteBoardCutouts() {
     POSITION pos = nullptr;
     for (CBoard* board = m_pDesign->FirstBoard(pos); board; board = m_pDesign->NextBoard(pos)) {
         if (board == m_pMainBoard) {
-            for (const CShape& cutout : board->GetShape().Cutouts()) {
+            for (const CShape& cutout : std::as_const(*board).GetShape().Cutouts()) {
                 for (CLayer* layer : layers) {
                     OpenForm("keepout", true);
                     WritePoly(cutout, layer, board->GetWidth(), origin);

@@ -17,6 +17,9 @@ IMPLEMENT_DESIGN_ITEM(COverlay, CShapeItem)
 IMPLEMENT_DESIGN_ITEM(CDrillTable, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CLayerStack, CDesignItem)
 
+// Every placed symbol carries copies of its copper: keep it small.
+static_assert(sizeof(void*) != 8 || sizeof(CFreeCopper) <= 120);
+
 namespace {
 
 // Box of the segment ends (arcs counted by their ends and midpoint bulge-free).
@@ -105,11 +108,21 @@ bool CFreeCopper::IsValidShape() const {
     return std::adjacent_find(corners.begin(), corners.end()) == corners.end();
 }
 
+void CFreeCopper::SetNet(CNet* net) {
+    WillChange();
+    if (net || m_Links.Get()) m_Links.Make().net = net;
+}
+
+void CFreeCopper::SetTerminalNumber(int number) {
+    WillChange();
+    if (number != 0 || m_Links.Get()) m_Links.Make().terminalNumber = number;
+}
+
 CCopperTerminal* CFreeCopper::AddTerminal(const CPoint& position) {
     WillChange();
     auto terminal = std::make_unique<CCopperTerminal>(position);
     terminal->m_pCopper = this;
-    CCopperTerminal* stored = m_Terminals.Add(std::move(terminal));
+    CCopperTerminal* stored = m_Links.Make().terminals.Add(std::move(terminal));
     if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
@@ -118,22 +131,23 @@ void CFreeCopper::DeleteTerminal(CCopperTerminal* terminal) {
     WillChange();
     if (!terminal) return;
     if (CNode* node = terminal->GetNode()) node->GetNet()->DeleteNode(node);
-    m_Terminals.Delete(terminal);
+    if (Links* links = m_Links.Get()) links->terminals.Delete(terminal);
 }
 
 void CFreeCopper::Shift(const CPoint& by) {
     WillChange();
     CShapeItem::Shift(by);
-    m_Terminals.ForEach([&](CCopperTerminal& t) { t.SetPosition(t.GetPosition() + by); });
+    if (Links* links = m_Links.Get())
+        links->terminals.ForEach([&](CCopperTerminal& t) { t.SetPosition(t.GetPosition() + by); });
 }
 
 void CFreeCopper::RemapReferences(const host::CloneMap& map) {
     CShapeItem::RemapReferences(map);
-    map.Fix(m_pNet);
+    if (Links* links = m_Links.Get()) map.Fix(links->net);
 }
 
 void CFreeCopper::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
-    m_Terminals.ForEach([&](CCopperTerminal& t) { fn(t); });
+    if (Links* links = m_Links.Get()) links->terminals.ForEach([&](CCopperTerminal& t) { fn(t); });
 }
 
 void CArea::AddCopper(CFreeCopper* copper) {

@@ -169,11 +169,8 @@ class CFreeCopper : public CShapeItem {
 public:
     CFreeCopper() = default;
 
-    CNet* GetNet() const { return m_pNet; }
-    void SetNet(CNet* net) {
-        WillChange();
-        m_pNet = net;
-    }
+    CNet* GetNet() const { return m_Links.Get() ? m_Links.Get()->net : nullptr; }
+    void SetNet(CNet* net);
     bool GetFilled() const { return m_bFilled; }
     void SetFilled(bool filled) {
         WillChange();
@@ -185,18 +182,20 @@ public:
         m_Type = type;
     }
     // In a symbol: the terminal number of the pad this copper belongs to (0 for none).
-    int GetTerminalNumber() const { return m_TerminalNumber; }
-    void SetTerminalNumber(int number) {
-        WillChange();
-        m_TerminalNumber = number;
-    }
+    int GetTerminalNumber() const { return m_Links.Get() ? m_Links.Get()->terminalNumber : 0; }
+    void SetTerminalNumber(int number);
     // The outline is closed and does not cross itself at its segment ends.
     bool IsValidShape() const;
 
     CCopperTerminal* AddTerminal(const CPoint& position);
-    CCopperTerminal* FirstTerminal(POSITION& pos) const { return m_Terminals.First(pos); }
-    CCopperTerminal* NextTerminal(POSITION& pos) const { return m_Terminals.Next(pos); }
-    int CountTerminals() const { return m_Terminals.Count(); }
+    CCopperTerminal* FirstTerminal(POSITION& pos) const {
+        pos = nullptr;
+        return m_Links.Get() ? m_Links.Get()->terminals.First(pos) : nullptr;
+    }
+    CCopperTerminal* NextTerminal(POSITION& pos) const {
+        return m_Links.Get() ? m_Links.Get()->terminals.Next(pos) : nullptr;
+    }
+    int CountTerminals() const { return m_Links.Get() ? m_Links.Get()->terminals.Count() : 0; }
     void DeleteTerminal(CCopperTerminal* terminal);
     void Shift(const CPoint& by) override;
 
@@ -204,11 +203,41 @@ public:
     void ForEachChild(const std::function<void(CDesignItem&)>& fn) override;
 
 private:
-    CNet* m_pNet = nullptr;
-    bool m_bFilled = false;
+    // What ties copper to a net or a pad: most copper (a symbol's drawing
+    // copied into every placed instance) has none of it, so it lives in a
+    // block made on first use. Copper given a net gets a terminal on it too,
+    // so the net goes with the terminals. Copies copy the block deeply,
+    // terminals and all.
+    struct Links {
+        CNet* net = nullptr;
+        int terminalNumber = 0;
+        host::ItemList<CCopperTerminal> terminals;
+    };
+    class LinksHolder {
+    public:
+        LinksHolder() = default;
+        LinksHolder(const LinksHolder& other) : m_p(other.m_p ? std::make_unique<Links>(*other.m_p) : nullptr) {}
+        LinksHolder& operator=(const LinksHolder& other) {
+            if (this != &other) m_p = other.m_p ? std::make_unique<Links>(*other.m_p) : nullptr;
+            return *this;
+        }
+        LinksHolder(LinksHolder&&) noexcept = default;
+        LinksHolder& operator=(LinksHolder&&) noexcept = default;
+        ~LinksHolder() = default;
+
+        Links* Get() const { return m_p.get(); }
+        Links& Make() {
+            if (!m_p) m_p = std::make_unique<Links>();
+            return *m_p;
+        }
+
+    private:
+        std::unique_ptr<Links> m_p;
+    };
+
     int m_Type = 0;
-    int m_TerminalNumber = 0;
-    host::ItemList<CCopperTerminal> m_Terminals;
+    bool m_bFilled = false;
+    LinksHolder m_Links;
 };
 
 class CBoard : public CShapeItem {

@@ -8,6 +8,9 @@
 #include "figura/arc_geometry.h"
 #include "figura/geometry.h"
 
+// Every placed symbol carries copies of its outlines: keep them small.
+static_assert(sizeof(void*) != 8 || sizeof(CShape) <= 48);
+
 namespace {
 
 constexpr int kFullTurn = 360000;
@@ -33,11 +36,11 @@ bool RunsOn(const CSegment& first, const CSegment& second) {
 void CShape::Start(const CPoint& p) {
     m_Segments.clear();
     m_StartPoint = p;
-    m_bStarted = true;
+    m_Cutouts.SetStarted(true);
 }
 
 void CShape::InsertSegmentAfterEnd(const CPoint& end, CAngle sweep, bool direction) {
-    if (!m_bStarted) Start(end);
+    if (!IsStarted()) Start(end);
     m_Segments.emplace_back(GetEnd(), end, sweep, direction);
 }
 
@@ -47,9 +50,8 @@ void CShape::Close() {
 
 void CShape::Clear() {
     m_Segments.clear();
-    m_Cutouts.clear();
+    m_Cutouts.Clear();
     m_StartPoint = CPoint();
-    m_bStarted = false;
 }
 
 const CSegment* CShape::FirstSegment(int& pos) const {
@@ -107,7 +109,7 @@ void CShape::InsertPoint(int index, const CPoint& p) {
 
 void CShape::Tidy(bool moveStart) {
     const bool closed = IsClosed();
-    std::vector<CSegment> kept;
+    SegmentList kept;
     kept.reserve(m_Segments.size());
     for (const CSegment& segment : m_Segments) {
         if (HasNoLength(segment)) continue;
@@ -128,17 +130,37 @@ void CShape::Tidy(bool moveStart) {
 
 const CShape* CShape::FirstCutout(int& pos) const {
     pos = 0;
-    return m_Cutouts.empty() ? nullptr : &m_Cutouts[0];
+    return GetCutoutCount() == 0 ? nullptr : m_Cutouts.begin();
 }
 
 const CShape* CShape::NextCutout(int& pos) const {
     ++pos;
-    return (pos >= 0 && pos < GetCutoutCount()) ? &m_Cutouts[static_cast<size_t>(pos)] : nullptr;
+    return (pos >= 0 && pos < GetCutoutCount()) ? m_Cutouts.begin() + pos : nullptr;
 }
+
+const std::vector<CShape>& CShape::CutoutStore::Get() const {
+    static const std::vector<CShape> kNone;
+    return List() ? *List() : kNone;
+}
+
+std::vector<CShape>& CShape::CutoutStore::Make() {
+    if (!List()) m_Bits |= reinterpret_cast<std::uintptr_t>(new std::vector<CShape>);
+    return *List();
+}
+
+void CShape::CutoutStore::Clear() {
+    if (List()) List()->clear();  // keeps the list's room for the next cutouts
+    SetStarted(false);
+}
+
+void CShape::CutoutStore::CopyListOf(const CutoutStore& other) {
+    if (other.size() != 0) m_Bits |= reinterpret_cast<std::uintptr_t>(new std::vector<CShape>(*other.List()));
+}
+
 
 std::vector<CPoint> CShape::Polygon(double tolerance) const {
     std::vector<CPoint> points;
-    if (!m_bStarted) return points;
+    if (!IsStarted()) return points;
     points.push_back(m_StartPoint);
     for (const CSegment& segment : m_Segments) {
         const host::ArcGeometry arc =

@@ -68,7 +68,7 @@ double NearestOnSegments(const CShape& shape, const CPoint& point, CPoint& neare
 
 CBox CShape::Box() const {
     CBox box;
-    if (m_bStarted) box.Include(m_StartPoint);
+    if (IsStarted()) box.Include(m_StartPoint);
     for (const CSegment& segment : m_Segments) box.Include(segment.Box());
     return box;
 }

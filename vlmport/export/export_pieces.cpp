@@ -18,7 +18,7 @@ struct Piece {
 };
 
 // Straight pieces of a shape: arcs become the host's chords.
-std::vector<Piece> PiecesOf(const std::vector<CSegment>& segments, const std::vector<int>& widths) {
+std::vector<Piece> PiecesOf(const CShape::SegmentList& segments, const std::vector<int>& widths) {
     std::vector<Piece> pieces;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const std::vector<CPoint> points = ArcChordPoints(segments[i], ChordTolerance(widths[i]));

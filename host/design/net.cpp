@@ -28,6 +28,16 @@ auto* Walk(const List& list, std::size_t index, POSITION& pos) {
     return list[index];
 }
 
+// A copy of an item a copied owner keeps, registered in the clone map in use
+// (as owned lists copy their items).
+template <class T>
+T* CloneOwned(const T& item) {
+    host::CloneMap local;
+    host::CloneMap* map = host::CloneMap::Current() ? host::CloneMap::Current() : &local;
+    host::CloneScope scope(*map);
+    return static_cast<T*>(item.Clone(*map).release());
+}
+
 }  // namespace
 
 // --- CNode ------------------------------------------------------------------
@@ -36,18 +46,31 @@ CNode::CNode(const CNode& other)
     : CDesignItem(other),
       m_pNet(other.m_pNet),
       m_pItem(other.m_pItem),
-      m_OwnedItem(other.m_OwnedItem),
       m_Connections(other.m_Connections),
-      m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {}
+      m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {
+    // Last, so that nothing after it can throw and lose the copy.
+    if (other.m_bOwnsItem && other.m_pItem) {
+        m_pItem = CloneOwned(*other.m_pItem);
+        m_bOwnsItem = true;
+    } else {
+        m_bOwnsItem = false;
+    }
+}
 
 CNode::~CNode() {
-    if (!g_ContentTeardowns) Detach();
+    if (!g_ContentTeardowns)
+        Detach();
+    else if (m_bOwnsItem)
+        delete m_pItem;
 }
 
 void CNode::Detach() {
     if (!m_pItem) return;
     WillChange();
-    if (!OwnsItem() && m_pItem->m_pNode == this) {
+    if (m_bOwnsItem) {
+        delete m_pItem;
+        m_bOwnsItem = false;
+    } else if (m_pItem->m_pNode == this) {
         m_pItem->WillChange();
         m_pItem->m_pNode = nullptr;
     }
@@ -81,9 +104,9 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
     }
     item->WillChange();
     Detach();
-    m_OwnedItem.Clear();
     if (copy) {
-        m_OwnedItem.Add(std::move(copy));
+        m_pItem = copy.release();
+        m_bOwnsItem = true;
         Adopt(this, *item);
     }
     m_pItem = item;
@@ -111,7 +134,7 @@ void CNode::RemapReferences(const host::CloneMap& map) {
 }
 
 void CNode::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
-    m_OwnedItem.ForEach([&](CNodeItem& item) { fn(item); });
+    if (m_bOwnsItem && m_pItem) fn(*m_pItem);
 }
 
 // --- CTrack -----------------------------------------------------------------
@@ -278,6 +301,13 @@ void CTrack::RemapReferences(const host::CloneMap& map) {
 
 // --- CConnection ------------------------------------------------------------
 
+CConnection::CConnection(const CConnection& other)
+    : CDesignItem(other),
+      m_pNet(other.m_pNet),
+      m_pStart(other.m_pStart),
+      m_pEnd(other.m_pEnd),
+      m_Track(other.m_Track ? CloneOwned(*other.m_Track) : nullptr) {}
+
 CConnection::~CConnection() = default;
 
 CNode* CConnection::GetOtherNode(const CNode* node) const {
@@ -329,17 +359,16 @@ CTrack* CConnection::SetTrack(const CTrack& track) { return KeepTrack(host::Copy
 CTrack* CConnection::KeepTrack(std::unique_ptr<CTrack> copy) {
     WillChange();
     copy->m_pConnection = this;
-    m_Track.Clear();
-    CTrack* stored = m_Track.Add(std::move(copy));
-    m_Kind = ConnectionTrack;
+    m_Track.reset();
+    m_Track = std::move(copy);
+    CTrack* stored = m_Track.get();
     if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
 
 void CConnection::Unroute() {
     WillChange();
-    m_Track.Clear();
-    m_Kind = ConnectionUnrouted;
+    m_Track.reset();
 }
 
 void CConnection::Reverse() {
@@ -364,7 +393,7 @@ void CConnection::RemapReferences(const host::CloneMap& map) {
 }
 
 void CConnection::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
-    m_Track.ForEach([&](CTrack& track) { fn(track); });
+    if (m_Track) fn(*m_Track);
 }
 
 // --- CNet -------------------------------------------------------------------
@@ -394,8 +423,9 @@ CNode* CNet::AddNode(CNodeItem* item) {
     auto node = std::make_unique<CNode>();
     node->m_pNet = this;
     if (!item->GetDesign()) {
-        std::unique_ptr<CNodeItem> copy = host::CopyItem(*item);
-        item = node->m_OwnedItem.Add(std::move(copy));
+        item = host::CopyItem(*item).release();
+        node->m_pItem = item;
+        node->m_bOwnsItem = true;
     }
     item->WillChange();
     node->m_pItem = item;

@@ -39,7 +39,7 @@ public:
     // when the node owned it). A local item is copied.
     CNodeItem* ReplaceDesignItem(CNodeItem* item);
     // The owned item is a connect point (via or junction) the node keeps.
-    bool OwnsItem() const { return m_OwnedItem.Count() > 0; }
+    bool OwnsItem() const { return m_bOwnsItem; }
 
     // A schematic net-name label at this node.
     void SetNetName(const CPoint& position, CTextStyle* style, CAngle angle);
@@ -48,6 +48,7 @@ public:
     CTextStyle* GetNetNameStyle() const { return m_pNetName ? m_pNetName->style : nullptr; }
     CAngle GetNetNameAngle() const { return m_pNetName ? m_pNetName->angle : CAngle(); }
 
+    // A copy owns a copy of an owned item (made through the clone map in use).
     CNode(const CNode& other);
     CNode& operator=(const CNode&) = delete;
 
@@ -58,6 +59,7 @@ private:
     friend class CNet;
     friend class CConnection;
     friend struct host::UndoLevel;
+    // Lets go of the item: an owned one is deleted, a design item is freed for other nodes.
     void Detach();
 
     // Few nodes carry a label, so its fields are made on first use.
@@ -68,10 +70,12 @@ private:
     };
 
     CNet* m_pNet = nullptr;
+    // The item, owned by the node when m_bOwnsItem is set (a via or junction
+    // the node keeps); a child of the node only then.
     CNodeItem* m_pItem = nullptr;
-    host::ItemList<CNodeItem> m_OwnedItem;  // at most one: the via or junction
     // Most nodes end one or two connections.
-    host::InlineVector<CConnection*, 2> m_Connections;
+    [[no_unique_address]] host::InlineVector<CConnection*, 2> m_Connections;
+    bool m_bOwnsItem = false;  // in the list's tail padding
     std::unique_ptr<NetName> m_pNetName;
 };
 
@@ -155,9 +159,6 @@ public:
     CShape GetShape() const;
     CBox GetExtents() const override;
 
-    // A switch the routers' readers keep on tracks (set for tracks with arcs).
-    BYTE m_bArcSwitch = 0;
-
     // While set, the design does no net upkeep as tracks change (the stand-in does none anyway).
     static void SetIgnoreChanges(bool ignore);
     static bool GetIgnoreChanges();
@@ -169,7 +170,12 @@ private:
     CTrackStyle* m_pStyle = nullptr;
     CConnection* m_pConnection = nullptr;
     CPoint m_StartPoint;
-    SegmentList m_Segments;
+    [[no_unique_address]] SegmentList m_Segments;
+
+public:
+    // A switch the routers' readers keep on tracks (set for tracks with arcs).
+    // Declared last, so that it sits in the segment list's tail padding.
+    BYTE m_bArcSwitch = 0;
 };
 
 enum EConnectionKind { ConnectionUnrouted = 0, ConnectionTrack = 1, ConnectionWire = 2 };
@@ -178,6 +184,9 @@ class CConnection : public CDesignItem {
     DECLARE_DESIGN_ITEM(CConnection)
 public:
     CConnection() = default;
+    // A copy owns a copy of the track (made through the clone map in use).
+    CConnection(const CConnection& other);
+    CConnection& operator=(const CConnection&) = delete;
     ~CConnection() override;
 
     CNet* GetNet() const { return m_pNet; }
@@ -189,9 +198,11 @@ public:
     void SetStartNode(CNode* node);
     void SetEndNode(CNode* node);
 
-    CTrack* GetTrack() const { return m_Track.Front(); }
+    CTrack* GetTrack() const { return m_Track.get(); }
     bool IsTrack() const { return GetTrack() != nullptr; }
-    bool IsWire() const { return m_Kind == ConnectionWire; }
+    // No connection is made a wire here: a connection is routed exactly when
+    // it has a track, so its kind needs no field of its own.
+    bool IsWire() const { return false; }
     // A new straight track of the style from the start node to the end node,
     // replacing any track the connection had.
     CTrack* Route(CTrackStyle* style);
@@ -213,8 +224,7 @@ private:
     CNet* m_pNet = nullptr;
     CNode* m_pStart = nullptr;
     CNode* m_pEnd = nullptr;
-    host::ItemList<CTrack> m_Track;  // none or one
-    int m_Kind = ConnectionUnrouted;
+    std::unique_ptr<CTrack> m_Track;  // null while unrouted
 };
 
 class CNet : public CDesignItem {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "design/design.h"
+#include "design/side_table.h"
 
 IMPLEMENT_DESIGN_ITEM(CNode, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CTrack, CDesignItem)
@@ -42,22 +43,29 @@ T* CloneOwned(const T& item) {
 
 // --- CNode ------------------------------------------------------------------
 
+host::SideTable<CNode::NetName>& CNode::NetNames() { return host::SideTable<NetName>::Instance(); }
+
 CNode::CNode(const CNode& other)
-    : CDesignItem(other),
-      m_pNet(other.m_pNet),
-      m_pItem(other.m_pItem),
-      m_Connections(other.m_Connections),
-      m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {
-    // Last, so that nothing after it can throw and lose the copy.
+    : CDesignItem(other), m_pNet(other.m_pNet), m_pItem(other.m_pItem), m_Connections(other.m_Connections) {
+    if (const NetName* name = other.FindNetName()) {
+        NetNames().Make(this) = *name;
+        m_bHasNetName = true;
+    }
+    // Last, so that nothing after it can throw and lose the copy; a copy
+    // that fails lets its label go.
     if (other.m_bOwnsItem && other.m_pItem) {
-        m_pItem = CloneOwned(*other.m_pItem);
+        try {
+            m_pItem = CloneOwned(*other.m_pItem);
+        } catch (...) {
+            if (m_bHasNetName) NetNames().Erase(this);
+            throw;
+        }
         m_bOwnsItem = true;
-    } else {
-        m_bOwnsItem = false;
     }
 }
 
 CNode::~CNode() {
+    if (m_bHasNetName) NetNames().Erase(this);
     if (!g_ContentTeardowns)
         Detach();
     else if (m_bOwnsItem)
@@ -114,22 +122,38 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
     return item;
 }
 
+const CNode::NetName* CNode::FindNetName() const {
+    return m_bHasNetName ? NetNames().Find(this) : nullptr;
+}
+
 const CPoint& CNode::GetNetNamePosition() const {
     static const CPoint kNone;
-    return m_pNetName ? m_pNetName->position : kNone;
+    const NetName* name = FindNetName();
+    return name ? name->position : kNone;
+}
+
+CTextStyle* CNode::GetNetNameStyle() const {
+    const NetName* name = FindNetName();
+    return name ? name->style : nullptr;
+}
+
+CAngle CNode::GetNetNameAngle() const {
+    const NetName* name = FindNetName();
+    return name ? name->angle : CAngle();
 }
 
 void CNode::SetNetName(const CPoint& position, CTextStyle* style, CAngle angle) {
     WillChange();
-    if (!m_pNetName) m_pNetName = std::make_unique<NetName>();
-    *m_pNetName = NetName{position, style, angle};
+    NetNames().Make(this) = NetName{position, style, angle};
+    m_bHasNetName = true;
 }
 
 void CNode::RemapReferences(const host::CloneMap& map) {
     CDesignItem::RemapReferences(map);
     map.Fix(m_pNet);
     map.Fix(m_pItem);
-    if (m_pNetName) map.Fix(m_pNetName->style);
+    if (m_bHasNetName)
+        if (NetName* name = NetNames().Find(this)) map.Fix(name->style);
     for (CConnection*& c : m_Connections) map.Fix(c);
 }
 
@@ -402,10 +426,50 @@ CNet::ContentTeardown::ContentTeardown() { ++g_ContentTeardowns; }
 
 CNet::ContentTeardown::~ContentTeardown() { --g_ContentTeardowns; }
 
+using NetGuardSpacings = host::SideTable<int>;
+
+CNet::CNet(const CNet& other)
+    : CDesignItem(other),
+      m_Name(other.m_Name),
+      m_pClass(other.m_pClass),
+      m_Nodes(other.m_Nodes),
+      m_Connections(other.m_Connections) {
+    if (int spacing = other.GetGuardSpacing()) NetGuardSpacings::Instance().Make(this) = spacing;
+}
+
+CNet& CNet::operator=(const CNet& other) {
+    if (this == &other) return *this;
+    const int spacing = other.GetGuardSpacing();
+    CDesignItem::operator=(other);
+    m_Name = other.m_Name;
+    m_pClass = other.m_pClass;
+    m_Nodes = other.m_Nodes;
+    m_Connections = other.m_Connections;
+    if (spacing)
+        NetGuardSpacings::Instance().Make(this) = spacing;
+    else
+        NetGuardSpacings::Instance().Erase(this);
+    return *this;
+}
+
 CNet::~CNet() {
+    NetGuardSpacings::Instance().Erase(this);
     // Connections go before the nodes they refer to.
     m_Connections.Clear();
     m_Nodes.Clear();
+}
+
+int CNet::GetGuardSpacing() const {
+    const int* spacing = NetGuardSpacings::Instance().Find(this);
+    return spacing ? *spacing : 0;
+}
+
+void CNet::SetGuardSpacing(int spacing) {
+    WillChange();
+    if (spacing)
+        NetGuardSpacings::Instance().Make(this) = spacing;
+    else
+        NetGuardSpacings::Instance().Erase(this);
 }
 
 void CNet::SetName(const char* name) {

@@ -13,6 +13,10 @@
 
 class CConnection;
 class CNetClass;
+namespace host {
+template <class>
+class SideTable;
+}
 class CTrackStyle;
 class CFreeCopper;
 
@@ -43,10 +47,10 @@ public:
 
     // A schematic net-name label at this node.
     void SetNetName(const CPoint& position, CTextStyle* style, CAngle angle);
-    bool HasNetName() const { return m_pNetName != nullptr; }
+    bool HasNetName() const { return m_bHasNetName; }
     const CPoint& GetNetNamePosition() const;
-    CTextStyle* GetNetNameStyle() const { return m_pNetName ? m_pNetName->style : nullptr; }
-    CAngle GetNetNameAngle() const { return m_pNetName ? m_pNetName->angle : CAngle(); }
+    CTextStyle* GetNetNameStyle() const;
+    CAngle GetNetNameAngle() const;
 
     // A copy owns a copy of an owned item (made through the clone map in use).
     CNode(const CNode& other);
@@ -62,12 +66,15 @@ private:
     // Lets go of the item: an owned one is deleted, a design item is freed for other nodes.
     void Detach();
 
-    // Few nodes carry a label, so its fields are made on first use.
+    // Few nodes carry a label, so its fields live in a side table
+    // (design/side_table.h) while m_bHasNetName is set.
     struct NetName {
         CPoint position;
         CTextStyle* style = nullptr;
         CAngle angle;
     };
+    static host::SideTable<NetName>& NetNames();
+    const NetName* FindNetName() const;
 
     CNet* m_pNet = nullptr;
     // The item, owned by the node when m_bOwnsItem is set (a via or junction
@@ -75,8 +82,9 @@ private:
     CNodeItem* m_pItem = nullptr;
     // Most nodes end one or two connections.
     [[no_unique_address]] host::InlineVector<CConnection*, 2> m_Connections;
-    bool m_bOwnsItem = false;  // in the list's tail padding
-    std::unique_ptr<NetName> m_pNetName;
+    // In the list's tail padding.
+    bool m_bOwnsItem = false;
+    bool m_bHasNetName = false;
 };
 
 class CTrackSegment : public CSegment {
@@ -232,6 +240,9 @@ class CNet : public CDesignItem {
 public:
     CNet() = default;
     explicit CNet(const char* name) : m_Name(name) {}
+    // A copy copies the nodes and connections (through the clone map in use).
+    CNet(const CNet& other);
+    CNet& operator=(const CNet& other);
     ~CNet() override;
 
     const CString& GetName() const { return m_Name; }
@@ -243,12 +254,10 @@ public:
         WillChange();
         m_pClass = netClass;
     }
-    // Extra clearance around the net's items (0 for none).
-    int GetGuardSpacing() const { return m_GuardSpacing; }
-    void SetGuardSpacing(int spacing) {
-        WillChange();
-        m_GuardSpacing = spacing;
-    }
+    // Extra clearance around the net's items (0 for none). Few nets have
+    // one: it lives in a side table (design/side_table.h).
+    int GetGuardSpacing() const;
+    void SetGuardSpacing(int spacing);
 
     // Makes an item a node of the net. A local item is copied and the copy
     // kept by the node; an item of the design is attached as it is. Null when
@@ -307,7 +316,6 @@ public:
 private:
     CString m_Name;
     CNetClass* m_pClass = nullptr;
-    int m_GuardSpacing = 0;
     host::ItemList<CNode> m_Nodes;
     host::ItemList<CConnection> m_Connections;
 };

@@ -65,9 +65,11 @@ protected:
     CPadItem(CPadStyle* style, const CPoint& position) : m_Position(position), m_pStyle(style) {}
 
 private:
+    // The small fields last: a derived item's own small fields follow them
+    // in the same word.
     CPoint m_Position;
-    CAngle m_Rotation;
     CPadStyle* m_pStyle = nullptr;
+    CAngle m_Rotation;
     bool m_bTestland = false;
 };
 

@@ -6,7 +6,13 @@
 // iterators are plain pointers, order is insertion order, and copies are
 // element by element. Only for trivially copyable elements, which lets
 // growth and copies move bytes.
+//
+// The vector keeps one word besides its room: the count and an on-heap bit.
+// A heap block keeps its capacity in a header before the elements, so the
+// vector leaves tail padding that an owner may fill with a small field of its
+// own (declare the vector [[no_unique_address]] and the field after it).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -64,9 +70,9 @@ public:
     const T* data() const { return OnHeap() ? m_pHeap : InlineData(); }
     std::size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    std::size_t capacity() const { return m_Capacity; }
+    std::size_t capacity() const { return OnHeap() ? HeapCapacity() : N; }
     // True once the elements have moved to the heap.
-    bool OnHeap() const { return m_Capacity > N; }
+    bool OnHeap() const { return m_bHeap != 0; }
 
     T* begin() { return data(); }
     T* end() { return data() + m_Size; }
@@ -91,13 +97,13 @@ public:
     const T& back() const { return data()[m_Size - 1]; }
 
     void reserve(std::size_t count) {
-        if (count > m_Capacity) Grow(count);
+        if (count > capacity()) Grow(count);
     }
     void clear() { m_Size = 0; }
 
     void push_back(const T& value) {
         const T copy = value;  // value may be one of ours, and growing moves it
-        if (m_Size == m_Capacity) Grow(NextCapacity(m_Size + 1));
+        if (m_Size == capacity()) Grow(NextCapacity(m_Size + 1));
         ::new (static_cast<void*>(data() + m_Size)) T(copy);
         ++m_Size;
     }
@@ -111,7 +117,7 @@ public:
     T* insert(const T* where, const T& value) {
         const T copy = value;
         const auto at = static_cast<std::size_t>(where - data());
-        if (m_Size == m_Capacity) Grow(NextCapacity(m_Size + 1));
+        if (m_Size == capacity()) Grow(NextCapacity(m_Size + 1));
         T* base = data();
         std::memmove(static_cast<void*>(base + at + 1), base + at, (m_Size - at) * sizeof(T));
         ::new (static_cast<void*>(base + at)) T(copy);
@@ -144,32 +150,41 @@ private:
     void Check(std::size_t i) const {
         if (i >= m_Size) throw std::out_of_range("InlineVector::at");
     }
-    std::size_t NextCapacity(std::size_t needed) const {
-        return std::max<std::size_t>(needed, 2 * static_cast<std::size_t>(m_Capacity));
+    // The header before a heap block's elements: its capacity, padded to the
+    // elements' alignment. For elements of 16 or 32 bytes the header fits in
+    // what malloc rounds up anyway.
+    static constexpr std::size_t kHeader = std::max(sizeof(std::size_t), alignof(T));
+    static_assert(alignof(T) <= alignof(std::max_align_t), "malloc's alignment holds the elements");
+    static constexpr std::size_t kMaxSize = (std::size_t{1} << 31) - 1;
+    std::size_t HeapCapacity() const {
+        return *reinterpret_cast<const std::size_t*>(reinterpret_cast<const unsigned char*>(m_pHeap) - kHeader);
     }
+    std::size_t NextCapacity(std::size_t needed) const { return std::max<std::size_t>(needed, 2 * capacity()); }
     void Grow(std::size_t capacity) {
-        if (capacity > UINT32_MAX) throw std::length_error("InlineVector");
-        auto* heap = static_cast<T*>(std::malloc(capacity * sizeof(T)));
-        if (!heap) throw std::bad_alloc();
+        if (capacity > kMaxSize) throw std::length_error("InlineVector");
+        auto* block = static_cast<unsigned char*>(std::malloc(kHeader + capacity * sizeof(T)));
+        if (!block) throw std::bad_alloc();
+        *reinterpret_cast<std::size_t*>(block) = capacity;
+        auto* heap = reinterpret_cast<T*>(block + kHeader);
         if (m_Size) std::memcpy(static_cast<void*>(heap), data(), m_Size * sizeof(T));
         Free();
         m_pHeap = heap;
-        m_Capacity = static_cast<std::uint32_t>(capacity);
+        m_bHeap = 1;
     }
     void Free() {
-        if (OnHeap()) std::free(m_pHeap);
-        m_Capacity = N;
+        if (OnHeap()) std::free(reinterpret_cast<unsigned char*>(m_pHeap) - kHeader);
+        m_bHeap = 0;
     }
     // Takes other's elements (its heap block when it has one); other is left empty.
     void Take(InlineVector& other) {
         if (other.OnHeap()) {
             m_pHeap = other.m_pHeap;
-            m_Capacity = other.m_Capacity;
+            m_bHeap = 1;
         } else if (other.m_Size) {
             std::memcpy(static_cast<void*>(InlineData()), other.InlineData(), other.m_Size * sizeof(T));
         }
         m_Size = other.m_Size;
-        other.m_Capacity = N;
+        other.m_bHeap = 0;
         other.m_Size = 0;
     }
 
@@ -177,8 +192,8 @@ private:
         alignas(T) unsigned char m_Inline[N * sizeof(T)];
         T* m_pHeap;
     };
-    std::uint32_t m_Size = 0;
-    std::uint32_t m_Capacity = N;
+    std::uint32_t m_Size : 31 = 0;
+    std::uint32_t m_bHeap : 1 = 0;
 };
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "design/design.h"
+#include "design/side_table.h"
 
 IMPLEMENT_DESIGN_ITEM(CNode, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CTrack, CDesignItem)
@@ -28,26 +29,56 @@ auto* Walk(const List& list, std::size_t index, POSITION& pos) {
     return list[index];
 }
 
+// A copy of an item a copied owner keeps, registered in the clone map in use
+// (as owned lists copy their items).
+template <class T>
+T* CloneOwned(const T& item) {
+    host::CloneMap local;
+    host::CloneMap* map = host::CloneMap::Current() ? host::CloneMap::Current() : &local;
+    host::CloneScope scope(*map);
+    return static_cast<T*>(item.Clone(*map).release());
+}
+
 }  // namespace
 
 // --- CNode ------------------------------------------------------------------
 
+host::SideTable<CNode::NetName>& CNode::NetNames() { return host::SideTable<NetName>::Instance(); }
+
 CNode::CNode(const CNode& other)
-    : CDesignItem(other),
-      m_pNet(other.m_pNet),
-      m_pItem(other.m_pItem),
-      m_OwnedItem(other.m_OwnedItem),
-      m_Connections(other.m_Connections),
-      m_pNetName(other.m_pNetName ? std::make_unique<NetName>(*other.m_pNetName) : nullptr) {}
+    : CDesignItem(other), m_pNet(other.m_pNet), m_pItem(other.m_pItem), m_Connections(other.m_Connections) {
+    if (const NetName* name = other.FindNetName()) {
+        NetNames().Make(this) = *name;
+        m_bHasNetName = true;
+    }
+    // Last, so that nothing after it can throw and lose the copy; a copy
+    // that fails lets its label go.
+    if (other.m_bOwnsItem && other.m_pItem) {
+        try {
+            m_pItem = CloneOwned(*other.m_pItem);
+        } catch (...) {
+            if (m_bHasNetName) NetNames().Erase(this);
+            throw;
+        }
+        m_bOwnsItem = true;
+    }
+}
 
 CNode::~CNode() {
-    if (!g_ContentTeardowns) Detach();
+    if (m_bHasNetName) NetNames().Erase(this);
+    if (!g_ContentTeardowns)
+        Detach();
+    else if (m_bOwnsItem)
+        delete m_pItem;
 }
 
 void CNode::Detach() {
     if (!m_pItem) return;
     WillChange();
-    if (!OwnsItem() && m_pItem->m_pNode == this) {
+    if (m_bOwnsItem) {
+        delete m_pItem;
+        m_bOwnsItem = false;
+    } else if (m_pItem->m_pNode == this) {
         m_pItem->WillChange();
         m_pItem->m_pNode = nullptr;
     }
@@ -81,9 +112,9 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
     }
     item->WillChange();
     Detach();
-    m_OwnedItem.Clear();
     if (copy) {
-        m_OwnedItem.Add(std::move(copy));
+        m_pItem = copy.release();
+        m_bOwnsItem = true;
         Adopt(this, *item);
     }
     m_pItem = item;
@@ -91,27 +122,43 @@ CNodeItem* CNode::ReplaceDesignItem(CNodeItem* item) {
     return item;
 }
 
+const CNode::NetName* CNode::FindNetName() const {
+    return m_bHasNetName ? NetNames().Find(this) : nullptr;
+}
+
 const CPoint& CNode::GetNetNamePosition() const {
     static const CPoint kNone;
-    return m_pNetName ? m_pNetName->position : kNone;
+    const NetName* name = FindNetName();
+    return name ? name->position : kNone;
+}
+
+CTextStyle* CNode::GetNetNameStyle() const {
+    const NetName* name = FindNetName();
+    return name ? name->style : nullptr;
+}
+
+CAngle CNode::GetNetNameAngle() const {
+    const NetName* name = FindNetName();
+    return name ? name->angle : CAngle();
 }
 
 void CNode::SetNetName(const CPoint& position, CTextStyle* style, CAngle angle) {
     WillChange();
-    if (!m_pNetName) m_pNetName = std::make_unique<NetName>();
-    *m_pNetName = NetName{position, style, angle};
+    NetNames().Make(this) = NetName{position, style, angle};
+    m_bHasNetName = true;
 }
 
 void CNode::RemapReferences(const host::CloneMap& map) {
     CDesignItem::RemapReferences(map);
     map.Fix(m_pNet);
     map.Fix(m_pItem);
-    if (m_pNetName) map.Fix(m_pNetName->style);
+    if (m_bHasNetName)
+        if (NetName* name = NetNames().Find(this)) map.Fix(name->style);
     for (CConnection*& c : m_Connections) map.Fix(c);
 }
 
 void CNode::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
-    m_OwnedItem.ForEach([&](CNodeItem& item) { fn(item); });
+    if (m_bOwnsItem && m_pItem) fn(*m_pItem);
 }
 
 // --- CTrack -----------------------------------------------------------------
@@ -278,6 +325,13 @@ void CTrack::RemapReferences(const host::CloneMap& map) {
 
 // --- CConnection ------------------------------------------------------------
 
+CConnection::CConnection(const CConnection& other)
+    : CDesignItem(other),
+      m_pNet(other.m_pNet),
+      m_pStart(other.m_pStart),
+      m_pEnd(other.m_pEnd),
+      m_Track(other.m_Track ? CloneOwned(*other.m_Track) : nullptr) {}
+
 CConnection::~CConnection() = default;
 
 CNode* CConnection::GetOtherNode(const CNode* node) const {
@@ -329,17 +383,16 @@ CTrack* CConnection::SetTrack(const CTrack& track) { return KeepTrack(host::Copy
 CTrack* CConnection::KeepTrack(std::unique_ptr<CTrack> copy) {
     WillChange();
     copy->m_pConnection = this;
-    m_Track.Clear();
-    CTrack* stored = m_Track.Add(std::move(copy));
-    m_Kind = ConnectionTrack;
+    m_Track.reset();
+    m_Track = std::move(copy);
+    CTrack* stored = m_Track.get();
     if (GetDesign()) GetDesign()->Adopt(*stored, this);
     return stored;
 }
 
 void CConnection::Unroute() {
     WillChange();
-    m_Track.Clear();
-    m_Kind = ConnectionUnrouted;
+    m_Track.reset();
 }
 
 void CConnection::Reverse() {
@@ -364,7 +417,7 @@ void CConnection::RemapReferences(const host::CloneMap& map) {
 }
 
 void CConnection::ForEachChild(const std::function<void(CDesignItem&)>& fn) {
-    m_Track.ForEach([&](CTrack& track) { fn(track); });
+    if (m_Track) fn(*m_Track);
 }
 
 // --- CNet -------------------------------------------------------------------
@@ -373,10 +426,50 @@ CNet::ContentTeardown::ContentTeardown() { ++g_ContentTeardowns; }
 
 CNet::ContentTeardown::~ContentTeardown() { --g_ContentTeardowns; }
 
+using NetGuardSpacings = host::SideTable<int>;
+
+CNet::CNet(const CNet& other)
+    : CDesignItem(other),
+      m_Name(other.m_Name),
+      m_pClass(other.m_pClass),
+      m_Nodes(other.m_Nodes),
+      m_Connections(other.m_Connections) {
+    if (int spacing = other.GetGuardSpacing()) NetGuardSpacings::Instance().Make(this) = spacing;
+}
+
+CNet& CNet::operator=(const CNet& other) {
+    if (this == &other) return *this;
+    const int spacing = other.GetGuardSpacing();
+    CDesignItem::operator=(other);
+    m_Name = other.m_Name;
+    m_pClass = other.m_pClass;
+    m_Nodes = other.m_Nodes;
+    m_Connections = other.m_Connections;
+    if (spacing)
+        NetGuardSpacings::Instance().Make(this) = spacing;
+    else
+        NetGuardSpacings::Instance().Erase(this);
+    return *this;
+}
+
 CNet::~CNet() {
+    NetGuardSpacings::Instance().Erase(this);
     // Connections go before the nodes they refer to.
     m_Connections.Clear();
     m_Nodes.Clear();
+}
+
+int CNet::GetGuardSpacing() const {
+    const int* spacing = NetGuardSpacings::Instance().Find(this);
+    return spacing ? *spacing : 0;
+}
+
+void CNet::SetGuardSpacing(int spacing) {
+    WillChange();
+    if (spacing)
+        NetGuardSpacings::Instance().Make(this) = spacing;
+    else
+        NetGuardSpacings::Instance().Erase(this);
 }
 
 void CNet::SetName(const char* name) {
@@ -394,8 +487,9 @@ CNode* CNet::AddNode(CNodeItem* item) {
     auto node = std::make_unique<CNode>();
     node->m_pNet = this;
     if (!item->GetDesign()) {
-        std::unique_ptr<CNodeItem> copy = host::CopyItem(*item);
-        item = node->m_OwnedItem.Add(std::move(copy));
+        item = host::CopyItem(*item).release();
+        node->m_pItem = item;
+        node->m_bOwnsItem = true;
     }
     item->WillChange();
     node->m_pItem = item;

@@ -13,6 +13,10 @@
 
 class CConnection;
 class CNetClass;
+namespace host {
+template <class>
+class SideTable;
+}
 class CTrackStyle;
 class CFreeCopper;
 
@@ -39,15 +43,16 @@ public:
     // when the node owned it). A local item is copied.
     CNodeItem* ReplaceDesignItem(CNodeItem* item);
     // The owned item is a connect point (via or junction) the node keeps.
-    bool OwnsItem() const { return m_OwnedItem.Count() > 0; }
+    bool OwnsItem() const { return m_bOwnsItem; }
 
     // A schematic net-name label at this node.
     void SetNetName(const CPoint& position, CTextStyle* style, CAngle angle);
-    bool HasNetName() const { return m_pNetName != nullptr; }
+    bool HasNetName() const { return m_bHasNetName; }
     const CPoint& GetNetNamePosition() const;
-    CTextStyle* GetNetNameStyle() const { return m_pNetName ? m_pNetName->style : nullptr; }
-    CAngle GetNetNameAngle() const { return m_pNetName ? m_pNetName->angle : CAngle(); }
+    CTextStyle* GetNetNameStyle() const;
+    CAngle GetNetNameAngle() const;
 
+    // A copy owns a copy of an owned item (made through the clone map in use).
     CNode(const CNode& other);
     CNode& operator=(const CNode&) = delete;
 
@@ -58,21 +63,28 @@ private:
     friend class CNet;
     friend class CConnection;
     friend struct host::UndoLevel;
+    // Lets go of the item: an owned one is deleted, a design item is freed for other nodes.
     void Detach();
 
-    // Few nodes carry a label, so its fields are made on first use.
+    // Few nodes carry a label, so its fields live in a side table
+    // (design/side_table.h) while m_bHasNetName is set.
     struct NetName {
         CPoint position;
         CTextStyle* style = nullptr;
         CAngle angle;
     };
+    static host::SideTable<NetName>& NetNames();
+    const NetName* FindNetName() const;
 
     CNet* m_pNet = nullptr;
+    // The item, owned by the node when m_bOwnsItem is set (a via or junction
+    // the node keeps); a child of the node only then.
     CNodeItem* m_pItem = nullptr;
-    host::ItemList<CNodeItem> m_OwnedItem;  // at most one: the via or junction
     // Most nodes end one or two connections.
-    host::InlineVector<CConnection*, 2> m_Connections;
-    std::unique_ptr<NetName> m_pNetName;
+    [[no_unique_address]] host::InlineVector<CConnection*, 2> m_Connections;
+    // In the list's tail padding.
+    bool m_bOwnsItem = false;
+    bool m_bHasNetName = false;
 };
 
 class CTrackSegment : public CSegment {
@@ -155,9 +167,6 @@ public:
     CShape GetShape() const;
     CBox GetExtents() const override;
 
-    // A switch the routers' readers keep on tracks (set for tracks with arcs).
-    BYTE m_bArcSwitch = 0;
-
     // While set, the design does no net upkeep as tracks change (the stand-in does none anyway).
     static void SetIgnoreChanges(bool ignore);
     static bool GetIgnoreChanges();
@@ -169,7 +178,12 @@ private:
     CTrackStyle* m_pStyle = nullptr;
     CConnection* m_pConnection = nullptr;
     CPoint m_StartPoint;
-    SegmentList m_Segments;
+    [[no_unique_address]] SegmentList m_Segments;
+
+public:
+    // A switch the routers' readers keep on tracks (set for tracks with arcs).
+    // Declared last, so that it sits in the segment list's tail padding.
+    BYTE m_bArcSwitch = 0;
 };
 
 enum EConnectionKind { ConnectionUnrouted = 0, ConnectionTrack = 1, ConnectionWire = 2 };
@@ -178,6 +192,9 @@ class CConnection : public CDesignItem {
     DECLARE_DESIGN_ITEM(CConnection)
 public:
     CConnection() = default;
+    // A copy owns a copy of the track (made through the clone map in use).
+    CConnection(const CConnection& other);
+    CConnection& operator=(const CConnection&) = delete;
     ~CConnection() override;
 
     CNet* GetNet() const { return m_pNet; }
@@ -189,9 +206,11 @@ public:
     void SetStartNode(CNode* node);
     void SetEndNode(CNode* node);
 
-    CTrack* GetTrack() const { return m_Track.Front(); }
+    CTrack* GetTrack() const { return m_Track.get(); }
     bool IsTrack() const { return GetTrack() != nullptr; }
-    bool IsWire() const { return m_Kind == ConnectionWire; }
+    // No connection is made a wire here: a connection is routed exactly when
+    // it has a track, so its kind needs no field of its own.
+    bool IsWire() const { return false; }
     // A new straight track of the style from the start node to the end node,
     // replacing any track the connection had.
     CTrack* Route(CTrackStyle* style);
@@ -213,8 +232,7 @@ private:
     CNet* m_pNet = nullptr;
     CNode* m_pStart = nullptr;
     CNode* m_pEnd = nullptr;
-    host::ItemList<CTrack> m_Track;  // none or one
-    int m_Kind = ConnectionUnrouted;
+    std::unique_ptr<CTrack> m_Track;  // null while unrouted
 };
 
 class CNet : public CDesignItem {
@@ -222,6 +240,9 @@ class CNet : public CDesignItem {
 public:
     CNet() = default;
     explicit CNet(const char* name) : m_Name(name) {}
+    // A copy copies the nodes and connections (through the clone map in use).
+    CNet(const CNet& other);
+    CNet& operator=(const CNet& other);
     ~CNet() override;
 
     const CString& GetName() const { return m_Name; }
@@ -233,12 +254,10 @@ public:
         WillChange();
         m_pClass = netClass;
     }
-    // Extra clearance around the net's items (0 for none).
-    int GetGuardSpacing() const { return m_GuardSpacing; }
-    void SetGuardSpacing(int spacing) {
-        WillChange();
-        m_GuardSpacing = spacing;
-    }
+    // Extra clearance around the net's items (0 for none). Few nets have
+    // one: it lives in a side table (design/side_table.h).
+    int GetGuardSpacing() const;
+    void SetGuardSpacing(int spacing);
 
     // Makes an item a node of the net. A local item is copied and the copy
     // kept by the node; an item of the design is attached as it is. Null when
@@ -297,7 +316,6 @@ public:
 private:
     CString m_Name;
     CNetClass* m_pClass = nullptr;
-    int m_GuardSpacing = 0;
     host::ItemList<CNode> m_Nodes;
     host::ItemList<CConnection> m_Connections;
 };

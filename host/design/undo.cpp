@@ -128,7 +128,10 @@ UndoLevel::~UndoLevel() {
     for (auto& [item, kept] : items) DropCopy(kept.copy);
 }
 
-void UndoLevel::ForgetNodeItem(CNode& node) { node.m_pItem = nullptr; }
+void UndoLevel::ForgetNodeItem(CNode& node) {
+    // An item the node owns is the copy's own, and goes with it.
+    if (!node.m_bOwnsItem) node.m_pItem = nullptr;
+}
 
 void UndoLevel::Start(CDesign& design, int id) {
     auto level = std::make_unique<UndoLevel>();

@@ -152,4 +152,37 @@ TEST(InlineVector, EqualityLooksAtEveryElementInOrder) {
     EXPECT_EQ(Two{}, Two{});
 }
 
+// An owner may keep a small field in the vector's tail padding; nothing the
+// vector does may write over it, and a heap block's capacity stays exact.
+TEST(InlineVector, AFieldInTheTailPaddingSurvivesEveryChange) {
+    struct Owner {
+        [[no_unique_address]] host::InlineVector<Piece, 1> pieces;
+        unsigned char flag = 0xA5;
+    };
+    static_assert(sizeof(Owner) == sizeof(host::InlineVector<Piece, 1>), "the flag shares the list's last word");
+    Owner owner;
+    auto check = [&](std::size_t size) {
+        EXPECT_EQ(owner.flag, 0xA5);
+        ASSERT_EQ(owner.pieces.size(), size);
+        for (std::size_t i = 0; i < size; ++i) EXPECT_EQ(owner.pieces[i], (Piece{int(i), -int(i)}));
+    };
+    for (int i = 0; i < 5; ++i) owner.pieces.push_back({i, -i});
+    check(5);
+    owner.pieces.reserve(37);
+    EXPECT_EQ(owner.pieces.capacity(), 37u);
+    check(5);
+    Owner copy = owner;
+    copy.flag = 1;
+    owner.pieces = copy.pieces;
+    check(5);
+    owner.pieces = std::move(copy.pieces);
+    check(5);
+    EXPECT_EQ(copy.flag, 1);
+    owner.pieces.resize(1);
+    owner.pieces = host::InlineVector<Piece, 1>{Piece{0, 0}};
+    check(1);
+    EXPECT_FALSE(owner.pieces.OnHeap());
+    EXPECT_EQ(owner.pieces.capacity(), 1u);
+}
+
 }  // namespace

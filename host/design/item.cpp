@@ -15,7 +15,7 @@ IMPLEMENT_RUNTIME_CLASS(CDesignItem, CObject)
 
 // A board holds about a million items: their common part stays small, and
 // the layer is only in items that stand on layers.
-static_assert(sizeof(CDesignItem) <= 40);
+static_assert(sizeof(CDesignItem) <= 32);
 static_assert(sizeof(CLayeredItem) <= sizeof(CDesignItem) + sizeof(CLayer*));
 // Every placed part has a name position.
 static_assert(sizeof(CValuePosition) <= 40);
@@ -93,7 +93,10 @@ void CValuePosition::Remap(const host::CloneMap& map) {
 }
 
 CDesignItem::CDesignItem(const CDesignItem& other)
-    : CWorkspace(other), m_pDesign(other.m_pDesign), m_bSelected(other.m_bSelected), m_Id(other.m_Id) {
+    : CWorkspace(other),
+      m_Owner(reinterpret_cast<std::uintptr_t>(other.GetDesign())),
+      m_bSelected(other.m_bSelected),
+      m_Id(other.m_Id) {
     CopyExtras(other);
 }
 
@@ -378,10 +381,15 @@ void CDesignItem::RemapTree(const host::CloneMap& map) {
 }
 
 void CDesignItem::AttachTree(CDesign* design) {
-    m_pDesign = design;
-    ForEachChild([&](CDesignItem& child) {
-        child.m_pParent = this;
-        child.AttachTree(design);
+    SetOwnerDesign(design);
+    AttachChildren();
+}
+
+void CDesignItem::AttachChildren() {
+    static_assert(alignof(CDesignItem) > kOwnedByItem, "the owner mark is a bit every item's address leaves free");
+    ForEachChild([this](CDesignItem& child) {
+        child.SetOwnerItem(this);
+        child.AttachChildren();
     });
 }
 

@@ -145,8 +145,12 @@ public:
     static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
 
     // The design that owns the item; null for a local object.
-    CDesign* GetDesign() const { return m_pDesign; }
-    const CDesign* GetWorkspaceDesign() const override { return m_pDesign; }
+    CDesign* GetDesign() const {
+        const CDesignItem* top = this;
+        while (CDesignItem* parent = top->GetParentItem()) top = parent;
+        return reinterpret_cast<CDesign*>(top->m_Owner);
+    }
+    const CDesign* GetWorkspaceDesign() const override { return GetDesign(); }
     // The identifying number, unique within its design (0 for a local object).
     int GetId() const { return m_Id; }
 
@@ -169,10 +173,12 @@ public:
     // level), so that undo costs what a level changes, not the design's size.
     // Every change of design state must pass here first.
     void WillChange() {
-        if (host::g_OpenUndoLevels && m_pDesign) NoteChange();
+        if (host::g_OpenUndoLevels && m_Owner) NoteChange();
     }
     // The item that owns this one (null for an item of the design's lists or a local object).
-    CDesignItem* GetParentItem() const { return m_pParent; }
+    CDesignItem* GetParentItem() const {
+        return m_Owner & kOwnedByItem ? reinterpret_cast<CDesignItem*>(m_Owner & ~kOwnedByItem) : nullptr;
+    }
 
     // Attributes in the order they were added.
     CAttribute* FindAttribute(const char* name);
@@ -217,7 +223,7 @@ public:
 
 protected:
     void OnWorkspaceChange() override {
-        if (host::g_OpenUndoLevels && m_pDesign) NoteWorkspaceChange();
+        if (host::g_OpenUndoLevels && m_Owner) NoteWorkspaceChange();
     }
 
     CDesignItem() = default;
@@ -290,8 +296,14 @@ private:
 
     void NoteChange();           // design/undo.cpp
     void NoteWorkspaceChange();  // design/undo.cpp
-    CDesign* m_pDesign = nullptr;
-    CDesignItem* m_pParent = nullptr;  // set by AttachTree
+    // Who holds the item: the design (null for a local object) for an item
+    // of the design's lists, or, marked by the low bit, the item that owns
+    // it (set by AttachTree and the design's Adopt), whose design it shares.
+    static constexpr std::uintptr_t kOwnedByItem = 1;
+    void SetOwnerDesign(CDesign* design) { m_Owner = reinterpret_cast<std::uintptr_t>(design); }
+    void SetOwnerItem(CDesignItem* parent) { m_Owner = reinterpret_cast<std::uintptr_t>(parent) | kOwnedByItem; }
+    void AttachChildren();
+    std::uintptr_t m_Owner = 0;
     // Place in the owning list, checked before use (a list of 2^30 items or
     // more only misses it and searches).
     std::uint32_t m_ListHint : 30 = 0;

@@ -10,7 +10,7 @@ class CNet;
 class CPadStyle;
 class CLayerSpan;
 
-class CNodeItem : public CDesignItem {
+class CNodeItem : public CLayeredItem {
     DECLARE_RUNTIME_CLASS(CNodeItem)
 public:
     virtual CPoint GetPosition() const = 0;

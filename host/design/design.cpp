@@ -123,15 +123,18 @@ void CDesign::Adopt(CDesignItem& item, CDesignItem* parent) {
         CDesign* design;
         int& nextId;
         void Visit(CDesignItem& each) const {
-            each.m_pDesign = design;
             if (each.m_Id == 0) each.m_Id = nextId++;
             each.ForEachChild([this, &each](CDesignItem& child) {
-                child.m_pParent = &each;
+                child.SetOwnerItem(&each);
                 Visit(child);
             });
         }
     };
-    item.m_pParent = parent;
+    // An owned item has its owner's design, which is this one.
+    if (parent)
+        item.SetOwnerItem(parent);
+    else
+        item.SetOwnerDesign(this);
     Walk{this, Content().nextId}.Visit(item);
 }
 

@@ -17,7 +17,7 @@ CBox EstimateTextExtents(const CString& text, const CTextStyle* style, const CPo
 }  // namespace host
 
 // An item drawn as an outline with a line style.
-class CShapeItem : public CDesignItem {
+class CShapeItem : public CLayeredItem {
     DECLARE_RUNTIME_CLASS(CShapeItem)
 public:
     // The outline handed out may be changed by the caller.
@@ -83,7 +83,7 @@ private:
     CDesignItem* m_pOwner = nullptr;
 };
 
-class CFreeText : public CDesignItem {
+class CFreeText : public CLayeredItem {
     DECLARE_DESIGN_ITEM(CFreeText)
 public:
     CFreeText() = default;

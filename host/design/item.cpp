@@ -13,8 +13,12 @@
 
 IMPLEMENT_RUNTIME_CLASS(CDesignItem, CObject)
 
-// A board holds about a million items: their common part stays small.
-static_assert(sizeof(CDesignItem) <= 48);
+// A board holds about a million items: their common part stays small, and
+// the layer is only in items that stand on layers.
+static_assert(sizeof(CDesignItem) <= 32);
+static_assert(sizeof(CLayeredItem) <= sizeof(CDesignItem) + sizeof(CLayer*));
+// Every placed part has a name position.
+static_assert(sizeof(CValuePosition) <= 40);
 
 namespace host {
 
@@ -90,10 +94,9 @@ void CValuePosition::Remap(const host::CloneMap& map) {
 
 CDesignItem::CDesignItem(const CDesignItem& other)
     : CWorkspace(other),
-      m_pDesign(other.m_pDesign),
+      m_Owner(reinterpret_cast<std::uintptr_t>(other.GetDesign())),
       m_bSelected(other.m_bSelected),
-      m_Id(other.m_Id),
-      m_pLayer(other.m_pLayer) {
+      m_Id(other.m_Id) {
     CopyExtras(other);
 }
 
@@ -103,9 +106,29 @@ CDesignItem::~CDesignItem() { delete static_cast<Extras*>(ReleaseRareData()); }
 CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
     if (this == &other) return *this;
     WillChange();
-    m_pLayer = other.m_pLayer;
+    // A layer kept in the rare block comes with the rest of it.
+    if (m_bLayerInItem) static_cast<CLayeredItem*>(this)->m_pLayer = other.GetLayer();
     CopyExtras(other);
     return *this;
+}
+
+CLayer* CDesignItem::RareLayer() const {
+    const Extras* extras = GetExtras();
+    return extras && extras->seldom ? extras->seldom->layer : nullptr;
+}
+
+CLayer** CDesignItem::LayerField() {
+    if (m_bLayerInItem) return &static_cast<CLayeredItem*>(this)->m_pLayer;
+    Extras* extras = GetExtras();
+    return extras && extras->seldom ? &extras->seldom->layer : nullptr;
+}
+
+void CDesignItem::SetLayer(CLayer* layer) {
+    WillChange();
+    if (CLayer** field = LayerField())
+        *field = layer;
+    else if (layer)  // no layer yet: no block is made to say so
+        MakeExtras().MakeSeldom().layer = layer;
 }
 
 namespace {
@@ -139,66 +162,84 @@ int CountOf(const std::forward_list<T>& list) {
 
 }  // namespace
 
-int CDesignItem::ValuePositions::Count() const {
-    return FirstUsed() ? 1 + CountOf(m_More) : 0;
+int CDesignItem::Extras::CountPositions() const {
+    if (!FirstUsed()) return 0;
+    return 1 + (seldom ? CountOf(seldom->morePositions) : 0);
 }
 
-CValuePosition* CDesignItem::ValuePositions::At(std::size_t index) {
+CValuePosition* CDesignItem::Extras::PositionAt(std::size_t index) {
     if (!FirstUsed()) return nullptr;
-    if (index == 0) return &m_First;
-    auto it = m_More.begin();
-    for (std::size_t i = 1; i < index && it != m_More.end(); ++i) ++it;
-    return it == m_More.end() ? nullptr : &*it;
+    if (index == 0) return &first;
+    if (!seldom) return nullptr;
+    std::forward_list<CValuePosition>& more = seldom->morePositions;
+    auto it = more.begin();
+    for (std::size_t i = 1; i < index && it != more.end(); ++i) ++it;
+    return it == more.end() ? nullptr : &*it;
 }
 
-CValuePosition& CDesignItem::ValuePositions::Append(int kind, const CDesignItem* owner) {
+CValuePosition& CDesignItem::Extras::AppendPosition(int kind, const CDesignItem* owner) {
     // A first position cleared before keeps its place but none of its values.
-    CValuePosition& made = FirstUsed() ? ::Append(m_More, kind) : *std::construct_at(&m_First, kind);
+    CValuePosition& made = FirstUsed() ? ::Append(MakeSeldom().morePositions, kind) : *std::construct_at(&first, kind);
     made.m_pOwner = owner;
     return made;
 }
 
-void CDesignItem::ValuePositions::AssignFrom(const ValuePositions& from, const CDesignItem* owner) {
+void CDesignItem::Extras::AssignPositions(const Extras& from, const CDesignItem* owner) {
     if (!from.FirstUsed()) {
-        Clear();
+        ClearPositions();
         return;
     }
     if (FirstUsed())
-        m_First = from.m_First;
+        first = from.first;
     else
-        std::construct_at(&m_First, from.m_First);
-    AssignInPlace(m_More, from.m_More);
-    ForEach([owner](CValuePosition& v) { v.m_pOwner = owner; });
+        std::construct_at(&first, from.first);
+    if (from.seldom && !from.seldom->morePositions.empty())
+        AssignInPlace(MakeSeldom().morePositions, from.seldom->morePositions);
+    else if (seldom)
+        seldom->morePositions.clear();
+    ForEachPosition([owner](CValuePosition& v) { v.m_pOwner = owner; });
 }
 
-void CDesignItem::ValuePositions::Clear() {
-    m_First.m_pOwner = nullptr;
-    m_More.clear();
+void CDesignItem::Extras::ClearPositions() {
+    first.m_pOwner = nullptr;
+    if (seldom) seldom->morePositions.clear();
 }
 
 void CDesignItem::CopyExtras(const CDesignItem& other) {
+    static_assert(sizeof(Extras) <= 56, "a placed part's rare block: workspace values, the rarer block, one position");
     const Extras* from = other.GetExtras();
     Extras* to = GetExtras();
-    if (!from || (from->attributes.empty() && from->valuePositions.Empty())) {
-        if (to) {
-            to->attributes.clear();
-            to->valuePositions.Clear();
-        }
-        return;
-    }
+    const Seldom* fromSeldom = from ? from->seldom.get() : nullptr;
+    const bool fromHasSeldom = fromSeldom && (!fromSeldom->attributes.empty() || fromSeldom->layer);
+    if (!to && !fromHasSeldom && !(from && from->FirstUsed())) return;
     if (!to) to = &MakeExtras();
-    AssignInPlace(to->attributes, from->attributes);
-    to->valuePositions.AssignFrom(from->valuePositions, this);
+    if (fromHasSeldom) {
+        Seldom& seldom = to->MakeSeldom();
+        AssignInPlace(seldom.attributes, fromSeldom->attributes);
+        seldom.layer = fromSeldom->layer;
+    } else if (to->seldom) {
+        to->seldom->attributes.clear();
+        to->seldom->layer = nullptr;
+    }
+    if (from)
+        to->AssignPositions(*from, this);
+    else
+        to->ClearPositions();
+}
+
+const std::forward_list<CAttribute>* CDesignItem::Attributes() const {
+    const Extras* extras = GetExtras();
+    return extras && extras->seldom ? &extras->seldom->attributes : nullptr;
 }
 
 int CDesignItem::CountAttributes() const {
-    const Extras* extras = GetExtras();
-    return extras ? CountOf(extras->attributes) : 0;
+    const std::forward_list<CAttribute>* attributes = Attributes();
+    return attributes ? CountOf(*attributes) : 0;
 }
 
 int CDesignItem::CountValuePositions() const {
     const Extras* extras = GetExtras();
-    return extras ? extras->valuePositions.Count() : 0;
+    return extras ? extras->CountPositions() : 0;
 }
 
 CAttribute* CDesignItem::FindAttribute(const char* name) {
@@ -208,21 +249,21 @@ CAttribute* CDesignItem::FindAttribute(const char* name) {
 }
 
 const CAttribute* CDesignItem::FindAttribute(const char* name) const {
-    if (const Extras* extras = GetExtras())
-        for (const CAttribute& a : extras->attributes)
+    if (const std::forward_list<CAttribute>* attributes = Attributes())
+        for (const CAttribute& a : *attributes)
             if (a.GetName() == name) return &a;
     return nullptr;
 }
 
 CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
     WillChange();
-    return &Append(MakeExtras().attributes, name, value);
+    return &Append(MakeExtras().MakeSeldom().attributes, name, value);
 }
 
 bool CDesignItem::DeleteAttribute(const char* name) {
     Extras* extras = GetExtras();
-    if (!extras) return false;
-    std::forward_list<CAttribute>& attributes = extras->attributes;
+    if (!extras || !extras->seldom) return false;
+    std::forward_list<CAttribute>& attributes = extras->seldom->attributes;
     for (auto before = attributes.before_begin(), it = attributes.begin(); it != attributes.end(); before = it++) {
         if (it->GetName() == name) {
             WillChange();
@@ -260,27 +301,25 @@ CAttribute* CDesignItem::NextAttribute(POSITION& pos) {
     WillChange();
     return const_cast<CAttribute*>(std::as_const(*this).NextAttribute(pos));
 }
-const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const {
-    const Extras* extras = GetExtras();
-    return ListAt(extras ? &extras->attributes : nullptr, 0, pos);
-}
+const CAttribute* CDesignItem::FirstAttribute(POSITION& pos) const { return ListAt(Attributes(), 0, pos); }
 const CAttribute* CDesignItem::NextAttribute(POSITION& pos) const {
     if (!pos) return nullptr;
-    const Extras* extras = GetExtras();
-    return ListAt(extras ? &extras->attributes : nullptr, host::PositionToIndex(pos) + 1, pos);
+    return ListAt(Attributes(), host::PositionToIndex(pos) + 1, pos);
 }
 
 CValuePosition* CDesignItem::FindValuePosition(int kind, bool create) {
     if (Extras* extras = GetExtras()) {
+        // A kind out of the kept range finds the position it made.
+        const int kept = CValuePosition::KeptKind(kind);
         CValuePosition* found = nullptr;
-        extras->valuePositions.ForEach([&](CValuePosition& v) {
-            if (!found && v.GetKind() == kind) found = &v;
+        extras->ForEachPosition([&](CValuePosition& v) {
+            if (!found && v.GetKind() == kept) found = &v;
         });
         if (found) return found;
     }
     if (!create) return nullptr;
     WillChange();
-    return &MakeExtras().valuePositions.Append(kind, this);
+    return &MakeExtras().AppendPosition(kind, this);
 }
 
 const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
@@ -290,8 +329,8 @@ const CValuePosition* CDesignItem::FindValuePosition(int kind) const {
 namespace {
 
 // Walks value positions by position (index + 1); a missing block has none.
-CValuePosition* PositionAt(auto* positions, std::size_t index, POSITION& pos) {
-    CValuePosition* v = positions ? positions->At(index) : nullptr;
+CValuePosition* PositionAt(auto* extras, std::size_t index, POSITION& pos) {
+    CValuePosition* v = extras ? extras->PositionAt(index) : nullptr;
     pos = v ? host::IndexToPosition(index) : nullptr;
     return v;
 }
@@ -299,13 +338,11 @@ CValuePosition* PositionAt(auto* positions, std::size_t index, POSITION& pos) {
 }  // namespace
 
 CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) {
-    Extras* extras = GetExtras();
-    return PositionAt(extras ? &extras->valuePositions : nullptr, 0, pos);
+    return PositionAt(GetExtras(), 0, pos);
 }
 CValuePosition* CDesignItem::NextValuePosition(POSITION& pos) {
     if (!pos) return nullptr;
-    Extras* extras = GetExtras();
-    return PositionAt(extras ? &extras->valuePositions : nullptr, host::PositionToIndex(pos) + 1, pos);
+    return PositionAt(GetExtras(), host::PositionToIndex(pos) + 1, pos);
 }
 const CValuePosition* CDesignItem::FirstValuePosition(POSITION& pos) const {
     return const_cast<CDesignItem*>(this)->FirstValuePosition(pos);
@@ -324,12 +361,12 @@ bool CDesignItem::GetValueDisplayed(int kind) const {
 }
 
 void CDesignItem::TransformValuePositions(const std::function<void(CValuePosition&)>& fn) {
-    if (Extras* extras = GetExtras()) extras->valuePositions.ForEach(fn);
+    if (Extras* extras = GetExtras()) extras->ForEachPosition(fn);
 }
 
 void CDesignItem::RemapReferences(const host::CloneMap& map) {
-    map.Fix(m_pLayer);
-    if (Extras* extras = GetExtras()) extras->valuePositions.ForEach([&](CValuePosition& v) { v.Remap(map); });
+    if (CLayer** layer = LayerField()) map.Fix(*layer);
+    if (Extras* extras = GetExtras()) extras->ForEachPosition([&](CValuePosition& v) { v.Remap(map); });
 }
 
 void CDesignItem::ForEachChild(const std::function<void(CDesignItem&)>&) {}
@@ -344,10 +381,15 @@ void CDesignItem::RemapTree(const host::CloneMap& map) {
 }
 
 void CDesignItem::AttachTree(CDesign* design) {
-    m_pDesign = design;
-    ForEachChild([&](CDesignItem& child) {
-        child.m_pParent = this;
-        child.AttachTree(design);
+    SetOwnerDesign(design);
+    AttachChildren();
+}
+
+void CDesignItem::AttachChildren() {
+    static_assert(alignof(CDesignItem) > kOwnedByItem, "the owner mark is a bit every item's address leaves free");
+    ForEachChild([this](CDesignItem& child) {
+        child.SetOwnerItem(this);
+        child.AttachChildren();
     });
 }
 

@@ -60,6 +60,11 @@ enum EValueKind {
 // value, its pin names...). Positions are absolute design coordinates.
 class CValuePosition {
 public:
+    // Kinds and alignments are kept in these many bits (signed): kinds from
+    // -32768 to 32767, alignments from -8192 to 8191.
+    static constexpr int kKindBits = 16;
+    static constexpr int kAlignmentBits = 14;
+
     CValuePosition() = default;
     explicit CValuePosition(int kind) : m_Kind(kind) {}
     CValuePosition(const CValuePosition&) = default;
@@ -81,7 +86,13 @@ public:
         return *this;
     }
 
-    int GetKind() const { return m_Kind; }
+    int GetKind() const { return static_cast<int>(m_Kind); }
+    // The kind as a position keeps it (see kKindBits).
+    static int KeptKind(int kind) {
+        CValuePosition v;
+        v.m_Kind = kind;
+        return v.GetKind();
+    }
     const CPoint& GetPosition() const { return m_Position; }
     void SetPosition(const CPoint& p) { OwnerWillChange(); m_Position = p; }
     void Shift(const CPoint& by) { OwnerWillChange(); m_Position += by; }
@@ -91,11 +102,11 @@ public:
     void SetStyle(CTextStyle* style) { OwnerWillChange(); m_pStyle = style; }
     CLayer* GetLayer() const { return m_pLayer; }
     void SetLayer(CLayer* layer) { OwnerWillChange(); m_pLayer = layer; }
-    int GetAlignment() const { return m_Alignment; }
+    int GetAlignment() const { return static_cast<int>(m_Alignment); }
     void SetAlignment(int alignment) { OwnerWillChange(); m_Alignment = alignment; }
-    bool GetMirror() const { return m_bMirror; }
+    bool GetMirror() const { return m_bMirror != 0; }
     void SetMirror(bool mirror) { OwnerWillChange(); m_bMirror = mirror; }
-    bool GetDisplayed() const { return m_bDisplayed; }
+    bool GetDisplayed() const { return m_bDisplayed != 0; }
     void SetDisplayed(bool displayed) { OwnerWillChange(); m_bDisplayed = displayed; }
     // The owner item, set by the owner; used to tell whose text this is.
     const class CDesignItem* GetOwner() const { return m_pOwner; }
@@ -109,14 +120,16 @@ private:
     friend class CDesignItem;
     // Lets an open undo level keep the owner's state before a value changes.
     void OwnerWillChange();
-    int m_Kind = ValueName;
     CPoint m_Position;
     CAngle m_Rotation;
+    // Kinds are the value-kind bits and alignments small codes: with the two
+    // flags they share one word, as every placed part has a position.
+    std::int32_t m_Kind : kKindBits = ValueName;
+    std::int32_t m_Alignment : kAlignmentBits = 0;
+    std::uint32_t m_bMirror : 1 = 0;
+    std::uint32_t m_bDisplayed : 1 = 1;
     CTextStyle* m_pStyle = nullptr;
     CLayer* m_pLayer = nullptr;
-    int m_Alignment = 0;
-    bool m_bMirror = false;
-    bool m_bDisplayed = true;
     const class CDesignItem* m_pOwner = nullptr;
 };
 
@@ -132,16 +145,20 @@ public:
     static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
 
     // The design that owns the item; null for a local object.
-    CDesign* GetDesign() const { return m_pDesign; }
-    const CDesign* GetWorkspaceDesign() const override { return m_pDesign; }
+    CDesign* GetDesign() const {
+        const CDesignItem* top = this;
+        while (CDesignItem* parent = top->GetParentItem()) top = parent;
+        return reinterpret_cast<CDesign*>(top->m_Owner);
+    }
+    const CDesign* GetWorkspaceDesign() const override { return GetDesign(); }
     // The identifying number, unique within its design (0 for a local object).
     int GetId() const { return m_Id; }
 
-    CLayer* GetLayer() const { return m_pLayer; }
-    virtual void SetLayer(CLayer* layer) {
-        WillChange();
-        m_pLayer = layer;
-    }
+    // Items of the kinds that stand on layers (pads, shapes, texts, tracks:
+    // CLayeredItem) keep their layer in the item; the rest seldom have one
+    // and keep it in the rare block.
+    inline CLayer* GetLayer() const;
+    virtual void SetLayer(CLayer* layer);
     // Box of the item's drawing; empty for items that draw nothing.
     virtual CBox GetExtents() const { return CBox(); }
 
@@ -156,10 +173,12 @@ public:
     // level), so that undo costs what a level changes, not the design's size.
     // Every change of design state must pass here first.
     void WillChange() {
-        if (host::g_OpenUndoLevels && m_pDesign) NoteChange();
+        if (host::g_OpenUndoLevels && m_Owner) NoteChange();
     }
     // The item that owns this one (null for an item of the design's lists or a local object).
-    CDesignItem* GetParentItem() const { return m_pParent; }
+    CDesignItem* GetParentItem() const {
+        return m_Owner & kOwnedByItem ? reinterpret_cast<CDesignItem*>(m_Owner & ~kOwnedByItem) : nullptr;
+    }
 
     // Attributes in the order they were added.
     CAttribute* FindAttribute(const char* name);
@@ -204,7 +223,7 @@ public:
 
 protected:
     void OnWorkspaceChange() override {
-        if (host::g_OpenUndoLevels && m_pDesign) NoteWorkspaceChange();
+        if (host::g_OpenUndoLevels && m_Owner) NoteWorkspaceChange();
     }
 
     CDesignItem() = default;
@@ -216,61 +235,107 @@ private:
     friend struct host::UndoLevel;
     template <class>
     friend class host::ItemList;
-    // The value positions of an item in the order they were added. The first
-    // sits in the block itself (an item seldom has more, and so one block is
-    // made instead of a block and a list node); the rest follow in a singly
-    // linked list. A position's place stays put while others are added, as
-    // callers hold them.
-    class ValuePositions {
-    public:
-        int Count() const;
-        // Null past the last one.
-        CValuePosition* At(std::size_t index);
-        // Adds a position of owner after the last one.
-        CValuePosition& Append(int kind, const CDesignItem* owner);
-        // Becomes a copy of `from` with positions of owner, assigning over
-        // the positions it has so that their places stay valid.
-        void AssignFrom(const ValuePositions& from, const CDesignItem* owner);
-        void Clear();
-        bool Empty() const { return !FirstUsed(); }
-        template <class Fn>
-        void ForEach(Fn&& fn) {
-            if (!FirstUsed()) return;
-            fn(m_First);
-            for (CValuePosition& v : m_More) fn(v);
-        }
-
-    private:
-        // A position in use always has its owner; m_More is empty while the
-        // first is unused.
-        bool FirstUsed() const { return m_First.m_pOwner != nullptr; }
-        CValuePosition m_First;
-        std::forward_list<CValuePosition> m_More;
-    };
-    // Attributes and value positions live in the holder's rare block (made
-    // on first use, with the workspace values): most items have none.
-    // Attributes are singly linked, as an item has a few at most: one keeps
-    // its place while others are added or deleted, as callers hold them.
-    struct Extras : RareData {
+    friend class CLayeredItem;
+    // What an item seldom has besides its first value position, in a block
+    // of its own: attributes, further value positions and the layer of an
+    // item kind that keeps it here. Attributes and value positions are
+    // singly linked, as an item has a few at most: one keeps its place while
+    // others are added or deleted, as callers hold them.
+    struct Seldom {
+        static void* operator new(std::size_t size) { return host::AllocateItem(size); }
+        static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
         std::forward_list<CAttribute> attributes;
-        ValuePositions valuePositions;
+        std::forward_list<CValuePosition> morePositions;
+        CLayer* layer = nullptr;
+    };
+    // The holder's rare block (made on first use, with the workspace values),
+    // from the item pools: a placed part has one for its name position. The
+    // value positions are in the order they were added; the first sits in
+    // the block itself (an item seldom has more), the rest in the Seldom
+    // block. A position's place stays put while others are added.
+    struct Extras : RareData {
+        static void* operator new(std::size_t size) { return host::AllocateItem(size); }
+        static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
+
+        Seldom& MakeSeldom() {
+            if (!seldom) seldom = std::make_unique<Seldom>();
+            return *seldom;
+        }
+        int CountPositions() const;
+        // Null past the last one.
+        CValuePosition* PositionAt(std::size_t index);
+        // Adds a position of owner after the last one.
+        CValuePosition& AppendPosition(int kind, const CDesignItem* owner);
+        // Becomes a copy of the positions of `from` with positions of owner,
+        // assigning over the positions it has so that their places stay valid.
+        void AssignPositions(const Extras& from, const CDesignItem* owner);
+        void ClearPositions();
+        template <class Fn>
+        void ForEachPosition(Fn&& fn) {
+            if (!FirstUsed()) return;
+            fn(first);
+            if (seldom)
+                for (CValuePosition& v : seldom->morePositions) fn(v);
+        }
+        // A position in use always has its owner; there are no more while
+        // the first is unused.
+        bool FirstUsed() const { return first.m_pOwner != nullptr; }
+
+        std::unique_ptr<Seldom> seldom;
+        CValuePosition first;
     };
     RareData* NewRareData() const final { return new Extras; }
     Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }
     Extras& MakeExtras() { return static_cast<Extras&>(MakeRareData()); }
+    const std::forward_list<CAttribute>* Attributes() const;
     void CopyExtras(const CDesignItem& other);
+    CLayer* RareLayer() const;
+    // The layer field of this item, wherever it is kept; null for an item
+    // that keeps it in the rare block and has none there.
+    CLayer** LayerField();
 
     void NoteChange();           // design/undo.cpp
     void NoteWorkspaceChange();  // design/undo.cpp
-    CDesign* m_pDesign = nullptr;
-    CDesignItem* m_pParent = nullptr;  // set by AttachTree
-    // Place in the owning list, checked before use (a list of 2^31 items or
+    // Who holds the item: the design (null for a local object) for an item
+    // of the design's lists, or, marked by the low bit, the item that owns
+    // it (set by AttachTree and the design's Adopt), whose design it shares.
+    static constexpr std::uintptr_t kOwnedByItem = 1;
+    void SetOwnerDesign(CDesign* design) { m_Owner = reinterpret_cast<std::uintptr_t>(design); }
+    void SetOwnerItem(CDesignItem* parent) { m_Owner = reinterpret_cast<std::uintptr_t>(parent) | kOwnedByItem; }
+    void AttachChildren();
+    std::uintptr_t m_Owner = 0;
+    // Place in the owning list, checked before use (a list of 2^30 items or
     // more only misses it and searches).
-    std::uint32_t m_ListHint : 31 = 0;
+    std::uint32_t m_ListHint : 30 = 0;
     std::uint32_t m_bSelected : 1 = 0;
+    // Set by CLayeredItem: the layer is in the item.
+    std::uint32_t m_bLayerInItem : 1 = 0;
     int m_Id = 0;
+};
+
+// An item of a kind that stands on a layer and reads it often: its layer
+// sits in the item (8 bytes) rather than in the rare block.
+class CLayeredItem : public CDesignItem {
+public:
+    CLayer* GetLayer() const { return m_pLayer; }
+    void SetLayer(CLayer* layer) override {
+        WillChange();
+        m_pLayer = layer;
+    }
+
+protected:
+    CLayeredItem() { m_bLayerInItem = 1; }
+    CLayeredItem(const CLayeredItem& other) : CDesignItem(other), m_pLayer(other.m_pLayer) { m_bLayerInItem = 1; }
+    CLayeredItem& operator=(const CLayeredItem& other) = default;
+
+private:
+    friend class CDesignItem;
     CLayer* m_pLayer = nullptr;
 };
+
+inline CLayer* CDesignItem::GetLayer() const {
+    return m_bLayerInItem ? static_cast<const CLayeredItem*>(this)->m_pLayer : RareLayer();
+}
 
 // In a design-item class body: its run-time class and its Clone.
 #define DECLARE_DESIGN_ITEM(class_name)  \

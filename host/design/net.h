@@ -106,7 +106,7 @@ private:
     CTrackStyle* m_pStyle = nullptr;
 };
 
-class CTrack : public CDesignItem {
+class CTrack : public CLayeredItem {
     DECLARE_DESIGN_ITEM(CTrack)
 public:
     CTrack() = default;

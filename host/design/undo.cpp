@@ -156,7 +156,7 @@ void UndoLevel::NoteChange(CDesign& design, CDesignItem& item) {
     if (g_Restoring || design.m_UndoLevels.empty()) return;
     UndoLevel& level = *design.m_UndoLevels.back();
     CDesignItem* top = &item;
-    while (top->m_pParent) top = top->m_pParent;
+    while (CDesignItem* parent = top->GetParentItem()) top = parent;
     // Items the level made go whole when it is undone.
     if (top->m_Id == 0 || top->m_Id >= level.start.nextId) return;
     if (level.items.count(top)) return;
@@ -167,7 +167,7 @@ void UndoLevel::NoteValues(CDesign& design, CDesignItem& item) {
     if (g_Restoring || design.m_UndoLevels.empty()) return;
     UndoLevel& level = *design.m_UndoLevels.back();
     const CDesignItem* top = &item;
-    while (top->m_pParent) top = top->m_pParent;
+    while (CDesignItem* parent = top->GetParentItem()) top = parent;
     if (top->m_Id == 0 || top->m_Id >= level.start.nextId) return;
     if (!level.values.count(&item)) level.KeepValues(item, top->m_Id);
 }
@@ -445,9 +445,13 @@ void UndoLevel::Restore(CDesign& design) {
 
 }  // namespace host
 
-void CDesignItem::NoteChange() { host::UndoLevel::NoteChange(*m_pDesign, *this); }
+void CDesignItem::NoteChange() {
+    if (CDesign* design = GetDesign()) host::UndoLevel::NoteChange(*design, *this);
+}
 
-void CDesignItem::NoteWorkspaceChange() { host::UndoLevel::NoteValues(*m_pDesign, *this); }
+void CDesignItem::NoteWorkspaceChange() {
+    if (CDesign* design = GetDesign()) host::UndoLevel::NoteValues(*design, *this);
+}
 
 void CDesign::StartUndoLevel(int id) { host::UndoLevel::Start(*this, id); }
 

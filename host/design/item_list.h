@@ -289,7 +289,12 @@ public:
     // Makes owner the parent of every item, for a list whose owner is not yet
     // in a design (attaching sets the same) or is a fresh copy.
     void SetOwner(CDesignItem* owner) const {
-        ForEach([&](T& item) { item.m_pParent = owner; });
+        ForEach([&](T& item) {
+            if (owner)
+                item.SetOwnerItem(owner);
+            else
+                item.SetOwnerDesign(nullptr);
+        });
     }
 
     // Undo machinery (design/undo.cpp): the places as they stand (empty ones

@@ -114,13 +114,13 @@ CDesignItem& CDesignItem::operator=(const CDesignItem& other) {
 
 CLayer* CDesignItem::RareLayer() const {
     const Extras* extras = GetExtras();
-    return extras && extras->seldom ? extras->seldom->layer : nullptr;
+    return extras && extras->Side() ? extras->Side()->layer : nullptr;
 }
 
 CLayer** CDesignItem::LayerField() {
     if (m_bLayerInItem) return &static_cast<CLayeredItem*>(this)->m_pLayer;
     Extras* extras = GetExtras();
-    return extras && extras->seldom ? &extras->seldom->layer : nullptr;
+    return extras && extras->Side() ? &extras->Side()->layer : nullptr;
 }
 
 void CDesignItem::SetLayer(CLayer* layer) {
@@ -164,14 +164,14 @@ int CountOf(const std::forward_list<T>& list) {
 
 int CDesignItem::Extras::CountPositions() const {
     if (!FirstUsed()) return 0;
-    return 1 + (seldom ? CountOf(seldom->morePositions) : 0);
+    return 1 + (Side() ? CountOf(Side()->morePositions) : 0);
 }
 
 CValuePosition* CDesignItem::Extras::PositionAt(std::size_t index) {
     if (!FirstUsed()) return nullptr;
     if (index == 0) return &first;
-    if (!seldom) return nullptr;
-    std::forward_list<CValuePosition>& more = seldom->morePositions;
+    if (!Side()) return nullptr;
+    std::forward_list<CValuePosition>& more = Side()->morePositions;
     auto it = more.begin();
     for (std::size_t i = 1; i < index && it != more.end(); ++i) ++it;
     return it == more.end() ? nullptr : &*it;
@@ -193,33 +193,33 @@ void CDesignItem::Extras::AssignPositions(const Extras& from, const CDesignItem*
         first = from.first;
     else
         std::construct_at(&first, from.first);
-    if (from.seldom && !from.seldom->morePositions.empty())
-        AssignInPlace(MakeSeldom().morePositions, from.seldom->morePositions);
-    else if (seldom)
-        seldom->morePositions.clear();
+    if (from.Side() && !from.Side()->morePositions.empty())
+        AssignInPlace(MakeSeldom().morePositions, from.Side()->morePositions);
+    else if (Side())
+        Side()->morePositions.clear();
     ForEachPosition([owner](CValuePosition& v) { v.m_pOwner = owner; });
 }
 
 void CDesignItem::Extras::ClearPositions() {
     first.m_pOwner = nullptr;
-    if (seldom) seldom->morePositions.clear();
+    if (Side()) Side()->morePositions.clear();
 }
 
 void CDesignItem::CopyExtras(const CDesignItem& other) {
-    static_assert(sizeof(Extras) <= 56, "a placed part's rare block: workspace values, the rarer block, one position");
+    static_assert(sizeof(Extras) <= 48, "a placed part's rare block: the second block and one position");
     const Extras* from = other.GetExtras();
     Extras* to = GetExtras();
-    const Seldom* fromSeldom = from ? from->seldom.get() : nullptr;
+    const Seldom* fromSeldom = from ? from->Side() : nullptr;
     const bool fromHasSeldom = fromSeldom && (!fromSeldom->attributes.empty() || fromSeldom->layer);
     if (!to && !fromHasSeldom && !(from && from->FirstUsed())) return;
     if (!to) to = &MakeExtras();
     if (fromHasSeldom) {
-        Seldom& seldom = to->MakeSeldom();
-        AssignInPlace(seldom.attributes, fromSeldom->attributes);
-        seldom.layer = fromSeldom->layer;
-    } else if (to->seldom) {
-        to->seldom->attributes.clear();
-        to->seldom->layer = nullptr;
+        Seldom& side = to->MakeSeldom();
+        AssignInPlace(side.attributes, fromSeldom->attributes);
+        side.layer = fromSeldom->layer;
+    } else if (to->Side()) {
+        to->Side()->attributes.clear();
+        to->Side()->layer = nullptr;
     }
     if (from)
         to->AssignPositions(*from, this);
@@ -229,7 +229,7 @@ void CDesignItem::CopyExtras(const CDesignItem& other) {
 
 const std::forward_list<CAttribute>* CDesignItem::Attributes() const {
     const Extras* extras = GetExtras();
-    return extras && extras->seldom ? &extras->seldom->attributes : nullptr;
+    return extras && extras->Side() ? &extras->Side()->attributes : nullptr;
 }
 
 int CDesignItem::CountAttributes() const {
@@ -262,8 +262,8 @@ CAttribute* CDesignItem::AddAttribute(const char* name, const char* value) {
 
 bool CDesignItem::DeleteAttribute(const char* name) {
     Extras* extras = GetExtras();
-    if (!extras || !extras->seldom) return false;
-    std::forward_list<CAttribute>& attributes = extras->seldom->attributes;
+    if (!extras || !extras->Side()) return false;
+    std::forward_list<CAttribute>& attributes = extras->Side()->attributes;
     for (auto before = attributes.before_begin(), it = attributes.begin(); it != attributes.end(); before = it++) {
         if (it->GetName() == name) {
             WillChange();

@@ -236,30 +236,38 @@ private:
     template <class>
     friend class host::ItemList;
     friend class CLayeredItem;
-    // What an item seldom has besides its first value position, in a block
-    // of its own: attributes, further value positions and the layer of an
-    // item kind that keeps it here. Attributes and value positions are
-    // singly linked, as an item has a few at most: one keeps its place while
-    // others are added or deleted, as callers hold them.
-    struct Seldom {
+    // What an item seldom has besides its first value position, in the
+    // holder's second block (with the workspace values): attributes, further
+    // value positions and the layer of an item kind that keeps it here.
+    // Attributes and value positions are singly linked, as an item has a few
+    // at most: one keeps its place while others are added or deleted, as
+    // callers hold them.
+    struct Seldom : Rarer {
         static void* operator new(std::size_t size) { return host::AllocateItem(size); }
         static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
         std::forward_list<CAttribute> attributes;
         std::forward_list<CValuePosition> morePositions;
         CLayer* layer = nullptr;
     };
-    // The holder's rare block (made on first use, with the workspace values),
-    // from the item pools: a placed part has one for its name position. The
-    // value positions are in the order they were added; the first sits in
-    // the block itself (an item seldom has more), the rest in the Seldom
-    // block. A position's place stays put while others are added.
+    // The holder's rare block (made on first use), from the item pools: a
+    // placed part has one for its name position. The value positions are in
+    // the order they were added; the first sits in the block itself (an item
+    // seldom has more), the rest in the Seldom block. A position's place
+    // stays put while others are added.
     struct Extras : RareData {
         static void* operator new(std::size_t size) { return host::AllocateItem(size); }
         static void operator delete(void* cell, std::size_t size) noexcept { host::FreeItem(cell, size); }
+        Extras() = default;
+        // The second block was made as Seldom (NewRarer) and goes as one.
+        ~Extras() {
+            delete Side();
+            rarer = nullptr;
+        }
 
+        Seldom* Side() const { return static_cast<Seldom*>(rarer); }
         Seldom& MakeSeldom() {
-            if (!seldom) seldom = std::make_unique<Seldom>();
-            return *seldom;
+            if (!rarer) rarer = new Seldom;
+            return *Side();
         }
         int CountPositions() const;
         // Null past the last one.
@@ -274,17 +282,17 @@ private:
         void ForEachPosition(Fn&& fn) {
             if (!FirstUsed()) return;
             fn(first);
-            if (seldom)
-                for (CValuePosition& v : seldom->morePositions) fn(v);
+            if (Seldom* side = Side())
+                for (CValuePosition& v : side->morePositions) fn(v);
         }
         // A position in use always has its owner; there are no more while
         // the first is unused.
         bool FirstUsed() const { return first.m_pOwner != nullptr; }
 
-        std::unique_ptr<Seldom> seldom;
         CValuePosition first;
     };
     RareData* NewRareData() const final { return new Extras; }
+    Rarer* NewRarer() const final { return new Seldom; }
     Extras* GetExtras() const { return static_cast<Extras*>(GetRareData()); }
     Extras& MakeExtras() { return static_cast<Extras&>(MakeRareData()); }
     const std::forward_list<CAttribute>* Attributes() const;

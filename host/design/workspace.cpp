@@ -115,8 +115,8 @@ void CWorkspace::SetValue(int id, std::intptr_t value) {
     if (!slots.Find(id)) return;  // a freed or never allocated slot keeps nothing
     OnWorkspaceChange();
     RareData& rare = MakeRareData();
-    if (!rare.entries) rare.entries = std::make_unique<std::vector<Entry>>();
-    rare.entries->push_back(Entry{id, value, slots.Join(id, this)});
+    if (!rare.rarer) rare.rarer = NewRarer();
+    rare.rarer->entries.push_back(Entry{id, value, slots.Join(id, this)});
 }
 
 bool CWorkspace::GetValue(int id, std::intptr_t& value) const {
@@ -158,7 +158,7 @@ void CWorkspace::DropAllValues() {
     std::vector<Entry>* entries = Entries();
     if (!entries) return;
     for (const Entry& e : *entries) WorkspaceSlots::Get().Leave(e.id, e.index);
-    m_pRare->entries.reset();
+    std::vector<Entry>().swap(*entries);
 }
 
 CWorkspace::RareData* CWorkspace::ReleaseRareData() {

@@ -66,28 +66,39 @@ protected:
     virtual void OnWorkspaceChange() {}
 
     // What a holder seldom has, in one block made on first use, so that a
-    // holder without any pays one pointer. A holder class keeps its own rare
-    // data in a block derived from this one (see NewRareData). The block has
-    // no table pointer: a class whose NewRareData makes a derived block takes
-    // it back with ReleaseRareData in its destructor and deletes it as what
-    // it made.
+    // holder without any pays one pointer. What it has more seldom still,
+    // its workspace values among it, waits in a second block, made on first
+    // use too, so that the first stays small. A holder class keeps its own
+    // data in blocks derived from these (see NewRareData, NewRarer). The
+    // blocks have no table pointer: a class whose NewRareData makes a
+    // derived block takes it back with ReleaseRareData in its destructor and
+    // deletes it as what it made, and that block deletes its second block as
+    // what NewRarer made (and leaves `rarer` null).
+    struct Rarer {
+        std::vector<Entry> entries;
+    };
     struct RareData {
-        // Made on the first value: a block made for other data pays 8 bytes for it.
-        std::unique_ptr<std::vector<Entry>> entries;
+        RareData() = default;
+        RareData(const RareData&) = delete;
+        RareData& operator=(const RareData&) = delete;
+        ~RareData() { delete rarer; }
+        Rarer* rarer = nullptr;
     };
     RareData* GetRareData() const { return m_pRare.get(); }
     RareData& MakeRareData() {
         if (!m_pRare) m_pRare.reset(NewRareData());
         return *m_pRare;
     }
-    // Makes this holder's block; called once, on the holder's first rare data.
+    // Make this holder's blocks; each is called once, on the holder's first
+    // data of its block.
     virtual RareData* NewRareData() const { return new RareData; }
+    virtual Rarer* NewRarer() const { return new Rarer; }
     // Drops every value (leaving their slots) and hands the block, if any,
     // to the caller.
     RareData* ReleaseRareData();
 
 private:
     friend class WorkspaceSlots;
-    std::vector<Entry>* Entries() const { return m_pRare ? m_pRare->entries.get() : nullptr; }
+    std::vector<Entry>* Entries() const { return m_pRare && m_pRare->rarer ? &m_pRare->rarer->entries : nullptr; }
     std::unique_ptr<RareData> m_pRare;
 };

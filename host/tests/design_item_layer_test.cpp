@@ -191,8 +191,9 @@ TEST_F(ItemLayerTest, UndoPutsBackTheLayersOfEveryKind) {
     part->SetLayer(m_Bottom);  // kept in its rare block, before the level
     ASSERT_TRUE(routed->GetTrack());
 
-    // Each kind's layer as it stands, read afresh (undo gives new objects).
-    auto layers = [&] {
+    // One item of each kind, found afresh (undo gives new objects): placed
+    // parts, a net, its connection and node, a symbol instance, a track.
+    auto items = [&] {
         CComponentInstance* r1 = design.FindComponentInstance("R1");
         CComponentInstance* r2 = design.FindComponentInstance("R2");
         CNet* n = design.FindNet("N");
@@ -201,32 +202,65 @@ TEST_F(ItemLayerTest, UndoPutsBackTheLayersOfEveryKind) {
         CNode* node = n->FirstNode(pos);
         POSITION spos;
         CSymbolInstance* symbol = r2->FirstSymbolInstance(spos);
-        return std::vector<CLayer*>{r1->GetLayer(), r2->GetLayer(), n->GetLayer(),       c->GetLayer(),
-                                    node->GetLayer(), symbol->GetLayer(), c->GetTrack()->GetLayer()};
+        return std::vector<CDesignItem*>{r1, r2, n, c, node, symbol, c->GetTrack()};
+    };
+    auto layers = [&] {
+        std::vector<CLayer*> found;
+        for (CDesignItem* item : items()) found.push_back(item->GetLayer());
+        return found;
     };
     const std::vector<CLayer*> before = layers();
     EXPECT_EQ(before[0], m_Bottom);
     EXPECT_EQ(before[6], m_Top);
 
     design.StartUndoLevel(1);
-    {
-        CComponentInstance* r1 = design.FindComponentInstance("R1");
-        CComponentInstance* r2 = design.FindComponentInstance("R2");
-        POSITION pos;
-        CConnection* c = net->FirstConnection(pos);
-        CNode* node = net->FirstNode(pos);
-        POSITION spos;
-        r1->SetLayer(nullptr);
-        r2->SetLayer(m_Top);
-        net->SetLayer(m_Bottom);
-        c->SetLayer(m_Top);
-        node->SetLayer(m_Bottom);
-        r2->FirstSymbolInstance(spos)->SetLayer(m_Top);
-        c->GetTrack()->SetLayer(m_Bottom);
-    }
+    const std::vector<CLayer*> changed = {nullptr, m_Top, m_Bottom, m_Top, m_Bottom, m_Top, m_Bottom};
+    const std::vector<CDesignItem*> now = items();
+    for (std::size_t i = 0; i < now.size(); ++i) now[i]->SetLayer(changed[i]);
+    EXPECT_EQ(layers(), changed);
     EXPECT_NE(layers(), before);
     design.UndoCurrentLevel();
     EXPECT_EQ(layers(), before);
+}
+
+TEST_F(ItemLayerTest, WorkspaceValuesShareTheSecondBlockWithAttributesAndTheLayer) {
+    int first = CWorkspace::Allocate();
+    int second = CWorkspace::Allocate();
+    // Values come first and the block is made for them; the rest joins it.
+    CNet net("N");
+    net.SetValue(first, 1);
+    net.SetLayer(m_Top);
+    net.AddAttribute("A", "1");
+    net.SetValue(second, 2);
+    POSITION pos;
+    EXPECT_EQ(CWorkspace::First(second, pos), &net);
+
+    // A freed slot and a removed value take nothing else with them.
+    CWorkspace::Free(first);
+    EXPECT_EQ(net.GetLayer(), m_Top);
+    EXPECT_EQ(net.CountAttributes(), 1);
+    int value = 0;
+    ASSERT_TRUE(net.GetValue(second, value));
+    EXPECT_EQ(value, 2);
+
+    // A copy takes the layer and attributes, not the values.
+    host::CloneMap map;
+    std::unique_ptr<CDesignItem> copy = net.Clone(map);
+    EXPECT_EQ(copy->GetLayer(), m_Top);
+    EXPECT_EQ(copy->CountAttributes(), 1);
+    EXPECT_FALSE(copy->HasValue(second));
+
+    net.RemoveValue(second);
+    EXPECT_FALSE(net.HasValue(second));
+    EXPECT_EQ(net.GetLayer(), m_Top);
+    EXPECT_STREQ(net.FindAttribute("A")->GetValue(), "1");
+    // Dropping every value leaves the rest too; the slot then walks no holder.
+    net.SetValue(second, 3);
+    net.DropAllValues();
+    EXPECT_EQ(CWorkspace::First(second, pos), nullptr);
+    EXPECT_EQ(net.GetLayer(), m_Top);
+    EXPECT_EQ(net.CountAttributes(), 1);
+    CWorkspace::Free(second);
 }
 
 // --- value positions ---------------------------------------------------------

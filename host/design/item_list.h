@@ -186,6 +186,10 @@ public:
         std::unique_ptr<T> held(place);
         place = nullptr;
         SetCounts(Places(), live - 1);
+        // Out of the list the item is a local object until a new owner
+        // adopts it: it must not reach its design through an owner that may
+        // go before it does.
+        held->SetOwnerDesign(nullptr);
         return held;
     }
     bool Delete(const T* item) { return Release(item) != nullptr; }

@@ -81,14 +81,16 @@ TEST_F(ItemOwnerTest, ACopyBelongsToTheDesignWithoutAnOwnerUntilItIsAttached) {
     CSymbolInstance* symbol = part->FirstSymbolInstance(pos);
     host::CloneMap map;
     std::unique_ptr<CDesignItem> copy = symbol->Clone(map);
-    // Copied from an owned item: the design, not the owner.
+    // Copied from an owned item: the design, not the owner. What the copy
+    // holds is the copy's at once (a pad finds its symbol instance through
+    // its owner), and so it shares the copy's design.
     EXPECT_EQ(copy->GetDesign(), &Design());
     EXPECT_EQ(copy->GetParentItem(), nullptr);
     std::vector<CDesignItem*> children;
     copy->ForEachChild([&](CDesignItem& child) { children.push_back(&child); });
     ASSERT_FALSE(children.empty());
     for (CDesignItem* child : children) {
-        EXPECT_EQ(child->GetParentItem(), nullptr);
+        EXPECT_EQ(child->GetParentItem(), copy.get());
         EXPECT_EQ(child->GetDesign(), &Design());
     }
     // Attached as a local object: no design anywhere, owners named.
@@ -124,6 +126,26 @@ TEST_F(ItemOwnerTest, MovedAndRestoredItemsNameTheirNewOwners) {
     part = Design().FindComponentInstance("R2");
     part->FirstSymbolInstance(pos)->FirstPad(pos)->SetTestland(false);
     Design().UndoCurrentLevel();
+    EXPECT_EQ(OwnerProblems(Design()), std::vector<std::string>{});
+}
+
+TEST_F(ItemOwnerTest, ANetOutsideTheDesignTakesADesignNetsItemsAsLocalObjects) {
+    CNet* taken = Design().FindNet("N2");
+    ASSERT_NE(taken, nullptr);
+    CNet local("Local");
+    local.MergeNet(taken);
+    // The design's net is not the local net's to delete; once it goes, the
+    // items it gave away must not reach for it.
+    Design().DeleteNet(taken);
+    Design().StartUndoLevel(1);
+    POSITION pos;
+    int nodes = 0;
+    for (CNode* node = local.FirstNode(pos); node; node = local.NextNode(pos), ++nodes) {
+        EXPECT_EQ(node->GetDesign(), nullptr);
+        node->SetLayer(m_Board.Layer("Top"));
+    }
+    EXPECT_EQ(nodes, 2);
+    Design().EndUndoLevel(1);
     EXPECT_EQ(OwnerProblems(Design()), std::vector<std::string>{});
 }
 

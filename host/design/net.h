@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "design/connect.h"
-#include "design/inline_vector.h"
+#include "utility/inline_vector.h"
 #include "design/item_list.h"
 #include "figura/shape.h"
 

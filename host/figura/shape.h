@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "afx/basics.h"
-#include "design/inline_vector.h"
+#include "utility/inline_vector.h"
 #include "figura/angle.h"
 #include "figura/box.h"
 #include "figura/segment.h"

@@ -1,4 +1,4 @@
-#include "design/inline_vector.h"
+#include "utility/inline_vector.h"
 
 #include <gtest/gtest.h>
 

@@ -51,9 +51,10 @@ const CString& SharedText::Get() const { return m_pEntry ? m_pEntry->text : Empt
 
 void SharedText::Set(std::string_view text) {
     if (m_pEntry && m_pEntry->text.view() == text) return;
+    // The new text is held before the old one goes: the view may look into it.
+    Entry* entry = text.empty() ? nullptr : Entries::Take(text, [text] { return new Entry(text); });
     Release();
-    if (text.empty()) return;
-    m_pEntry = Entries::Take(text, [text] { return new Entry(text); });
+    m_pEntry = entry;
 }
 
 void SharedText::Release() noexcept {

@@ -44,6 +44,19 @@ TEST(SharedTextTest, EqualTextsAreHeldOnceAndFreedWithTheirLastHolder) {
     EXPECT_EQ(SharedText::CountDistinct(), before);
 }
 
+TEST(SharedTextTest, AHolderSetFromAPieceOfItsOwnTextKeepsThatPiece) {
+    OnItsOwnThread([] {
+        SharedText text("shared-text-test-own-piece");
+        // Other texts push it out of the few a thread keeps at hand, so the
+        // holder is its only hold left.
+        for (int i = 0; i < 8; ++i) SharedText other("shared-text-test-other-" + std::to_string(i));
+        text.Set(text.Get().view().substr(17));
+        EXPECT_EQ(text.Get(), "own-piece");
+        text.Set(text.Get().view().substr(0, 0));
+        EXPECT_TRUE(text.Get().IsEmpty());
+    });
+}
+
 // A holder that outlives the thread that made its text keeps it; a text
 // dropped by every holder and set again is made anew. Texts are set only on
 // threads of their own here: the test's thread keeps texts of its own at hand.

@@ -217,7 +217,7 @@ CComponentInstance* CDesign::AddComponentInstance(const char* name, const char* 
         auto symbolInstance = std::make_unique<CSymbolInstance>();
         symbolInstance->m_bPlaced = placed;
         CSymbolInstance* stored = instance->m_SymbolInstances.Add(std::move(symbolInstance));
-        instance->m_SymbolInstances.SetOwner(instance.get());
+        instance->m_SymbolInstances.SetOwner(*instance);
         stored->Build(symbol, gate, !IsPcb());
     }
     CComponentInstance* stored = Keep(this, Content().componentInstances, std::move(instance));

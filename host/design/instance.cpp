@@ -77,9 +77,9 @@ CSymbolInstance::CSymbolInstance(const CSymbolInstance& other)
       m_Pads(other.m_Pads),
       m_Copper(other.m_Copper),
       m_Texts(other.m_Texts) {
-    m_Pads.SetOwner(this);
-    m_Copper.SetOwner(this);
-    m_Texts.SetOwner(this);
+    m_Pads.SetOwner(*this);
+    m_Copper.SetOwner(*this);
+    m_Texts.SetOwner(*this);
 }
 
 CString CSymbolInstance::GetGateId() const {
@@ -146,9 +146,9 @@ void CSymbolInstance::Build(CSymbol* symbol, const CGate* gate, bool schematic) 
     for (const CValuePosition* v = symbol->FirstValuePosition(pos); v; v = symbol->NextValuePosition(pos))
         *FindValuePosition(v->GetKind(), true) = *v;
     // Owned from the start, as before the tree joins the design.
-    m_Pads.SetOwner(this);
-    m_Texts.SetOwner(this);
-    m_Copper.SetOwner(this);
+    m_Pads.SetOwner(*this);
+    m_Texts.SetOwner(*this);
+    m_Copper.SetOwner(*this);
     // Everything was copied in symbol coordinates: place it at the origin placement.
     host::Placement symbolSpace;
     symbolSpace.origin = symbolSpace.position = m_Placement.origin;
@@ -298,7 +298,7 @@ CComponentInstance::CComponentInstance(const CComponentInstance& other)
       m_Value(other.m_Value),
       m_SymbolInstances(other.m_SymbolInstances) {
     std::copy(std::begin(other.m_NameDisplayed), std::end(other.m_NameDisplayed), m_NameDisplayed);
-    m_SymbolInstances.SetOwner(this);
+    m_SymbolInstances.SetOwner(*this);
 }
 
 void CComponentInstance::SetName(const char* name) {

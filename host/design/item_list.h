@@ -290,15 +290,10 @@ public:
     void AttachTree(CDesign* design) const {
         ForEach([&](T& item) { item.AttachTree(design); });
     }
-    // Makes owner the parent of every item, for a list whose owner is not yet
-    // in a design (attaching sets the same) or is a fresh copy.
-    void SetOwner(CDesignItem* owner) const {
-        ForEach([&](T& item) {
-            if (owner)
-                item.SetOwnerItem(owner);
-            else
-                item.SetOwnerDesign(nullptr);
-        });
+    // Makes owner (not null) the parent of every item, for a list whose
+    // owner is not yet in a design (attaching sets the same) or is a fresh copy.
+    void SetOwner(CDesignItem& owner) const {
+        ForEach([&](T& item) { item.SetOwnerItem(&owner); });
     }
 
     // Undo machinery (design/undo.cpp): the places as they stand (empty ones

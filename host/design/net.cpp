@@ -494,8 +494,6 @@ CNode* CNet::AddNode(CNodeItem* item) {
     item->WillChange();
     node->m_pItem = item;
     item->m_pNode = node.get();
-    // Most nets join two items: room for both at once, not a second block.
-    if (m_Nodes.Count() == 0) m_Nodes.Reserve(2);
     CNode* stored = m_Nodes.Add(std::move(node));
     Adopt(this, *stored);
     return stored;

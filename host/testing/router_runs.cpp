@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "design/connect.h"
 #include "design/design.h"
@@ -136,6 +138,14 @@ std::vector<std::vector<std::string>> FakeRouterSetup::Starts() const {
     }
     starts.pop_back();
     return starts;
+}
+
+std::size_t FakeRouterSetup::WaitForStarts(std::size_t count) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::size_t logged = Starts().size();
+    for (; logged < count && std::chrono::steady_clock::now() < deadline; logged = Starts().size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return logged;
 }
 
 void FakeRouterSetup::ExpectNothingLeft() const {

@@ -53,6 +53,10 @@ public:
     std::string Args() const;
     // The router's arguments, one list per start.
     std::vector<std::vector<std::string>> Starts() const;
+    // Waits, ten seconds at most, until the log holds `count` starts, and
+    // gives how many it holds: a router started outside a run logs its start
+    // in its own time.
+    std::size_t WaitForStarts(std::size_t count) const;
     // Where a qrunner's do-file is copied.
     const std::string& DoFileCopy() const { return m_doCopy; }
     // Nothing of a run is left in the temporary folder, and no child to reap.

@@ -206,6 +206,7 @@ TEST_F(WirelinkRunTest, SecondRouterIsNotStarted) {
     host::ChildProcess running;
     ASSERT_TRUE(running.Start({host::testing::FakeRouterSetup::FakeRouterPath(), "-de", (m_temp.Path() / "x.dsn").string()},
                               "Autorouter v3.1"));
+    ASSERT_EQ(m_router.WaitForStarts(1), 1u);
     DesignBuilder b = Board();
     const std::string before = Dump(b.Design());
     {

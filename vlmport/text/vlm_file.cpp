@@ -6,7 +6,7 @@
 
 namespace vlmport {
 
-CVLMFile::CVLMFile() : m_window(kWindowSize) {}
+CVLMFile::CVLMFile() = default;
 
 CVLMFile::~CVLMFile() { Abandon(); }
 
@@ -24,13 +24,16 @@ bool CVLMFile::OpenRead(const CString& path) {
     Abandon();
     m_path = path;
     m_writing = false;
-    m_window.assign(kWindowSize, '\0');
     m_windowOffset = 0;
     m_begin = m_scanned = m_end = 0;
     m_lineNumber = 0;
     m_atEnd = false;
     m_scrambler.Reset();
     if (!m_file.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
+    // A small file gets a window of its own size: clearing a full window for
+    // every short file costs more than reading it.
+    const std::int64_t length = m_file.GetLength();
+    m_window.resize(length > 0 ? static_cast<std::size_t>(std::min<std::int64_t>(length, kWindowSize)) : kWindowSize);
 
     m_end = m_file.Read(m_window.data(), static_cast<unsigned>(m_window.size()));
     if (m_end == 0) {

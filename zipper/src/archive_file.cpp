@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <span>
@@ -55,8 +56,12 @@ private:
 // Decodes the entry's raw data into the file, checking the decoded size and
 // CRC-32 against what the archive states.
 void DecodeEntry(zip_file_t* raw, EntryDecoder& decoder, const zip_stat_t& status, PendingFile& output) {
-    std::vector<uint8_t> inputBuffer(kBufferSize);
-    std::vector<uint8_t> outputBuffer(kBufferSize);
+    // Buffers no larger than the entry needs: most entries are small, and
+    // clearing two full buffers for each would cost more than decoding it.
+    // The output keeps one byte beyond the stated size, so that an entry
+    // larger than stated shows itself.
+    std::vector<uint8_t> inputBuffer(static_cast<size_t>(std::clamp<uint64_t>(status.comp_size, 1, kBufferSize)));
+    std::vector<uint8_t> outputBuffer(static_cast<size_t>(std::min<uint64_t>(status.size, kBufferSize - 1) + 1));
     std::span<const uint8_t> pending;
     bool inputEnded = false;
     uint64_t total = 0;

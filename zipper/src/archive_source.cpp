@@ -17,6 +17,7 @@ namespace zipper {
 
 namespace {
 
+constexpr size_t kFirstWriteBufferSize = 4 * 1024;
 constexpr size_t kWriteBufferSize = 256 * 1024;
 constexpr size_t kReadWindowSize = 64 * 1024;
 
@@ -37,11 +38,13 @@ bool WriteEmptyArchive(const std::string& archive) {
 }
 
 ArchiveFileSource::ArchiveFileSource(std::string archive, int readFd)
-    : m_archive(std::move(archive)), m_readFd(readFd), m_window(kReadWindowSize) {
+    : m_archive(std::move(archive)), m_readFd(readFd) {
     zip_error_init(&m_error);
     // The archive is not written while it is open: its size stays.
     struct stat status {};
     if (fstat(m_readFd, &status) == 0) m_size = static_cast<uint64_t>(status.st_size);
+    // A small archive is read whole into a window of its own size.
+    m_window.resize(static_cast<size_t>(std::clamp<uint64_t>(m_size, 1, kReadWindowSize)));
 }
 
 ArchiveFileSource::~ArchiveFileSource() {
@@ -151,7 +154,7 @@ zip_int64_t ArchiveFileSource::BeginWrite() {
     // Read as well as written: the stamps are mended in the written archive.
     if (!m_output.Create(m_archive)) return Fail(ZIP_ER_TMPOPEN, errno);
     m_writeFd = m_output.Descriptor();
-    m_writeBuffer.resize(kWriteBufferSize);
+    m_writeBuffer.clear();
     m_writeBufferStart = 0;
     m_writeBufferLength = 0;
     return 0;
@@ -162,7 +165,14 @@ zip_int64_t ArchiveFileSource::Write(const void* data, zip_uint64_t length) {
     const char* bytes = static_cast<const char*>(data);
     zip_uint64_t left = length;
     while (left > 0) {
-        if (m_writeBufferLength == m_writeBuffer.size() && !FlushWrite()) return Fail(ZIP_ER_WRITE, errno);
+        if (m_writeBufferLength == m_writeBuffer.size()) {
+            // The buffer grows with what is written, up to its full size: a
+            // small archive clears no more memory than it writes.
+            if (m_writeBuffer.size() < kWriteBufferSize)
+                m_writeBuffer.resize(std::min(kWriteBufferSize, std::max(kFirstWriteBufferSize, m_writeBuffer.size() * 2)));
+            else if (!FlushWrite())
+                return Fail(ZIP_ER_WRITE, errno);
+        }
         size_t count = static_cast<size_t>(std::min<zip_uint64_t>(left, m_writeBuffer.size() - m_writeBufferLength));
         std::memcpy(m_writeBuffer.data() + m_writeBufferLength, bytes, count);
         m_writeBufferLength += count;

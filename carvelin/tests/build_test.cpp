@@ -33,6 +33,10 @@ TEST_F(BuildTest, UnitsAreWholeThouWithHalvesAwayFromZero) {
     EXPECT_EQ(BmToDsu(12), CDesign::ThouToDsu(25));  // exactly 25
     EXPECT_EQ(BmToDsu(3), CDesign::ThouToDsu(6));    // 6.25
     EXPECT_EQ(BmToDsu(0), 0);
+    EXPECT_EQ(BmToDsu(7), CDesign::ThouToDsu(15));    // 14.583 rounds up
+    EXPECT_EQ(BmToDsu(6), CDesign::ThouToDsu(13));    // exactly 12.5: half away from zero
+    EXPECT_EQ(BmToDsu(-6), -CDesign::ThouToDsu(13));
+    EXPECT_EQ(BmToDsu(-7), -CDesign::ThouToDsu(15));
 }
 
 TEST_F(BuildTest, BoardBecomesPartsNetsTracksAndCopper) {

@@ -16,14 +16,13 @@ void CBusTerminal::RemapReferences(const host::CloneMap& map) {
 
 void CBus::AddNet(CNet* net, bool) {
     WillChange();
-    if (!net || net->GetId() == 0 || std::find(m_NetIds.begin(), m_NetIds.end(), net->GetId()) != m_NetIds.end()) return;
+    if (!net || net->GetId() == 0 || !m_NetIdSet.insert(net->GetId()).second) return;
     m_NetIds.push_back(net->GetId());
 }
 
 bool CBus::HasNet(const CNet* net) const {
     // Numbers are never given twice in a design, so the number alone tells.
-    return net && net->GetDesign() == GetDesign() &&
-           std::find(m_NetIds.begin(), m_NetIds.end(), net->GetId()) != m_NetIds.end();
+    return net && net->GetDesign() == GetDesign() && m_NetIdSet.contains(net->GetId());
 }
 
 int CBus::CountNets() const { return static_cast<int>(GetNets().size()); }

@@ -3,6 +3,7 @@
 // carries, and terminals where a wire's net meets the bus (each terminal runs
 // from where the wire met the bus to the wire's far point and can stand at a
 // node of that net).
+#include <unordered_set>
 #include <vector>
 
 #include "design/graphics.h"
@@ -49,5 +50,7 @@ public:
 
 private:
     std::vector<int> m_NetIds;
+    // The same numbers, for the check that carries a net once.
+    std::unordered_set<int> m_NetIdSet;
     host::ItemList<CBusTerminal> m_Terminals;
 };

@@ -64,6 +64,7 @@ bool CUltiNameRange::SetText(const CString& text) {
 }
 
 bool CUltiNameRange::Yield(CString& name, POSITION& pos) {
+    if (m_Yielded >= kMaxNamesPerLabel) m_Walk = m_Items.end();
     for (; m_Walk != m_Items.end(); ++m_Walk) {
         CUltiNameRangeItem& item = **m_Walk;
         while (!item.m_Done) {
@@ -80,6 +81,7 @@ bool CUltiNameRange::Yield(CString& name, POSITION& pos) {
             name.TrimRight();
             if (name.IsEmpty()) continue;
             pos = reinterpret_cast<POSITION>(&item);
+            ++m_Yielded;
             return true;
         }
     }
@@ -95,6 +97,7 @@ bool CUltiNameRange::First(CString& name, POSITION& pos) {
         item->m_Done = item->m_HasNumber && item->m_Last < item->m_First;
     }
     m_Walk = m_Items.begin();
+    m_Yielded = 0;
     return Yield(name, pos);
 }
 

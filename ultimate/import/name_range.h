@@ -26,8 +26,10 @@ public:
 
 class CUltiNameRange : public CObject {
 public:
-    // Most names one item may expand to: a label naming more is cut there.
+    // Most names one item, and one whole label, may expand to: a label
+    // naming more is cut there.
     static constexpr long kMaxNamesPerItem = 4096;
+    static constexpr long kMaxNamesPerLabel = kMaxNamesPerItem;
     static constexpr std::size_t kMaxItems = 4096;
 
     CUltiNameRange(char open, char close, const char* rangeSeparator, char listSeparator);
@@ -49,6 +51,7 @@ private:
     CString m_RangeSeparator;
     char m_ListSeparator;
     std::list<std::unique_ptr<CUltiNameRangeItem>>::iterator m_Walk;
+    long m_Yielded = 0;
 };
 
 }  // namespace ultimate

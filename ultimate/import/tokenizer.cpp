@@ -197,10 +197,24 @@ bool CImportUlti::ReadPoint(CPoint& point) {
     return true;
 }
 
+namespace {
+
+// Angles are 64ths of a degree. Turns beyond the first add nothing but their
+// remainder; folding them where they are read keeps every later sum of
+// angles (a pad's quarter turn, a part's rotation) inside an int.
+constexpr int kFullTurn = 360 * 64;
+
+CAngle AngleFromFile(int raw) {
+    if (raw > kFullTurn || raw < -kFullTurn) raw %= kFullTurn;
+    return CAngle(raw / 64.0);
+}
+
+}  // namespace
+
 bool CImportUlti::ReadAngle(CAngle& angle, bool& positive) {
     int raw = 0;
     if (!ReadInt(raw)) return false;
-    angle = CAngle(raw / 64.0);
+    angle = AngleFromFile(raw);
     positive = raw > 0;
     return true;
 }
@@ -208,7 +222,7 @@ bool CImportUlti::ReadAngle(CAngle& angle, bool& positive) {
 bool CImportUlti::ReadRotation(CAngle& angle, bool& mirrored) {
     int raw = 0;
     if (!ReadInt(raw)) return false;
-    angle = CAngle(raw / 64.0);
+    angle = AngleFromFile(raw);
     mirrored = raw < 0;
     return true;
 }

@@ -190,6 +190,7 @@ TEST_F(BoardImportTest, SegmentsBuildTracks) {
                                  "*LV 1 100000 0 100000 100000 0 1 1\n", 3, 1, 4},
         {"other layer stays apart", "*LV 1 0 0 100000 0 0 1 1\n*LV 2 100000 0 200000 0 0 1 1\n", 2, 1, 4},
         {"within 2 units meets", "*LV 1 0 0 100000 0 0 1 1\n*LV 1 100200 0 100200 100000 0 1 1\n", 1, 2, 2},
+        // Tidied to nothing, the track keeps one segment that ends where it starts.
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +208,29 @@ TEST_F(BoardImportTest, SegmentsBuildTracks) {
         ASSERT_TRUE(first && first->GetTrack());
         EXPECT_EQ(first->GetTrack()->GetSegmentCount(), c.segments);
     }
+}
+
+TEST_F(BoardImportTest, TheTidyUpLeavesNoTrackWithoutASegment) {
+    CPcbDesign design;
+    CImportUlti worker;
+    worker.SetDesign(&design);
+    ASSERT_EQ(ImportText(design, BoardHeader(2)), ConduixCompleted);
+    CNet* net = design.AddNet("A");
+    // A track whose only segment has no length: the tidy-up drops that
+    // segment, and the track must still end where it starts.
+    CJunction start(design.GetDefaults()->GetJunctionStyle(), CPoint(1000, 1000));
+    CJunction end(design.GetDefaults()->GetJunctionStyle(), CPoint(5000, 1000));
+    CTrack track;
+    track.SetLayer(design.FindLayer("Top Electrical"));
+    track.Start(CPoint(1000, 1000));
+    track.InsertSegmentAfterEnd(CPoint(1000, 1000));
+    ASSERT_NE(net->AddConnection(net->AddJunction(&start), net->AddJunction(&end), &track), nullptr);
+    worker.TidyNets();
+    POSITION pos;
+    CConnection* connection = net->FirstConnection(pos);
+    ASSERT_TRUE(connection && connection->GetTrack());
+    ASSERT_EQ(connection->GetTrack()->GetSegmentCount(), 1);
+    EXPECT_EQ(connection->GetTrack()->GetSegment(0).GetEnd(), connection->GetTrack()->GetStart());
 }
 
 }  // namespace

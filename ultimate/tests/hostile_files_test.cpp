@@ -100,6 +100,20 @@ TEST_F(HostileFilesTest, HugeNumbersImportWithoutHarm) {
     }
 }
 
+TEST_F(HostileFilesTest, AHugePadAngleTurnsThePadByItsRemainder) {
+    std::string text = SmallBoard();
+    const std::string pad = "1 0 0 -100000 0 0,";
+    text.replace(text.find(pad), pad.size(), "1 999999999 0 -100000 0 0,");
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, text), ConduixCompleted);
+    CSymbolInstance* placed = design.FindComponentInstance("R1")->GetSymbolInstance(0);
+    ASSERT_NE(placed, nullptr);
+    // 999999999 64ths of a degree are 17919 64ths past whole turns; the
+    // pad's own quarter turn comes on top.
+    EXPECT_EQ(placed->FindPad(1)->GetRotation().ThouDegrees(), 279984 + 90000 - 360000);
+    EXPECT_EQ(placed->FindPad(2)->GetRotation().ThouDegrees(), 90000);
+}
+
 TEST_F(HostileFilesTest, EmptyListsAndBareKeywordsAreSkipped) {
     CPcbDesign design;
     const std::string text = BoardHeader(2) + "*\n*L\n*T\n*LQ 1 2 3\n*TZ\nnot a record\n*V ;\n*LT 1 5;\n*C R1 @X NOSYM\n-\n-\n-\n-\n";

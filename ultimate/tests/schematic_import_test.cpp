@@ -198,6 +198,8 @@ TEST(NameRangeTest, Expansions) {
         {"B[-1..1]", {"B-1", "B0", "B1"}},
         {"D[0..999999999]", {}},  // checked by count below
         {",,", {}},
+        // The names of a whole label are capped, not only those of one range.
+        {"A[0..4000],B[0..4000],C", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -209,6 +211,10 @@ TEST(NameRangeTest, Expansions) {
         for (bool more = range.First(name, pos); more; more = range.Next(name, pos)) names.push_back(name);
         if (CString(c.text) == "D[0..999999999]") {
             EXPECT_EQ(static_cast<long>(names.size()), CUltiNameRange::kMaxNamesPerItem);
+        } else if (CString(c.text) == "A[0..4000],B[0..4000],C") {
+            ASSERT_EQ(static_cast<long>(names.size()), CUltiNameRange::kMaxNamesPerLabel);
+            EXPECT_EQ(names[4000], "A4000");
+            EXPECT_EQ(names.back(), "B94");
         } else {
             EXPECT_EQ(names, c.names);
         }

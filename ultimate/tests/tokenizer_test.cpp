@@ -136,8 +136,13 @@ TEST_F(TokenizerTest, AnglesAreSixtyFourthsOfADegree) {
         int value;
         int thousandths;
         bool positive;
-    } cases[] = {{5760, 90000, true}, {-5760, -90000, false}, {32, 500, true}, {0, 0, false}};
+    } cases[] = {{5760, 90000, true},    {-5760, -90000, false}, {32, 500, true}, {0, 0, false},
+                 {23040, 360000, true}, {-23040, -360000, false},
+                 // Further turns fold away, whatever their count; the sign stays.
+                 {23041, 16, true},     {999999999, 279984, true}, {-999999999, -279984, false},
+                 {46080, 0, true},      {INT_MIN, -272000, false}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
         Load(std::to_string(c.value) + " " + std::to_string(c.value) + "\n");
         CAngle angle;
         bool flag = false;
@@ -145,6 +150,7 @@ TEST_F(TokenizerTest, AnglesAreSixtyFourthsOfADegree) {
         EXPECT_EQ(angle.ThouDegrees(), c.thousandths);
         EXPECT_EQ(flag, c.positive);
         ASSERT_TRUE(m_worker.ReadRotation(angle, flag));
+        EXPECT_EQ(angle.ThouDegrees(), c.thousandths);
         EXPECT_EQ(flag, c.value < 0);
     }
 }

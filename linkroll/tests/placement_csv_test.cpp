@@ -95,6 +95,30 @@ TEST_F(PlacementCsvTest, AHeaderWithoutAReferenceOrAnyKnownNameIsRefused) {
     EXPECT_EQ(host::DumpDesign(board.Design()), before);
 }
 
+TEST_F(PlacementCsvTest, AnUnknownColumnIsRefusedWhenThePositionsAreNotBothThere) {
+    struct Row {
+        const char* header;
+        const char* field;
+    };
+    const Row rows[] = {
+        {"Ref,Comp,Xpos,Ypos,Rot", "Xpos"},  // misspelt positions would move nothing
+        {"Ref,Comp,X,Ypos", "Ypos"},
+        {"Ref,Value,Rot", "Value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.header);
+        host::Journal::Clear();
+        WriteText(Dir() / "unknown.csv", std::string(row.header) + "\nR1,RES,1500,800,90\n");
+        EXPECT_FALSE(IsValidPlacement(File("unknown.csv")));
+        EXPECT_EQ(CAppError::GetLastErrorString().str(), std::string("Unknown field '") + row.field + "'");
+        DesignBuilder board = Board();
+        const std::string before = host::DumpDesign(board.Design());
+        EXPECT_NE(Place(std::string(row.header) + "\nR1,RES,1500,800,90\n", board.Design()), ConduixCompleted);
+        EXPECT_NE(ShownText().find(std::string("Unknown field '") + row.field + "'"), std::string::npos) << ShownText();
+        EXPECT_EQ(host::DumpDesign(board.Design()), before);
+    }
+}
+
 TEST_F(PlacementCsvTest, AFileWithOnlyItsHeaderChangesNothing) {
     DesignBuilder board = Board();
     const std::string before = host::DumpDesign(board.Design());
@@ -130,6 +154,8 @@ TEST_F(PlacementCsvTest, APositionFileInMillimetresPlacesTurnsAndMirrors) {
     EXPECT_EQ(board.Design().FindComponentInstance("D1"), nullptr);
     EXPECT_EQ(ShownText().find("Error"), std::string::npos) << ShownText();
     EXPECT_EQ(board.Design().GetDesignSource(), 12011);
+    EXPECT_EQ(board.Design().m_ImportMarker, 26001);
+    EXPECT_EQ(board.Design().GetSourceFile(), File("place.csv"));
     EXPECT_EQ(board.Design().GetUndoDepth(), 0);
 }
 
@@ -229,6 +255,8 @@ TEST_F(PlacementCsvTest, FaultyRowsAreReportedAndSkippedAndTheRestIsRead) {
         {"x not a number", "R1,RES,12mm,100,0", "Row 2: the x \"12mm\" is not a number."},
         {"y not finite", "R1,RES,100,nan,0", "Row 2: the y \"nan\" is not a number."},
         {"rotation infinite", "R1,RES,100,100,inf", "Row 2: the rotation \"inf\" is not a number."},
+        {"rotation beyond an angle's range", "R1,RES,100,100,1e308", "Row 2: the rotation \"1e308\" is not a number."},
+        {"rotation just beyond", "R1,RES,100,100,-2147484", "Row 2: the rotation \"-2147484\" is not a number."},
         {"new part with a bad number", "Q2,RES,100,x,0", "Row 2: the y \"x\" is not a number."},
     };
     for (const Row& row : rows) {

@@ -29,6 +29,8 @@ const host::MessageEntry kMessages[] = {
     {12021, "Component %1 would be placed outside working area."},
     {12022, "Netlist not written: the %1 \"%2\" of %3 would not read back from the file."},
     {12023, "Row %1: the %2 \"%3\" is not a number."},
+    {12024, "Connections on nets without a name were left out of the netlist: %1"},
+    {12025, "Line %1: \"%2\" names no component; its block was not read."},
 };
 
 host::PluginModule gModule("linkroll", kMessages);

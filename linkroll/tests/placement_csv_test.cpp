@@ -3,7 +3,12 @@
 // errors per row, and the undo of a cancelled run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "afx/dialog_templates.h"
 #include "design/dump.h"
+#include "import_placement_dialog.h"
 #include "import_component_csv.h"
 #include "linkroll_support.h"
 #include "runtime/journal.h"
@@ -324,6 +329,42 @@ TEST_F(PlacementCsvTest, WithoutPositionColumnsTheDialogAsksNothing) {
     int units = -1;
     EXPECT_FALSE(CAppRegistry("ImportComponentCSV").GetValue("Units", units)) << "nothing chosen, nothing stored";
     EXPECT_TRUE(CHelpContext::Stack().empty());
+}
+
+TEST_F(PlacementCsvTest, TheDialogsTemplateGivesItsCaptionGroupsAndEveryControlItUses) {
+    const host::DialogTemplate* resource = host::FindDialogTemplate(12001);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_STREQ(resource->caption, "Import Placement CSV");
+    EXPECT_GT(resource->cx, 0);
+    EXPECT_GT(resource->cy, 0);
+    std::vector<std::string> texts;
+    std::map<int, std::string> controls;
+    for (std::size_t k = 0; k < resource->count; ++k) {
+        const host::DialogControl& control = resource->controls[k];
+        texts.emplace_back(control.text);
+        if (control.id > 0) {
+            EXPECT_TRUE(controls.emplace(control.id, control.text).second) << control.id;
+        }
+        EXPECT_LE(control.x + control.cx, resource->cx) << control.text;
+        EXPECT_LE(control.y + control.cy, resource->cy + 40) << control.text;  // a combo box's list may drop below
+    }
+    for (const char* text :
+         {"Component Positions", "Positions in CSV file appear to be: ", "Interpret positions as:", "Coordinate Units"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    const std::map<int, std::string> expected = {{1000, ""},     {1001, ""},   {1002, "Inches"}, {1003, "Thou/Mils"},
+                                                 {1004, "cm"},   {1005, "mm"}, {IDOK, "OK"},     {IDCANCEL, "Cancel"}};
+    EXPECT_EQ(controls, expected);
+
+    // Shown, the dialog carries them.
+    CImportComponentCSV import;
+    import.m_DetectedMode = ModeComponentPosition;
+    CImportPlacementDialog dialog(&import);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    CString caption, inches;
+    dialog.GetWindowText(caption);
+    dialog.GetDlgItem(1002)->GetWindowText(inches);
+    EXPECT_EQ(caption.str(), "Import Placement CSV");
+    EXPECT_EQ(inches.str(), "Inches");
 }
 
 // --- abort ----------------------------------------------------------------------------

@@ -120,13 +120,13 @@ CDialog* CImportComponentCSV::GetCreateDesignDialog(const CString&) {
 bool CImportComponentCSV::MapColumns(int fieldCount) {
     m_Columns.fill(-1);
     m_DetectedMode = ModeNone;
-    m_UnknownField.Empty();
+    m_UnknownField.reset();
     bool any = false;
     for (int index = 0; index < fieldCount; ++index) {
         const CString name = m_Csv.GetField(index);
         const int kind = ColumnKindOf(name);
         if (kind < 0) {
-            if (m_UnknownField.IsEmpty()) m_UnknownField = name.IsEmpty() ? CString(" ") : name;
+            if (!m_UnknownField) m_UnknownField = name;
             continue;
         }
         m_Columns[static_cast<std::size_t>(kind)] = index;
@@ -148,8 +148,8 @@ bool CImportComponentCSV::ReadHeader(bool showErrors) {
     // Value and package columns beside the positions are common in placement
     // files and are passed over; a file whose unknown columns leave it without
     // both positions (a misspelt "Xpos") would otherwise move nothing, unseen.
-    if (!m_UnknownField.IsEmpty() && !HasPositionColumns()) {
-        CAppError::SetLastError(kMsgUnknownField, m_UnknownField);
+    if (m_UnknownField && !HasPositionColumns()) {
+        CAppError::SetLastError(kMsgUnknownField, *m_UnknownField);
         if (showErrors) HandleError(CAppError::GetLastErrorString(), true, false);
         return false;
     }

@@ -54,7 +54,7 @@ private:
 
     CCsvReader m_Csv;
     bool m_bHeaderRead = false;
-    CString m_UnknownField;  // the header's first field that names no column kind
+    std::optional<CString> m_UnknownField;  // the header's first field that names no column kind
     std::unique_ptr<CImportPlacementDialog> m_pDialog;
 };
 

@@ -9,6 +9,7 @@
 #include "runtime/clock.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
+#include "afx/dialog_templates.h"
 #include "afx/messages.h"
 #include "afx/ole_drop.h"
 
@@ -313,6 +314,12 @@ BOOL CDialog::Create(UINT templateId, CWnd*) {
 void CDialog::BeginModal() {
     m_ended = false;
     m_result = IDCANCEL;
+    if (const host::DialogTemplate* resource = host::FindDialogTemplate(m_templateId)) {
+        SetWindowTextA(resource->caption);
+        for (std::size_t k = 0; k < resource->count; ++k)
+            if (const host::DialogControl& control = resource->controls[k]; control.id > 0 && *control.text)
+                GetDlgItem(control.id)->SetWindowTextA(control.text);
+    }
 }
 
 INT_PTR CDialog::DoModal() {

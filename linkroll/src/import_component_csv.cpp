@@ -84,6 +84,10 @@ WideBox RotateAbout(const WideBox& box, double degrees, std::int64_t cx, std::in
     return turned;
 }
 
+// An angle is held in thousandths of a degree in an int: a larger rotation
+// would stop at the int's end and come out as some other angle.
+constexpr double kLargestRotation = INT32_MAX / 1000.0;
+
 bool FitsInt32(std::int64_t v) { return v >= INT32_MIN + 1 && v <= INT32_MAX; }
 
 }  // namespace
@@ -116,12 +120,15 @@ CDialog* CImportComponentCSV::GetCreateDesignDialog(const CString&) {
 bool CImportComponentCSV::MapColumns(int fieldCount) {
     m_Columns.fill(-1);
     m_DetectedMode = ModeNone;
+    m_UnknownField.reset();
     bool any = false;
     for (int index = 0; index < fieldCount; ++index) {
         const CString name = m_Csv.GetField(index);
         const int kind = ColumnKindOf(name);
-        // Columns no name stands for (value, package...) are common in placement files and are passed over.
-        if (kind < 0) continue;
+        if (kind < 0) {
+            if (!m_UnknownField) m_UnknownField = name;
+            continue;
+        }
         m_Columns[static_cast<std::size_t>(kind)] = index;
         any = true;
         if (kind == ColumnX || kind == ColumnY) m_DetectedMode = ModeOfName(name);
@@ -129,11 +136,21 @@ bool CImportComponentCSV::MapColumns(int fieldCount) {
     return any;
 }
 
+bool CImportComponentCSV::HasPositionColumns() const { return m_Columns[ColumnX] >= 0 && m_Columns[ColumnY] >= 0; }
+
 bool CImportComponentCSV::ReadHeader(bool showErrors) {
     m_bHeaderRead = true;
     const int fieldCount = m_Csv.NextLine();
     if (fieldCount <= 0 || !MapColumns(fieldCount)) {
         CAppError::SetLastError(kMsgNoFieldNames);
+        return false;
+    }
+    // Value and package columns beside the positions are common in placement
+    // files and are passed over; a file whose unknown columns leave it without
+    // both positions (a misspelt "Xpos") would otherwise move nothing, unseen.
+    if (m_UnknownField && !HasPositionColumns()) {
+        CAppError::SetLastError(kMsgUnknownField, *m_UnknownField);
+        if (showErrors) HandleError(CAppError::GetLastErrorString(), true, false);
         return false;
     }
     if (m_Columns[ColumnReference] < 0) {
@@ -189,7 +206,8 @@ void CImportComponentCSV::ReadOneLine() {
 
 void CImportComponentCSV::ReportRowError() { HandleError(CAppError::GetLastErrorString(), false, true); }
 
-bool CImportComponentCSV::ReadNumber(EPlacementColumn kind, const char* what, std::optional<double>& value) {
+bool CImportComponentCSV::ReadNumber(EPlacementColumn kind, const char* what, std::optional<double>& value,
+                                     double limit) {
     value.reset();
     const CString text = Field(kind);
     if (text.IsEmpty()) return true;
@@ -198,7 +216,7 @@ bool CImportComponentCSV::ReadNumber(EPlacementColumn kind, const char* what, st
     const char* last = first + text.GetLength();
     if (*first == '+') ++first;
     const auto [end, error] = std::from_chars(first, last, parsed);
-    if (error != std::errc() || end != last || !std::isfinite(parsed)) {
+    if (error != std::errc() || end != last || !std::isfinite(parsed) || std::fabs(parsed) > limit) {
         CAppError::SetLastError(kMsgNotANumber, std::to_string(m_Csv.GetLineNumber()).c_str(), what);
         HandleError(host::InsertArguments(host::MessageText(kMsgNotANumber),
                                           {std::to_string(m_Csv.GetLineNumber()), what, text.str()})
@@ -236,7 +254,7 @@ void CImportComponentCSV::ReadRow() {
     if (!gate) return;
 
     std::optional<double> rotation, x, y;
-    if (!ReadNumber(ColumnRotation, "rotation", rotation) || !ReadNumber(ColumnX, "x", x) ||
+    if (!ReadNumber(ColumnRotation, "rotation", rotation, kLargestRotation) || !ReadNumber(ColumnX, "x", x) ||
         !ReadNumber(ColumnY, "y", y)) {
         if (added) m_pDesign->DeleteComponentInstance(instance);
         return;

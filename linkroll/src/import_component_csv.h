@@ -3,6 +3,7 @@
 // whose header names the columns (reference, part, side, rotation, x, y).
 // Parts the design lacks are added from the part name. One undo level.
 #include <array>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -41,15 +42,19 @@ private:
     bool ReadHeader(bool showErrors);
     // Maps the current line's fields to column kinds; false when none maps.
     bool MapColumns(int fieldCount);
+    bool HasPositionColumns() const;
     void ReadOneLine();
     void ReadRow();
     CString Field(EPlacementColumn kind) const;
-    // A number field: nothing when empty, false (reported) when it is not a finite number.
-    bool ReadNumber(EPlacementColumn kind, const char* what, std::optional<double>& value);
+    // A number field: nothing when empty, false (reported) when it is not a
+    // finite number no larger (either way) than the limit.
+    bool ReadNumber(EPlacementColumn kind, const char* what, std::optional<double>& value,
+                    double limit = std::numeric_limits<double>::max());
     void ReportRowError();
 
     CCsvReader m_Csv;
     bool m_bHeaderRead = false;
+    std::optional<CString> m_UnknownField;  // the header's first field that names no column kind
     std::unique_ptr<CImportPlacementDialog> m_pDialog;
 };
 

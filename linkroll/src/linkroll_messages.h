@@ -25,9 +25,12 @@ constexpr UINT kMsgUndefined = 12018;
 constexpr UINT kMsgAddFailed = 12019;
 constexpr UINT kMsgInvalidReference = 12020;
 constexpr UINT kMsgOutsideWorkingArea = 12021;
-// Our additions: a name the netlist cannot carry, and a value that is not a number.
+// Our additions: a name the netlist cannot carry, a value that is not a
+// number, connections left out of a netlist, a block without a part name.
 constexpr UINT kMsgNameNotWritable = 12022;
 constexpr UINT kMsgNotANumber = 12023;
+constexpr UINT kMsgUnnamedNetsLeftOut = 12024;
+constexpr UINT kMsgNoComponentName = 12025;
 
 // The placement dialog's template.
 constexpr UINT kPlacementDialogTemplate = 12001;

@@ -1,5 +1,7 @@
 #include "netlist_in.h"
 
+#include <string>
+
 #include "abort_message.h"
 #include "afx/file.h"
 #include "afx/window.h"
@@ -86,7 +88,13 @@ bool CVLMNetlistIn::ReadBlock() {
     if (IsBlankLine(start) || IsCommentLine(start) || IsBlockEnd(start)) return true;
 
     const BlockStart block = SplitBlockStart(start);
+    const int startLine = GetLineNumber();
     const std::vector<std::string> body = ReadBlockBody();
+    // A part without a name could be neither found nor written again.
+    if (IsBlankLine(block.name)) {
+        Error(kMsgNoComponentName, std::to_string(startLine).c_str(), start.c_str());
+        return true;
+    }
     std::string package;
     if (!block.part.empty()) {
         for (const std::string& line : body) {

@@ -60,7 +60,7 @@ std::vector<CComponentInstance*> CVLMNetlistOut::SortedInstances() const {
     return sorted;
 }
 
-bool CVLMNetlistOut::WriteInstance(const CComponentInstance& instance, std::string& text, std::string* problem) const {
+bool CVLMNetlistOut::WriteInstance(const CComponentInstance& instance, std::string& text, std::string* problem) {
     const CComponent* component = instance.GetComponent();
     const std::string part = component ? component->GetName().str() : std::string();
     const std::string package = component ? component->GetPackage().str() : std::string();
@@ -96,6 +96,12 @@ bool CVLMNetlistOut::WriteInstance(const CComponentInstance& instance, std::stri
             const CNet* net = pad->GetNet();
             if (!net) continue;
             const std::string number = pad->GetPinNum().str(), name = pad->GetPinName().str(), netName = net->GetName().str();
+            // A pin line with an empty net reads back as no connection at all:
+            // the rest of the design is still worth a file, so the pin is named instead.
+            if (netName.empty()) {
+                m_LeftOut.push_back(gateName + "-" + (number.empty() ? name : number));
+                continue;
+            }
             if (const std::string fault = PinLineFault(number, name, netName); !fault.empty()) {
                 const std::string value = fault == "pin number" ? number : fault == "pin name" ? name : netName;
                 return refuse(fault, value, gateName + "-" + (number.empty() ? name : number));
@@ -108,6 +114,7 @@ bool CVLMNetlistOut::WriteInstance(const CComponentInstance& instance, std::stri
 }
 
 std::string CVLMNetlistOut::NetlistText(std::string* problem) {
+    m_LeftOut.clear();
     std::string text = Header();
     SetRange(m_pDesign->CountComponentInstances() + 2, 0, 0, 1);
     std::vector<CComponentInstance*> instances = SortedInstances();
@@ -139,6 +146,12 @@ void CVLMNetlistOut::OnProcess() {
     } catch (const CFileException&) {
         m_File.Abort();
         m_Result = ConduixNone;
+        return;
+    }
+    if (!m_LeftOut.empty()) {
+        std::string pins;
+        for (const std::string& pin : m_LeftOut) pins += (pins.empty() ? "" : ", ") + pin;
+        CAppError::ReportError(host::InsertArguments(host::MessageText(kMsgUnnamedNetsLeftOut), {pins}).c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 // CVLMNetlistOut: writes the connectivity of a design as a netlist file:
 // one block per gate of each placed part, in the order of the parts' names.
 #include <string>
+#include <vector>
 
 #include "afx/file.h"
 #include "conduix/result.h"
@@ -25,11 +26,13 @@ public:
     ConduixResult m_Result = ConduixNone;
     CString m_PathName;
     CDesign* m_pDesign = nullptr;
+    // The pins (gate-pin) on nets without a name, which no line can carry.
+    std::vector<std::string> m_LeftOut;
 
 private:
     std::string Header() const;
     std::vector<CComponentInstance*> SortedInstances() const;
-    bool WriteInstance(const CComponentInstance& instance, std::string& text, std::string* problem) const;
+    bool WriteInstance(const CComponentInstance& instance, std::string& text, std::string* problem);
 
     CStdioFile m_File;
 };

@@ -199,6 +199,8 @@ const ErrorFile kErrorFiles[] = {
     {"unknown gate", "/U1c[7400]\n1[=A]\n#\n", "Cannot find gate \"c\", for component \"U1\"."},
     {"pin already on another net", "/R1[RES]\n1[=A]\n#\n/R1[RES]\n1[=B]\n#\n",
      "R1-1 attempted to add to net B, but already on net A"},
+    {"empty part name", "* a comment\n/[RES]\n1[=A]\n#\n", "Line 2: \"/[RES]\" names no component; its block was not read."},
+    {"blank part name", "/ [RES]\n1[=A]\n#\n", "Line 1: \"/ [RES]\" names no component; its block was not read."},
 };
 
 TEST_F(NetlistReaderTest, FaultsAreReportedAndTheReadingGoesOn) {
@@ -210,6 +212,13 @@ TEST_F(NetlistReaderTest, FaultsAreReportedAndTheReadingGoesOn) {
         EXPECT_EQ(Read(std::string(row.text) + "/R9[RES]\n1[=LATER]\n#\n", board.Design()), ConduixCompleted);
         EXPECT_NE(ShownText().find(row.message), std::string::npos) << ShownText();
         EXPECT_EQ(NetNameOf(board.Design(), "R9", 0, 1), "LATER");
+        POSITION pos;
+        for (CComponentInstance* instance = board.Design().FirstComponentInstance(pos); instance;
+             instance = board.Design().NextComponentInstance(pos))
+        {
+            CString name = instance->GetName();
+            EXPECT_FALSE(name.Trim().IsEmpty()) << "a part without a name";
+        }
     }
 }
 

@@ -89,7 +89,6 @@ struct UnwritableName {
 
 const UnwritableName kUnwritable[] = {
     {"net name with a closing bracket", [](CDesign& d) { JoinPins(d, "A]B", {{"R1", 0, 1}}); }, "net name"},
-    {"unnamed net", [](CDesign& d) { JoinPins(d, "", {{"R1", 0, 1}}); }, "net name"},
     {"pin name with an equals sign",
      [](CDesign& d) {
          d.FindComponentInstance("R1")->GetSymbolInstance(0)->FindPad(1)->SetPinName("X=Y");
@@ -128,6 +127,22 @@ TEST_F(NetlistWriterTest, NamesThatWouldNotReadBackAreRefusedAndNoFileIsMade) {
         EXPECT_NE(errors[0].text.find("Netlist not written: the " + std::string(row.fault)), std::string::npos)
             << errors[0].text;
     }
+}
+
+TEST_F(NetlistWriterTest, PinsOnAnUnnamedNetAreLeftOutAndNamedAndTheRestIsWritten) {
+    DesignBuilder board = LibraryBoard();
+    PlacePart(board.Design(), "R1", "RES", CPoint());
+    PlacePart(board.Design(), "R2", "RES", CPoint());
+    JoinPins(board.Design(), "", {{"R1", 0, 1}, {"R2", 0, 2}});
+    JoinPins(board.Design(), "N", {{"R1", 0, 2}, {"R2", 0, 1}});
+
+    const std::string text = Written(board.Design());
+    EXPECT_NE(text.find("/R1[RES]\r\n2[=N]\r\n_DESTPACK:"), std::string::npos) << text;
+    EXPECT_NE(text.find("/R2[RES]\r\n1[=N]\r\n_DESTPACK:"), std::string::npos) << text;
+    EXPECT_EQ(text.find("[=]"), std::string::npos) << text;
+    const std::vector<host::JournalEntry> errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Connections on nets without a name were left out of the netlist: R1-1, R2-2");
 }
 
 TEST_F(NetlistWriterTest, AFileThatCannotBeMadeGivesNothingDone) {

@@ -3,7 +3,12 @@
 // errors per row, and the undo of a cancelled run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
+#include "afx/dialog_templates.h"
 #include "design/dump.h"
+#include "import_placement_dialog.h"
 #include "import_component_csv.h"
 #include "linkroll_support.h"
 #include "runtime/journal.h"
@@ -95,6 +100,30 @@ TEST_F(PlacementCsvTest, AHeaderWithoutAReferenceOrAnyKnownNameIsRefused) {
     EXPECT_EQ(host::DumpDesign(board.Design()), before);
 }
 
+TEST_F(PlacementCsvTest, AnUnknownColumnIsRefusedWhenThePositionsAreNotBothThere) {
+    struct Row {
+        const char* header;
+        const char* field;
+    };
+    const Row rows[] = {
+        {"Ref,Comp,Xpos,Ypos,Rot", "Xpos"},  // misspelt positions would move nothing
+        {"Ref,Comp,X,Ypos", "Ypos"},
+        {"Ref,Value,Rot", "Value"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.header);
+        host::Journal::Clear();
+        WriteText(Dir() / "unknown.csv", std::string(row.header) + "\nR1,RES,1500,800,90\n");
+        EXPECT_FALSE(IsValidPlacement(File("unknown.csv")));
+        EXPECT_EQ(CAppError::GetLastErrorString().str(), std::string("Unknown field '") + row.field + "'");
+        DesignBuilder board = Board();
+        const std::string before = host::DumpDesign(board.Design());
+        EXPECT_NE(Place(std::string(row.header) + "\nR1,RES,1500,800,90\n", board.Design()), ConduixCompleted);
+        EXPECT_NE(ShownText().find(std::string("Unknown field '") + row.field + "'"), std::string::npos) << ShownText();
+        EXPECT_EQ(host::DumpDesign(board.Design()), before);
+    }
+}
+
 TEST_F(PlacementCsvTest, AFileWithOnlyItsHeaderChangesNothing) {
     DesignBuilder board = Board();
     const std::string before = host::DumpDesign(board.Design());
@@ -130,6 +159,8 @@ TEST_F(PlacementCsvTest, APositionFileInMillimetresPlacesTurnsAndMirrors) {
     EXPECT_EQ(board.Design().FindComponentInstance("D1"), nullptr);
     EXPECT_EQ(ShownText().find("Error"), std::string::npos) << ShownText();
     EXPECT_EQ(board.Design().GetDesignSource(), 12011);
+    EXPECT_EQ(board.Design().m_ImportMarker, 26001);
+    EXPECT_EQ(board.Design().GetSourceFile(), File("place.csv"));
     EXPECT_EQ(board.Design().GetUndoDepth(), 0);
 }
 
@@ -229,6 +260,8 @@ TEST_F(PlacementCsvTest, FaultyRowsAreReportedAndSkippedAndTheRestIsRead) {
         {"x not a number", "R1,RES,12mm,100,0", "Row 2: the x \"12mm\" is not a number."},
         {"y not finite", "R1,RES,100,nan,0", "Row 2: the y \"nan\" is not a number."},
         {"rotation infinite", "R1,RES,100,100,inf", "Row 2: the rotation \"inf\" is not a number."},
+        {"rotation beyond an angle's range", "R1,RES,100,100,1e308", "Row 2: the rotation \"1e308\" is not a number."},
+        {"rotation just beyond", "R1,RES,100,100,-2147484", "Row 2: the rotation \"-2147484\" is not a number."},
         {"new part with a bad number", "Q2,RES,100,x,0", "Row 2: the y \"x\" is not a number."},
     };
     for (const Row& row : rows) {
@@ -296,6 +329,42 @@ TEST_F(PlacementCsvTest, WithoutPositionColumnsTheDialogAsksNothing) {
     int units = -1;
     EXPECT_FALSE(CAppRegistry("ImportComponentCSV").GetValue("Units", units)) << "nothing chosen, nothing stored";
     EXPECT_TRUE(CHelpContext::Stack().empty());
+}
+
+TEST_F(PlacementCsvTest, TheDialogsTemplateGivesItsCaptionGroupsAndEveryControlItUses) {
+    const host::DialogTemplate* resource = host::FindDialogTemplate(12001);
+    ASSERT_NE(resource, nullptr);
+    EXPECT_STREQ(resource->caption, "Import Placement CSV");
+    EXPECT_GT(resource->cx, 0);
+    EXPECT_GT(resource->cy, 0);
+    std::vector<std::string> texts;
+    std::map<int, std::string> controls;
+    for (std::size_t k = 0; k < resource->count; ++k) {
+        const host::DialogControl& control = resource->controls[k];
+        texts.emplace_back(control.text);
+        if (control.id > 0) {
+            EXPECT_TRUE(controls.emplace(control.id, control.text).second) << control.id;
+        }
+        EXPECT_LE(control.x + control.cx, resource->cx) << control.text;
+        EXPECT_LE(control.y + control.cy, resource->cy + 40) << control.text;  // a combo box's list may drop below
+    }
+    for (const char* text :
+         {"Component Positions", "Positions in CSV file appear to be: ", "Interpret positions as:", "Coordinate Units"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    const std::map<int, std::string> expected = {{1000, ""},     {1001, ""},   {1002, "Inches"}, {1003, "Thou/Mils"},
+                                                 {1004, "cm"},   {1005, "mm"}, {IDOK, "OK"},     {IDCANCEL, "Cancel"}};
+    EXPECT_EQ(controls, expected);
+
+    // Shown, the dialog carries them.
+    CImportComponentCSV import;
+    import.m_DetectedMode = ModeComponentPosition;
+    CImportPlacementDialog dialog(&import);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    CString caption, inches;
+    dialog.GetWindowText(caption);
+    dialog.GetDlgItem(1002)->GetWindowText(inches);
+    EXPECT_EQ(caption.str(), "Import Placement CSV");
+    EXPECT_EQ(inches.str(), "Inches");
 }
 
 // --- abort ----------------------------------------------------------------------------

@@ -3,7 +3,9 @@
 // folder it is started in, where the monitor has made "Progress.~lp"; the
 // environment variable FAKE_TOOL_MODE picks the run: finish (the default),
 // exit0 (ends without saying so), warning, error, crash, hang, steady
-// (progress that stops moving until the monitor stops the tool).
+// (progress that stops moving until the monitor stops the tool), listen
+// (waits to be asked to stop, leaves "abort-seen" and ends), moving
+// (progress that changes every 20 ms for three seconds, then finishes).
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -54,7 +56,18 @@ int main(int argc, char** argv) {
         while (Shell(progress) != "Aborted") Nap(2);
         return 0;
     }
+    if (mode == "listen") {
+        while (Shell(progress) != "Aborted") Nap(2);
+        std::ofstream("abort-seen") << "Aborted";
+        return 0;
+    }
     progress.WriteString("Flags", "Morvale Processing", "Active");
+    if (mode == "moving")
+        for (int step = 0; step < 150; ++step) {
+            progress.WriteInteger("Progress Bars", "TaskProgress", step % 99 + 1);
+            progress.WriteInteger("Progress Bars", "OverallProgress", step % 99 + 1);
+            Nap(20);
+        }
     for (int stage = 1; stage <= 4; ++stage) {
         if (!GoOn(progress)) return 0;
         progress.WriteInteger("Layout Elements", "Polygons", stage * 10);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -171,6 +172,37 @@ TEST_F(MonitorTest, SteadyProgressSlowsThePollingDown) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.m_Interval, CMorvaleMainDlg::kMaxInterval);
     EXPECT_FALSE(dialog.IsToolRunning());
+}
+
+// The two tests below run on real time: the monitor's waits must match the tool's.
+TEST_F(MonitorTest, StoppingTheToolAsksItToEndBeforeKillingIt) {
+    host::SystemClock real;
+    host::SetClock(&real);
+    Mode("listen");
+    host::SetDialogTimerBudget(1500);
+    host::Script::AnswerMessageBox(IDYES);
+    Answer({{{}, IDCANCEL}});
+    CMorvaleMainDlg dialog(&m_document, Args());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    host::SetClock(&m_clock);
+    EXPECT_FALSE(dialog.IsToolRunning());
+    // A tool that was only killed, five seconds on, never saw the request.
+    EXPECT_TRUE(fs::exists(m_folder / "abort-seen"));
+    EXPECT_LT(elapsed, std::chrono::milliseconds(4500));
+}
+
+TEST_F(MonitorTest, ProgressThatKeepsMovingSpeedsThePollingUp) {
+    host::SystemClock real;
+    host::SetClock(&real);
+    Mode("moving");
+    host::SetDialogTimerBudget(20000);
+    Answer({{{}, 1101}});
+    CMorvaleMainDlg dialog(&m_document, Args());
+    EXPECT_EQ(dialog.DoModal(), 1101);
+    host::SetClock(&m_clock);
+    EXPECT_EQ(dialog.m_Interval, CMorvaleMainDlg::kMinInterval);
 }
 
 TEST_F(MonitorTest, CancelAnsweredNoGoesOn) {

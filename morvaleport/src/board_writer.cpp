@@ -89,10 +89,10 @@ void BoardText::Number(int width, long value) {
 }
 
 void BoardText::Text(int width, const char* text) {
-    const std::size_t length = std::strlen(text);
+    const std::string safe = SafeFieldText(text);
     Separate();
-    if (length < static_cast<std::size_t>(width)) m_text.append(static_cast<std::size_t>(width) - length, ' ');
-    m_text += text;
+    if (safe.size() < static_cast<std::size_t>(width)) m_text.append(static_cast<std::size_t>(width) - safe.size(), ' ');
+    m_text += safe;
 }
 
 void BoardText::Raw(const char* text) {
@@ -233,8 +233,13 @@ std::string CMorvaleOut::MakeText(CDesign* design) {
 void CMorvaleOut::Number() {
     POSITION pos;
     int number = 2;
-    for (CComponentInstance* c = m_pDesign->FirstComponentInstance(pos); c; c = m_pDesign->NextComponentInstance(pos))
+    m_NetNames = FieldNames();
+    m_PartNames = FieldNames();
+    for (CComponentInstance* c = m_pDesign->FirstComponentInstance(pos); c; c = m_pDesign->NextComponentInstance(pos)) {
         c->SetValue(m_Slot, number++);
+        m_PartNames.Add(c->GetName().str());
+    }
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos)) m_NetNames.Add(net->GetName().str());
     number = 1;
     for (CFreePad* p = m_pDesign->FirstPad(pos); p; p = m_pDesign->NextPad(pos)) p->SetValue(m_Slot, number++);
     number = 1;
@@ -293,7 +298,7 @@ void CMorvaleOut::TrackHeader(const CNet* net) {
     m_Out.Raw("\nTRACKHEADER\n");
     if (!net) return;
     m_Out.Raw("/*   netname */\n");
-    m_Out.Text(11, net->GetName());
+    m_Out.Text(11, m_NetNames.Written(net->GetName().str()).c_str());
     m_Out.EndLine();
 }
 
@@ -410,7 +415,8 @@ void CMorvaleOut::Polygon(const char* netName, int layer, const std::vector<CPoi
 }
 
 void CMorvaleOut::CopperPolygon(const CFreeCopper& copper, const CNet* net) {
-    Polygon(net ? net->GetName().GetString() : nullptr, LayerNumber(copper.GetLayer()), OutlinePoints(copper.GetShape()));
+    Polygon(net ? m_NetNames.Written(net->GetName().str()).c_str() : nullptr, LayerNumber(copper.GetLayer()),
+            OutlinePoints(copper.GetShape()));
 }
 
 void CMorvaleOut::DesignCopper() {
@@ -456,7 +462,7 @@ void CMorvaleOut::PadRow(const CPadItem& pad, const char* pin, const char* name)
     m_Out.Number(2, ((negated + 44999) / 90000) % 4);
     m_Out.Number(4, 0);
     m_Out.Raw(" ");
-    m_Out.Raw(name);
+    m_Out.Raw(SafeFieldText(name).c_str());
     m_Out.EndLine();
 }
 
@@ -514,7 +520,7 @@ void CMorvaleOut::Components() {
         m_Out.Raw("\nCOMPONENT\n");
         m_Out.Raw("/* index          name          type   values */\n");
         m_Out.Number(8, NumberOf(c));
-        m_Out.Text(13, c->GetName());
+        m_Out.Text(13, m_PartNames.Written(c->GetName().str()).c_str());
         m_Out.Text(13, c->GetComponent() ? c->GetComponent()->GetName().GetString() : "");
         m_Out.Number(6, c->CountAttributes());
         m_Out.EndLine();
@@ -522,7 +528,7 @@ void CMorvaleOut::Components() {
             m_Out.Raw("\nVALUES\n");
             POSITION attributePos;
             for (const CAttribute* a = c->FirstAttribute(attributePos); a; a = c->NextAttribute(attributePos))
-                m_Out.Raw(a->GetName() + ":" + a->GetValue() + "\n");
+                m_Out.Raw((SafeFieldText(a->GetName().str()) + ":" + SafeFieldText(a->GetValue().str()) + "\n").c_str());
         }
         POSITION symbolPos;
         const CSymbolInstance* symbol = c->FirstSymbolInstance(symbolPos);

@@ -8,6 +8,7 @@
 #include "design/design.h"
 #include "panelkit/progress_dialog.h"
 #include "conduix/result.h"
+#include "field_names.h"
 #include "settings_dialog.h"
 
 namespace morvaleport {
@@ -90,6 +91,9 @@ private:
     void ItemCopperAndTexts(const CSymbolInstance& symbol);
 
     BoardText m_Out;
+    // Net and part names as written: made safe for a field, and still distinct.
+    FieldNames m_NetNames;
+    FieldNames m_PartNames;
     int m_Slot = -1;
     int m_UnnamedPolygons = 0;
     bool m_bTopMetal = false;

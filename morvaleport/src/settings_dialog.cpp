@@ -31,6 +31,11 @@ constexpr int IDC_FREQUENCY = 1000, IDC_COUPLING = 1001, IDC_CONSTANT = 1003, ID
               IDC_BOTTOM_PLATING_CONDUCTIVITY = 1012, IDC_TOP_THICKNESS = 1013, IDC_BOTTOM_THICKNESS = 1014,
               IDC_TOP_PLATING_THICKNESS = 1015, IDC_BOTTOM_PLATING_THICKNESS = 1016, IDC_VIA_CONDUCTIVITY = 1017,
               IDC_VIA_THICKNESS = 1018, IDC_GROUND_PLANE = 1019, IDC_AIR_GAP = 1020, IDC_AIR_GAP_THICKNESS = 1021;
+// The largest values the dialog takes: a length in the shown unit (a
+// kilometre in millimetres), a frequency in the shown unit.
+constexpr double kLargestLength = 1000000;
+constexpr long kLargestFrequency = 2147483647;
+
 constexpr int IDC_SAVE_DEFAULTS = 3, IDC_DEFAULTS = 4, IDC_RELOAD = 7, IDC_UNITS = 8, IDC_SAVE = 9;
 
 CString RegistryKey() { return "Software\\" + CApplication::GetCompanyName(true) + "\\Morvale"; }
@@ -148,27 +153,33 @@ void CMorvaleIntrfcDialog::RefreshEnabling() {
 
 void CMorvaleIntrfcDialog::DoDataExchange(CDataExchange* pDX) {
     SimulationValues& v = m_Values;
+    // A negative frequency or length would reach the tool's files as it stands.
+    auto length = [&](int id, double& value) {
+        DDX_Text(pDX, id, value);
+        DDV_MinMaxDouble(pDX, value, 0, kLargestLength);
+    };
     DDX_Text(pDX, IDC_FREQUENCY, v.frequency);
+    DDV_MinMaxLong(pDX, v.frequency, 0, kLargestFrequency);
     DDX_CBIndex(pDX, IDC_UNIT, v.frequencyUnit);
-    DDX_Text(pDX, IDC_COUPLING, v.couplingRadius);
-    DDX_Text(pDX, IDC_DIELECTRIC, v.dielectricThickness);
+    length(IDC_COUPLING, v.couplingRadius);
+    length(IDC_DIELECTRIC, v.dielectricThickness);
     DDX_Text(pDX, IDC_CONSTANT, v.dielectricConstant);
     DDX_Text(pDX, IDC_LOSS, v.lossTangent);
     DDX_Text(pDX, IDC_TOP_CONDUCTIVITY, v.topConductivity);
-    DDX_Text(pDX, IDC_TOP_THICKNESS, v.topThickness);
+    length(IDC_TOP_THICKNESS, v.topThickness);
     DDX_Check(pDX, IDC_TOP_PLATING, v.topPlating);
     DDX_Text(pDX, IDC_TOP_PLATING_CONDUCTIVITY, v.topPlatingConductivity);
-    DDX_Text(pDX, IDC_TOP_PLATING_THICKNESS, v.topPlatingThickness);
+    length(IDC_TOP_PLATING_THICKNESS, v.topPlatingThickness);
     DDX_Text(pDX, IDC_BOTTOM_CONDUCTIVITY, v.bottomConductivity);
-    DDX_Text(pDX, IDC_BOTTOM_THICKNESS, v.bottomThickness);
+    length(IDC_BOTTOM_THICKNESS, v.bottomThickness);
     DDX_Check(pDX, IDC_BOTTOM_PLATING, v.bottomPlating);
     DDX_Text(pDX, IDC_BOTTOM_PLATING_CONDUCTIVITY, v.bottomPlatingConductivity);
-    DDX_Text(pDX, IDC_BOTTOM_PLATING_THICKNESS, v.bottomPlatingThickness);
+    length(IDC_BOTTOM_PLATING_THICKNESS, v.bottomPlatingThickness);
     DDX_Text(pDX, IDC_VIA_CONDUCTIVITY, v.viaConductivity);
-    DDX_Text(pDX, IDC_VIA_THICKNESS, v.viaThickness);
+    length(IDC_VIA_THICKNESS, v.viaThickness);
     DDX_Check(pDX, IDC_GROUND_PLANE, v.groundPlane);
     DDX_Check(pDX, IDC_AIR_GAP, v.airGap);
-    DDX_Text(pDX, IDC_AIR_GAP_THICKNESS, v.airGapThickness);
+    length(IDC_AIR_GAP_THICKNESS, v.airGapThickness);
     // The air gap counts only while the ground plane allows it.
     if (pDX->m_bSaveAndValidate && !v.groundPlane) v.airGap = 0;
 }
@@ -263,7 +274,11 @@ void CMorvaleIntrfcDialog::AppendArguments(CString& args, const CString& shortPa
         return;
     }
     CFilePath p(shortPath);
-    args += " " + Argument(p.GetFileName()) + " " + Argument(p.GetDrive() + p.GetDirectory());
+    CString folder = p.GetDrive() + p.GetDirectory();
+    // A board named without a folder lies in the current one; an empty
+    // argument would leave the tool without the folder it expects.
+    if (folder.IsEmpty()) folder = "./";
+    args += " " + Argument(p.GetFileName()) + " " + Argument(folder);
 }
 
 }  // namespace morvaleport

@@ -177,6 +177,43 @@ TEST_F(BoardWriterTest, RoundCopperPolygonCarriesEveryChordVertex) {
     }
 }
 
+TEST_F(BoardWriterTest, NamesThatWouldSplitAFieldAreMadeSafeAndStayDistinct) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    CDesign& d = b.Design();
+    int offset = 0;
+    // A closed square and an open line on each net.
+    for (const char* name : {"G,ND", "G_ND", "A\r\nB"}) {
+        CNet* net = d.AddNet(name);
+        CFreeCopper* square = d.AddCopper();
+        square->GetShape().Start(CPoint(T(offset), 0));
+        for (const CPoint& p : {CPoint(T(offset + 50), 0), CPoint(T(offset + 50), T(50)), CPoint(T(offset), T(50)),
+                                CPoint(T(offset), 0)})
+            square->GetShape().InsertSegmentAfterEnd(p);
+        square->SetLayer(b.Layer("Top"));
+        square->SetNet(net);
+        CFreeCopper* line = d.AddCopper();
+        line->GetShape().Start(CPoint(T(offset), T(100)));
+        line->GetShape().InsertSegmentAfterEnd(CPoint(T(offset + 50), T(100)));
+        line->SetLayer(b.Layer("Top"));
+        line->SetNet(net);
+        offset += 100;
+    }
+    CMorvaleOut writer;
+    const std::vector<std::string> lines = Lines(writer.MakeText(&d));
+    std::vector<std::string> polygonNames, trackNames;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+        if (lines[i] == "POLYGON") {
+            const std::string& record = lines[i + 2];
+            EXPECT_EQ(std::count(record.begin(), record.end(), ','), 2) << record;
+            polygonNames.push_back(record.substr(record.find_first_not_of(' '), record.find(',') - record.find_first_not_of(' ')));
+        }
+        if (lines[i] == "/*   netname */") trackNames.push_back(lines[i + 1].substr(lines[i + 1].find_first_not_of(' ')));
+    }
+    const std::vector<std::string> expected = {"G_ND_2", "G_ND", "A__B"};
+    EXPECT_EQ(polygonNames, expected);
+    EXPECT_EQ(trackNames, expected);
+}
+
 TEST_F(BoardWriterTest, TextRotatedByZeroIsItsExtentsBoxAndATurnedTextStaysAtItsPlace) {
     DesignBuilder b = DesignBuilder::Pcb();
     CDesign& d = b.Design();

@@ -133,6 +133,43 @@ TEST_F(SettingsTest, VersionSelectsTheFormAndTheArguments) {
     }
 }
 
+TEST_F(SettingsTest, ControlStatementArgumentsNeverHoldAnEmptyOne) {
+    const struct {
+        const char* shortPath;
+        const char* args;
+    } cases[] = {{"board.brd", " board.brd ./"}, {"sub/board.brd", " board.brd sub/"}, {"/a/board.brd", " board.brd /a/"}};
+    for (const auto& c : cases) {
+        CMorvaleIntrfcDialog dialog;
+        dialog.m_bControlStatements = true;
+        CString args;
+        dialog.AppendArguments(args, c.shortPath);
+        EXPECT_EQ(std::string(args), c.args) << c.shortPath;
+    }
+}
+
+TEST_F(SettingsTest, NegativeFrequenciesAndLengthsAreRefusedAndTheDialogStaysOpen) {
+    const struct {
+        int control;
+        const char* value;
+    } cases[] = {{1000, "-100"}, {1001, "-5"}, {1006, "-0.8"}, {1013, "-0.035"}, {1018, "-0.01"}, {1021, "-20"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        host::Journal::Clear();
+        std::filesystem::remove(Path("board.ini"));
+        DesignBuilder b = Board();
+        // OK with the bad value must not close; the second OK, with a good value, does.
+        Answer({{{{host::ControlValue::Kind::Text, c.control, c.value}}, IDOK},
+                {{{host::ControlValue::Kind::Text, c.control, "1"}}, IDOK}});
+        CMorvaleOut writer;
+        CString args;
+        ASSERT_EQ(writer.Run(Path("board.brd").c_str(), &b.Design(), args), ConduixCompleted);
+        const std::vector<host::JournalEntry> boxes = host::Journal::OfKind(host::JournalKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("between 0 and"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(ReadAll(Path("board.ini")).find("=-"), std::string::npos) << ReadAll(Path("board.ini"));
+    }
+}
+
 TEST_F(SettingsTest, TopMetalOnlyWritesFourPhysicalLayersAndNoViaMetal) {
     DesignBuilder b = DesignBuilder::Pcb();
     testing::UseLayer(b.Design(), b.Layer("Top"));

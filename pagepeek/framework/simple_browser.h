@@ -12,6 +12,9 @@ public:
     struct Notification {
         NMHDR hdr;
         CString url;
+        // False for what the page or the view does by itself: the start
+        // page's own load, a redirect, a frame inside the page.
+        bool byUser = true;
     };
     static constexpr UINT kNavigateNotification = 0;
 
@@ -33,12 +36,17 @@ public:
 
     WebKitWebView* GetView() const { return m_view; }
 
+    // True from a Write or Navigate until that page has loaded (or failed).
+    bool IsLoading() const { return m_loading; }
+    void LoadEnded() { m_loading = false; }
+
     // Asks the dialog about a navigation to the address; true when it cancelled it.
-    bool NotifyNavigation(const char* address);
+    bool NotifyNavigation(const char* address, bool byUser = true);
 
 private:
     CResizeDialog* m_dialog = nullptr;
     UINT m_controlId = 0;
     WebKitWebView* m_view = nullptr;
     bool m_silent = false;
+    bool m_loading = false;
 };

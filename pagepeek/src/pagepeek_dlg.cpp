@@ -29,6 +29,9 @@ BOOL CPagepeekDlg::OnInitDialog() {
 void CPagepeekDlg::DoDataExchange(CDataExchange* pDX) { CHtmlBrowser::DoDataExchange(pDX); }
 
 void CPagepeekDlg::OnTimer(UINT_PTR) {
+    // Asked for before the placeholder has loaded, the start page would
+    // cancel it and leave the view blank for as long as the page takes.
+    if (m_Browser.IsLoading()) return;
     KillTimer(m_nTimer);
     m_URL = WithoutTrailingSlash(m_URL);
     Navigate(m_URL.GetString());
@@ -38,6 +41,13 @@ BOOL CPagepeekDlg::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
     const auto* notification = reinterpret_cast<const CSimpleBrowser::Notification*>(lParam);
     if (!notification || notification->hdr.code != CSimpleBrowser::kNavigateNotification) return FALSE;
     if (StaysInDialog(notification->url, m_URL)) return FALSE;
+    if (!notification->byUser) {
+        // Only what the user follows leaves: the start page's redirects and
+        // its frames load here, as long as they are web pages.
+        if (IsWebPageAddress(notification->url)) return FALSE;
+        if (pResult) *pResult = 1;
+        return TRUE;
+    }
     // Refused schemes are cancelled all the same: the page must not go there either.
     CWebAccess::StartBrowser(notification->url.GetString());
     if (pResult) *pResult = 1;

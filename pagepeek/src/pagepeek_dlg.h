@@ -1,7 +1,7 @@
 #pragma once
 // The start page's dialog: shows the placeholder page, requests the start
-// page once after a short wait, and sends every navigation away from it to
-// the system's browser.
+// page once after a short wait and once the placeholder has loaded, and
+// sends every navigation the user starts away from it to the system's browser.
 #include "framework/html_browser.h"
 
 namespace pagepeek {

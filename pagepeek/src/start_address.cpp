@@ -19,6 +19,13 @@ bool IsAboutBlank(const CString& address) {
     return text.size() == kBlank.size() || text[kBlank.size()] == '#' || text[kBlank.size()] == '?';
 }
 
+bool IsWebPageAddress(const CString& address) {
+    CString lower = address;
+    lower.MakeLower();
+    const std::string_view text(lower.GetString());
+    return text.starts_with("http://") || text.starts_with("https://");
+}
+
 bool StaysInDialog(const CString& address, const CString& startAddress) {
     if (address.IsEmpty()) return true;
     if (IsAboutBlank(address)) return true;

@@ -12,6 +12,9 @@ CString WithoutTrailingSlash(const CString& address);
 // is not: a page could keep the dialog on any address that way.
 bool IsAboutBlank(const CString& address);
 
+// An http or https address (the scheme in any case).
+bool IsWebPageAddress(const CString& address);
+
 // True when a navigation to the address stays in the dialog: an empty
 // address, the blank page, or the start address (ignoring case, with or
 // without one trailing "/").

@@ -37,6 +37,11 @@ std::string LoopbackServer::Address(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
+void LoopbackServer::Route(const std::string& path, Reply reply) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_routes[path] = std::move(reply);
+}
+
 std::vector<std::string> LoopbackServer::RequestedPaths() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_paths;
@@ -68,13 +73,20 @@ void LoopbackServer::Answer(int connection) {
     const size_t pathEnd = pathStart == std::string::npos ? pathStart : request.find(' ', pathStart + 1);
     if (pathEnd == std::string::npos) return;
     const std::string path = request.substr(pathStart + 1, pathEnd - pathStart - 1);
+    Reply reply{m_page, {}, std::chrono::milliseconds(0)};
+    bool routed = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_paths.push_back(path);
+        if (auto it = m_routes.find(path); it != m_routes.end()) reply = it->second, routed = true;
     }
-    const bool isPage = path.find("favicon") == std::string::npos;
-    const std::string body = isPage ? m_page : std::string();
-    const std::string response = std::string(isPage ? "HTTP/1.0 200 OK\r\n" : "HTTP/1.0 404 Not Found\r\n") +
+    const auto due = std::chrono::steady_clock::now() + reply.delay;
+    while (!m_stop && std::chrono::steady_clock::now() < due) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool isPage = routed || path.find("favicon") == std::string::npos;
+    const std::string body = isPage ? reply.body : std::string();
+    const char* status = !isPage ? "404 Not Found" : reply.location.empty() ? "200 OK" : "302 Found";
+    const std::string location = reply.location.empty() ? "" : "Location: " + reply.location + "\r\n";
+    const std::string response = std::string("HTTP/1.0 ") + status + "\r\n" + location +
                                  "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: " +
                                  std::to_string(body.size()) + "\r\n\r\n" + body;
     size_t sent = 0;

@@ -20,11 +20,13 @@ struct Decision {
     LRESULT result;
 };
 
-Decision Notify(CPagepeekDlg& dialog, const char* url, UINT code = CSimpleBrowser::kNavigateNotification) {
+Decision Notify(CPagepeekDlg& dialog, const char* url, UINT code = CSimpleBrowser::kNavigateNotification,
+                bool byUser = true) {
     CSimpleBrowser::Notification notification;
     notification.hdr.idFrom = IDC_BROWSER_PLACEHOLDER;
     notification.hdr.code = code;
     notification.url = url;
+    notification.byUser = byUser;
     LRESULT result = 0;
     BOOL handled = dialog.OnNotify(IDC_BROWSER_PLACEHOLDER, reinterpret_cast<LPARAM>(&notification), &result);
     return {handled, result};
@@ -76,6 +78,28 @@ TEST_F(PagepeekNotify, NavigationsThatOpenNothingInTheSystemBrowser) {
     };
     for (const Case& c : cases) {
         const Decision decision = Notify(dialog, c.address, c.code);
+        EXPECT_EQ(decision.handled, c.cancelled ? TRUE : FALSE) << c.address;
+        EXPECT_EQ(decision.result, c.cancelled ? 1 : 0) << c.address;
+    }
+    EXPECT_FALSE(browser.WaitForStart(300ms));
+}
+
+TEST_F(PagepeekNotify, WhatThePageLoadsByItselfStaysUnlessItIsNoWebPage) {
+    struct Case {
+        const char* address;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        // A redirect of the start address, a frame of the page.
+        {"http://127.0.0.1:8080/home", false},
+        {"HTTPS://elsewhere.test/frame", false},
+        // Other schemes may not load in the view, and are not handed on either.
+        {"file:///etc/passwd", true},
+        {"mailto:someone@example.test", true},
+        {"x-helper-open:run", true},
+    };
+    for (const Case& c : cases) {
+        const Decision decision = Notify(dialog, c.address, CSimpleBrowser::kNavigateNotification, false);
         EXPECT_EQ(decision.handled, c.cancelled ? TRUE : FALSE) << c.address;
         EXPECT_EQ(decision.result, c.cancelled ? 1 : 0) << c.address;
     }

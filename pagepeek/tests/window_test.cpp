@@ -24,6 +24,7 @@ using testing::FakeBrowser;
 using testing::LoopbackServer;
 using testing::PumpFor;
 using testing::PumpUntil;
+using testing::Reply;
 using testing::RunDialogWith;
 
 // The page's heading colour; the placeholder page has none of it.
@@ -54,7 +55,7 @@ public:
     // Holds the start page back until the placeholder page's text has been
     // read, so that what shows first is seen however slowly the view starts.
     void OnTimer(UINT_PTR id) override {
-        if (placeholderText.empty()) {
+        if (holdBack && placeholderText.empty()) {
             if (loaded.empty()) return;
             placeholderText = EvaluateScript(GetView(), "document.body.innerText", 5s);
             if (placeholderText.empty()) return;
@@ -74,6 +75,8 @@ public:
     std::vector<std::string> notified;
     std::vector<std::string> loaded;
     std::string placeholderText;
+    // False: the timer runs as the program's does, for what a user sees.
+    bool holdBack = true;
 
 private:
     static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
@@ -158,6 +161,68 @@ TEST_F(PagepeekWindow, ShowsThePlaceholderThenTheStartPageAndSendsOtherLinksAway
         EXPECT_TRUE(Contains(run.server.RequestedPaths(), "/START/"));
         EXPECT_EQ(run.dialog.ViewAddress(), self);
         EXPECT_FALSE(run.browser.WasStarted());
+    });
+}
+
+TEST_F(PagepeekWindow, AStartAddressThatRedirectsShowsWhereItLeadsAndClicksStillLeave) {
+    ServedPage run(kPage, "/start");
+    run.server.Route("/start", Reply{"", "/home", 0ms});
+    const std::string home = run.server.Address("/home");
+
+    RunDialogWith(run.dialog, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(home); }, 20s)) << "the redirect's target did not load";
+        EXPECT_NE(EvaluateScript(run.dialog.GetView(), "document.body.innerText", 5s).find("Peek start text"),
+                  std::string::npos);
+        PumpFor(300ms);
+        EXPECT_FALSE(run.browser.WasStarted());
+
+        Click(run.dialog, "away");
+        auto args = WaitForBrowserStart(run.browser);
+        ASSERT_TRUE(args) << "a click on a link no longer leaves";
+        EXPECT_EQ(*args, std::vector<std::string>{run.server.Address("/elsewhere?q=1")});
+    });
+}
+
+TEST_F(PagepeekWindow, AFrameOfTheStartPageLoadsInTheView) {
+    const std::string page = "<html><body><p>outer</p><iframe id=\"inner\" src=\"/frame\"></iframe></body></html>";
+    ServedPage run(page, "/start");
+    run.server.Route("/frame", Reply{"<html><body>frame text</body></html>", "", 0ms});
+    const std::string start = run.server.Address("/start");
+
+    RunDialogWith(run.dialog, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(start); }, 20s));
+        EXPECT_TRUE(PumpUntil(
+            [&] {
+                return EvaluateScript(run.dialog.GetView(),
+                                      "document.getElementById('inner').contentDocument.body.innerText", 2s) ==
+                       "frame text";
+            },
+            10s))
+            << "the frame stays empty";
+        EXPECT_TRUE(Contains(run.server.RequestedPaths(), "/frame"));
+        PumpFor(300ms);
+        EXPECT_FALSE(run.browser.WasStarted());
+    });
+}
+
+TEST_F(PagepeekWindow, ThePlaceholderShowsWhileASlowStartPageIsOnItsWay) {
+    ServedPage run(kPage, "/start");
+    run.server.Route("/start", Reply{kPage, "", 5000ms});
+    run.dialog.holdBack = false;
+    const std::string start = run.server.Address("/start");
+
+    RunDialogWith(run.dialog, [&] {
+        // The start page has been asked for and has not come: what the view shows now is what the user sees.
+        ASSERT_TRUE(PumpUntil([&] { return Contains(run.server.RequestedPaths(), "/start"); }, 10s));
+        PumpFor(500ms);
+        EXPECT_FALSE(run.dialog.HasLoaded(start));
+        EXPECT_EQ(EvaluateScript(run.dialog.GetView(), "document.body.innerText", 2s), "Live update in progress...");
+        // Its black text is on the screen, not a blank view.
+        EXPECT_TRUE(testing::SnapshotHasColour(run.dialog.GetView(), 0, 0, 0, 3s)) << "the view is blank while it waits";
+
+        ASSERT_TRUE(PumpUntil([&] { return run.dialog.HasLoaded(start); }, 20s));
+        EXPECT_TRUE(PumpUntil([&] { return testing::SnapshotHasColour(run.dialog.GetView(), kRed, kGreen, kBlue, 3s); },
+                              10s));
     });
 }
 

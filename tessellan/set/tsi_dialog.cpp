@@ -246,12 +246,30 @@ CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     }
     entry->m_Path = path;
     if (EditEntry(*entry) != IDOK) return nullptr;
+    if (entry->m_Kind == CTSIDataFile::NCDrill && !m_Data.HasKind(CTSIDataFile::NCDrill)) FlashesFindHoles();
     CTSIDataFile* kept = m_Data.Insert(-1, std::move(entry));
     const int line = InsertLine(kept);
     m_List.SetSel(-1, FALSE);
     m_List.SetSel(line, TRUE);
     OnSelectionChange();
     return kept;
+}
+
+void CTSIDialog::FlashesFindHoles() {
+    // From now on the edit dialog hides the flash layer: the Gerber files
+    // already listed could no longer be given the layer their holes need.
+    for (int i = 0; i < m_List.GetCount(); ++i) {
+        auto* gerber = dynamic_cast<CTSIGerberFile*>(static_cast<CTSIDataFile*>(m_List.GetItemDataPtr(i)));
+        if (!gerber) continue;
+        UseThroughFlashLayer(m_Data.m_pDesign, *gerber);
+        CString line;
+        gerber->GetDescription(line);
+        const bool selected = m_List.GetSel(i) > 0;
+        m_List.DeleteString(i);
+        m_List.InsertString(i, line);
+        m_List.SetItemDataPtr(i, gerber);
+        if (selected) m_List.SetSel(i, TRUE);
+    }
 }
 
 void CTSIDialog::AddFiles(const std::vector<CString>& paths) {

@@ -97,6 +97,8 @@ private:
     void DeleteLine(int index);
     // Keeps the data's list in the list box's order.
     void SyncDataOrder();
+    // The Gerber entries listed take the through layer for their flashes (a first drill file comes in).
+    void FlashesFindHoles();
     void RemoveSelected();
     void RemoveAllEntries();
     void EditSelected();

@@ -12,6 +12,8 @@
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
 #include "set/file_entries.h"
+#include "set/tsi_messages.h"
+#include "utility/app_error.h"
 
 namespace tessellan {
 
@@ -63,6 +65,12 @@ private:
     std::unordered_map<const CLayer*, std::string> m_Names;
     std::vector<CLayer**> m_Slots;
 };
+
+void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignment) {
+    const std::string votes = std::to_string(alignment.m_Best) + " of the " + std::to_string(alignment.m_Threshold) +
+                              " pairs needed";
+    CAppError::ReportError(MsgNoAlignment, file.m_Path, votes.c_str());
+}
 
 }  // namespace
 
@@ -131,7 +139,10 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
                                                                   ImportAsDrillPoints);
         if (collected != ConduixCompleted && design) layers.Refresh(*design, drills);
         result.m_Flashes = flashes.GetCount();
-        if (!flashes.IsEmpty()) result.m_Alignment = AlignDrillPoints(drills, flashes);
+        if (!flashes.IsEmpty()) {
+            result.m_Alignment = AlignDrillPoints(drills, flashes);
+            if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+        }
     }
 
     for (CTSIDataFile* file : files) {

@@ -23,6 +23,7 @@
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
 #include "utility/events.h"
+#include "runtime/journal.h"
 #include "utility/settings.h"
 
 namespace tessellan {
@@ -320,6 +321,33 @@ TEST_F(ImportSetTest, WithoutATracksFileTheDrillDataIsUsedAsRead) {
     for (CFreePad* pad = m_design.FirstPad(pos); pad; pad = m_design.NextPad(pos))
         if (pad->GetLayer() == m_allLayers) through.push_back(pad->GetPosition() - result.m_Finale->m_Shift);
     EXPECT_EQ(through, std::vector<CPoint>{CPoint(254000, 254000)});
+}
+
+TEST_F(ImportSetTest, DrillDataThatFindsNoShiftIsReported) {
+    // Eight flashes along x and eight holes along y, spaced by powers of 2 and 3:
+    // no two pairs agree on a shift, so the threshold of 2 is never reached.
+    std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD12C,0.0100*%\nD10*\n";
+    std::string holes = "M48\nINCH,TZ\nT1C0.035\n%\nT1\n";
+    for (int k = 0, step = 1, third = 1; k < 8; ++k, step *= 2, third *= 3) {
+        copper += "X" + std::to_string(10000 + 1000 * step) + "Y10000D03*\n";
+        holes += "X" + std::to_string(500) + "Y" + std::to_string(500 + 100 * third) + "\n";
+    }
+    copper += "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
+    holes += "M30\n";
+    const CString gerber = testing::WriteText(m_temp, "top.gtl", copper);
+    auto entry = Gerber(gerber, m_top, CTSIGerberFile::Tracks, m_allLayers);
+    auto drill = Drill(testing::WriteText(m_temp, "board.drl", holes));
+    ASSERT_TRUE(drill);
+    const ImportSetResult result = ImportFileSet({entry.get(), drill.get()}, &m_design, ImportSetParts{});
+    ASSERT_TRUE(result.m_Alignment);
+    EXPECT_EQ(result.m_Alignment->m_Threshold, 2);
+    EXPECT_FALSE(result.m_Alignment->m_bMoved);
+    std::vector<std::string> errors;
+    for (const host::JournalEntry& line : host::Journal::Entries())
+        if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not moved onto the flashes of " + gerber.str()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1 of the 2 pairs needed"), std::string::npos) << errors[0];
 }
 
 TEST_F(ImportSetTest, AFileUndoneByAnErrorLeavesTheNextFilesTheirLayers) {

@@ -205,6 +205,12 @@ int CTSIDialog::InsertLine(CTSIDataFile* entry) {
     return index;
 }
 
+void CTSIDialog::AppendLine(CTSIDataFile* entry) {
+    CString line;
+    entry->GetDescription(line);
+    m_List.SetItemDataPtr(m_List.AddString(line), entry);
+}
+
 void CTSIDialog::SyncDataOrder() {
     for (int i = 0; i < m_List.GetCount(); ++i) {
         auto* entry = static_cast<CTSIDataFile*>(m_List.GetItemDataPtr(i));
@@ -293,7 +299,8 @@ void CTSIDialog::RemoveSelected() {
 }
 
 void CTSIDialog::RemoveAllEntries() {
-    while (m_List.GetCount() > 0) DeleteLine(m_List.GetCount() - 1);
+    // At once: taking the lines out one by one looks each entry up in the data.
+    m_List.ResetContent();
     m_Data.RemoveAll();
     OnSelectionChange();
 }

@@ -252,7 +252,10 @@ bool CTSIDialog::LoadSettingsFile(const CString& path, bool report) {
                     CAppError::ReportError(problem.message, problem.first, problem.second);
                     continue;
                 }
-                InsertLine(m_Data.Insert(-1, std::move(entry)));
+                // The file's order is the list's: the import runs the files in it, and a
+                // list saved and loaded again stays as it was. Appending also keeps the
+                // load linear, where placing each line by the insert rule walked the list.
+                AppendLine(m_Data.Insert(-1, std::move(entry)));
             }
         }
     }

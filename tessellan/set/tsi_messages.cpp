@@ -31,7 +31,8 @@ const host::MessageEntry kMessages[] = {
      "The drill holes were not moved onto the flashes of %1: no shift brings enough of them onto flashes (%2). "
      "The holes are used as read."},
     {tessellan::MsgFileSkipped, "%1 is skipped: %2"},
-    {tessellan::MsgSettingsNoCount, "The settings file %1 names no Count of files: no file is loaded from it."},
+    {tessellan::MsgSettingsNoCount,
+     "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };
 
 // The texts join the host's table while the plug-in (or a program holding its workers) is loaded.

@@ -224,7 +224,10 @@ bool CTSIDialog::LoadSettingsFile(const CString& path, bool report) {
     if (xml.GetValue(kRoot, "Technology", technology)) SelectTechnology(technology);
 
     long count = -1;
-    if (xml.GetValue(kFiles, "Count", count) && count >= 0) {
+    if (!xml.GetValue(kFiles, "Count", count) || count < 0) {
+        // The list is left as it was; the user learns why nothing came.
+        CAppError::ReportError(MsgSettingsNoCount, path);
+    } else {
         RemoveAllEntries();
         if (count == 0) {
             // An empty list: the design made for the old one goes, as the next EnsureDesign would do.

@@ -266,6 +266,25 @@ TEST_F(SettingsFileTest, TheCountBoundsTheEntriesAndAHugeOneCostsNothing) {
     EXPECT_EQ(m_data.GetCount(), 3);
 }
 
+TEST_F(SettingsFileTest, AFileWithoutACountSaysSoAndLeavesTheList) {
+    FillList();
+    const std::string entry = "<File1 Path=\"/b/a.drl\" Type=\"2\"/>";
+    const std::string cases[] = {"", "<Files>" + entry + "</Files>", "<Files Count=\"-4\">" + entry + "</Files>",
+                                 "<Files Count=\"two\">" + entry + "</Files>"};
+    for (const std::string& files : cases) {
+        SCOPED_TRACE(files);
+        host::Journal::Clear();
+        const CString path = WriteSettings(files);
+        // The quiet load of the auto-save file says so too.
+        for (bool report : {true, false}) {
+            EXPECT_TRUE(m_dialog->LoadSettingsFile(path, report));
+            EXPECT_EQ(m_data.GetCount(), 4);
+        }
+        EXPECT_EQ(ErrorsNumbered(MsgSettingsNoCount), 2) << ErrorTexts();
+        EXPECT_NE(ErrorTexts().find(path.str() + " has no Count of files"), std::string::npos) << ErrorTexts();
+    }
+}
+
 std::vector<std::string> Paths(const CTSIData& data) {
     std::vector<std::string> paths;
     for (const CTSIDataFile* entry : data.Files()) paths.push_back(entry->m_Path.str());

@@ -54,6 +54,34 @@ TEST_F(XmlSettingsTest, ValuesComeBackAsWritten) {
     EXPECT_EQ(read.SubKeys("Root")[0], "Texts");
 }
 
+TEST_F(XmlSettingsTest, KeysAreFoundAfterLoadsAndAdditionsAndTheFirstOfANameWins) {
+    CXMLSettings xml;
+    ASSERT_TRUE(xml.Load(Write("<Root><A V=\"1\"/><B V=\"2\"/><A V=\"3\"/></Root>")));
+    CString value;
+    ASSERT_TRUE(xml.GetValue("Root\\A", "V", value));
+    EXPECT_EQ(value, "1");  // two elements of one name: the first
+    EXPECT_FALSE(xml.HasKey("Root\\C"));
+    // A key added after a look below its parent is found, and the first A keeps its place.
+    ASSERT_TRUE(xml.SetValue("Root\\C\\D", "V", "4"));
+    ASSERT_TRUE(xml.SetValue("Root\\A", "W", "5"));
+    ASSERT_TRUE(xml.GetValue("Root\\C\\D", "V", value));
+    EXPECT_EQ(value, "4");
+    ASSERT_TRUE(xml.GetValue("Root\\A", "W", value));
+    EXPECT_EQ(value, "5");
+    EXPECT_EQ(xml.CountSubKeys("Root"), 4);
+    // Another file loaded: none of the old keys is left.
+    ASSERT_TRUE(xml.Load(Write("<Root><B V=\"6\"/></Root>")));
+    EXPECT_FALSE(xml.HasKey("Root\\A"));
+    EXPECT_FALSE(xml.HasKey("Root\\C\\D"));
+    ASSERT_TRUE(xml.GetValue("Root\\B", "V", value));
+    EXPECT_EQ(value, "6");
+    xml.Clear();
+    EXPECT_FALSE(xml.HasKey("Root\\B"));
+    ASSERT_TRUE(xml.SetValue("Root\\B", "V", "7"));
+    ASSERT_TRUE(xml.GetValue("Root\\B", "V", value));
+    EXPECT_EQ(value, "7");
+}
+
 TEST_F(XmlSettingsTest, MissingOrUnreadableValuesLeaveThePresetAlone) {
     ASSERT_TRUE(Write("<Root A=\"12x\" B=\"\" C=\" 7 \" D=\"99999999999999999999\" E=\"3000000000\"/>").IsEmpty() == false);
     CXMLSettings xml;

@@ -4,13 +4,10 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
-
-struct CXMLSettings::Document {
-    pugi::xml_document xml;
-};
 
 namespace {
 
@@ -39,21 +36,49 @@ bool IsXmlName(std::string_view name) {
     return true;
 }
 
-pugi::xml_node FindKey(const pugi::xml_document& xml, const char* key) {
-    std::vector<std::string> steps = SplitKey(key);
-    if (steps.empty()) return {};
-    pugi::xml_node node = xml.document_element();
-    if (!node || steps.front() != node.name()) return {};
-    for (size_t k = 1; k < steps.size() && node; ++k) node = node.child(steps[k].c_str());
-    return node;
-}
+// The element children of one element by name (the first of each name), so
+// that a file of n keys is read in time linear in n, not quadratic.
+using ChildIndex = std::unordered_map<std::string, pugi::xml_node>;
 
 }  // namespace
+
+struct CXMLSettings::Document {
+    pugi::xml_document xml;
+    // Made for an element on the first look below it; kept up to date as children are added.
+    mutable std::unordered_map<const void*, ChildIndex> children;
+
+    pugi::xml_node Child(pugi::xml_node parent, const std::string& name) const {
+        auto [index, made] = children.try_emplace(parent.internal_object());
+        if (made)
+            for (pugi::xml_node child : parent.children())
+                if (child.type() == pugi::node_element) index->second.try_emplace(child.name(), child);
+        const auto found = index->second.find(name);
+        return found == index->second.end() ? pugi::xml_node() : found->second;
+    }
+    // The element of a key path ("Settings\\Files\\File1"); null when it is missing.
+    pugi::xml_node Find(const char* key) const {
+        std::vector<std::string> steps = SplitKey(key);
+        if (steps.empty()) return {};
+        pugi::xml_node node = xml.document_element();
+        if (!node || steps.front() != node.name()) return {};
+        for (size_t k = 1; k < steps.size() && node; ++k) node = Child(node, steps[k]);
+        return node;
+    }
+    pugi::xml_node AppendChild(pugi::xml_node parent, const std::string& name) {
+        pugi::xml_node child = parent.append_child(name.c_str());
+        const auto index = children.find(parent.internal_object());
+        if (child && index != children.end()) index->second.try_emplace(name, child);
+        return child;
+    }
+};
 
 CXMLSettings::CXMLSettings() : m_pDocument(std::make_unique<Document>()) {}
 CXMLSettings::~CXMLSettings() = default;
 
-void CXMLSettings::Clear() { m_pDocument->xml.reset(); }
+void CXMLSettings::Clear() {
+    m_pDocument->xml.reset();
+    m_pDocument->children.clear();
+}
 
 bool CXMLSettings::Load(const char* path) {
     Clear();
@@ -72,7 +97,7 @@ bool CXMLSettings::Save(const char* path) const {
 }
 
 bool CXMLSettings::GetValue(const char* key, const char* name, CString& value) const {
-    pugi::xml_attribute attribute = FindKey(m_pDocument->xml, key).attribute(name ? name : "");
+    pugi::xml_attribute attribute = m_pDocument->Find(key).attribute(name ? name : "");
     if (!attribute) return false;
     value = attribute.value();
     return true;
@@ -110,8 +135,8 @@ bool CXMLSettings::SetValue(const char* key, const char* name, const char* value
     if (!node) node = xml.append_child(steps.front().c_str());
     else if (steps.front() != node.name()) return false;  // one root element per file
     for (size_t k = 1; k < steps.size(); ++k) {
-        pugi::xml_node child = node.child(steps[k].c_str());
-        node = child ? child : node.append_child(steps[k].c_str());
+        pugi::xml_node child = m_pDocument->Child(node, steps[k]);
+        node = child ? child : m_pDocument->AppendChild(node, steps[k]);
     }
     pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) attribute = node.append_attribute(name);
@@ -122,18 +147,18 @@ bool CXMLSettings::SetValue(const char* key, const char* name, long value) {
     return SetValue(key, name, std::to_string(value).c_str());
 }
 
-bool CXMLSettings::HasKey(const char* key) const { return static_cast<bool>(FindKey(m_pDocument->xml, key)); }
+bool CXMLSettings::HasKey(const char* key) const { return static_cast<bool>(m_pDocument->Find(key)); }
 
 int CXMLSettings::CountSubKeys(const char* key) const {
     int count = 0;
-    for (pugi::xml_node child : FindKey(m_pDocument->xml, key).children())
+    for (pugi::xml_node child : m_pDocument->Find(key).children())
         if (child.type() == pugi::node_element) ++count;
     return count;
 }
 
 std::vector<CString> CXMLSettings::SubKeys(const char* key) const {
     std::vector<CString> names;
-    for (pugi::xml_node child : FindKey(m_pDocument->xml, key).children())
+    for (pugi::xml_node child : m_pDocument->Find(key).children())
         if (child.type() == pugi::node_element) names.emplace_back(child.name());
     return names;
 }

@@ -140,7 +140,8 @@ std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
     return shift;
 }
 
-int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes) {
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
+               std::size_t maxShifts) {
     int best = 0;
     if (step < 1 || best >= threshold) return best;
     const std::size_t stride = static_cast<std::size_t>(step);
@@ -153,6 +154,7 @@ int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step
             best = std::max(best, count);
             if (best >= threshold) return best;
         }
+        if (votes.GetVotes().size() > maxShifts) return best;
     }
     return best;
 }
@@ -194,6 +196,13 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
 
     CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
     result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes);
+    if (result.m_Best < result.m_Threshold && result.m_Step > 1) {
+        // Sampled pairs miss each other when surface pads lie among the
+        // holes' flashes: every hole meets every flash before giving up.
+        votes.BestShift();
+        result.m_bFullVote = true;
+        result.m_Best = VoteShifts(drills, flashes, 1, result.m_Threshold, votes, kFullVoteShifts);
+    }
     const auto [dx, dy] = votes.BestShift();
     if (result.m_Best >= result.m_Threshold) {
         result.m_bMoved = true;

@@ -82,6 +82,8 @@ struct AlignmentResult {
     int m_Shrinks = 0;  // scalings by 0.1
     int m_Grows = 0;    // scalings by 10
     int m_Best = 0;     // the greatest count reached
+    // The sampled pairs found no shift, so every hole met every flash.
+    bool m_bFullVote = false;
     bool m_bMoved = false;
     std::int64_t m_Dx = 0;
     std::int64_t m_Dy = 0;
@@ -94,7 +96,14 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 
 // The pairing itself: every step-th hole (counted from 1, in list order)
 // with every step-th flash votes for flash - hole, until some shift has
-// `threshold` votes. Gives the greatest count reached.
-int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes);
+// `threshold` votes, or (after a hole's votes) more than `maxShifts`
+// different shifts have been voted for. Gives the greatest count reached.
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
+               std::size_t maxShifts = static_cast<std::size_t>(-1));
+
+// How many different shifts the vote of every hole against every flash
+// keeps at most (about 24 bytes each, and their hash): when holes and
+// flashes agree on a shift, it has the threshold's votes long before.
+inline constexpr std::size_t kFullVoteShifts = std::size_t{1} << 22;
 
 }  // namespace tessellan

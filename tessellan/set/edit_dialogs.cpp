@@ -242,6 +242,9 @@ void CTessellanEditGerber::OnOK() {
         m_Gerber.m_pFlashLayer = flashLayer;
         m_Gerber.m_FlashLayerName = flashLayer->GetName();
         m_Gerber.m_bImportFlash = true;
+    } else {
+        // The box is hidden, so the layer is ours to choose: the one where flashes find their holes.
+        UseThroughFlashLayer(Design(), m_Gerber);
     }
     m_Gerber.m_OffsetX = offsetX;
     m_Gerber.m_OffsetY = offsetY;

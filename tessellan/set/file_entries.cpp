@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "design/design.h"
 #include "design/layer.h"
 #include "set/tsi_messages.h"
 
@@ -11,6 +12,13 @@ IMPLEMENT_RUNTIME_CLASS(CTSIDataFile, CObject)
 IMPLEMENT_RUNTIME_CLASS(CTSIGerberFile, CTSIDataFile)
 IMPLEMENT_RUNTIME_CLASS(CTSINCDrillFile, CTSIDataFile)
 IMPLEMENT_RUNTIME_CLASS(CTSIBOMFile, CTSIDataFile)
+
+void UseThroughFlashLayer(const CDesign* design, CTSIGerberFile& entry) {
+    CLayer* through = design ? design->FindLayer(3, SideAll, UsageCopper, nullptr) : nullptr;
+    if (!through) return;
+    entry.m_pFlashLayer = through;
+    entry.m_FlashLayerName = through->GetName();
+}
 
 void CTSIDataFile::Assign(const CTSIDataFile& entry) {
     m_Path = entry.m_Path;

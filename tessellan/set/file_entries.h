@@ -6,6 +6,7 @@
 #include "afx/string.h"
 #include "gerber/number_format.h"
 
+class CDesign;
 class CLayer;
 
 namespace tessellan {
@@ -84,5 +85,11 @@ public:
     CString m_FirstLine;
     CString m_SecondLine;
 };
+
+// With drill data in the list, a Gerber entry's flashes go to the design's
+// through layer ("All Layers"): only there does a flash look for its hole,
+// and one without a hole still becomes a pad of its draw layer's side.
+// Nothing changes when the design has no such layer.
+void UseThroughFlashLayer(const CDesign* design, CTSIGerberFile& entry);
 
 }  // namespace tessellan

@@ -12,6 +12,9 @@
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
 #include "set/file_entries.h"
+#include "set/skipped_files.h"
+#include "set/tsi_messages.h"
+#include "utility/app_error.h"
 
 namespace tessellan {
 
@@ -64,6 +67,12 @@ private:
     std::vector<CLayer**> m_Slots;
 };
 
+void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignment) {
+    const std::string votes = std::to_string(alignment.m_Best) + " of the " + std::to_string(alignment.m_Threshold) +
+                              " pairs needed";
+    CAppError::ReportError(MsgNoAlignment, file.m_Path, votes.c_str());
+}
+
 }  // namespace
 
 void PlacePartsList(CDesign& design) {
@@ -107,8 +116,11 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
         }
     }
     // After a file that did not complete, the design is as it was before it.
-    auto ran = [&](CTSIDataFile* file, ConduixResult fileResult) {
+    // A file that was not read at all is told, with the line where its test
+    // stopped (`line`, 0 when unknown; negative: not a file the run tried).
+    auto ran = [&](CTSIDataFile* file, ConduixResult fileResult, int line) {
         result.m_Files.emplace_back(file, fileResult);
+        if (fileResult == ConduixNone && line >= 0) ReportSkippedFile(file->m_Path, file->m_Kind, line);
         if (fileResult != ConduixCompleted && design) layers.Refresh(*design, drills);
     };
 
@@ -116,7 +128,9 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
         auto* entry = dynamic_cast<CTSINCDrillFile*>(file);
         if (!entry || file->m_Kind != CTSIDataFile::NCDrill) continue;
         CImportNCDrill importer(drills);
-        ran(file, importer.ImportDrillFile(entry->m_Path, design, *entry, entry->m_pLayer, OffsetOf(*entry)));
+        const ConduixResult read =
+            importer.ImportDrillFile(entry->m_Path, design, *entry, entry->m_pLayer, OffsetOf(*entry));
+        ran(file, read, importer.GetLineNumber());
     }
     result.m_Holes = drills.GetCount();
 
@@ -131,7 +145,10 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
                                                                   ImportAsDrillPoints);
         if (collected != ConduixCompleted && design) layers.Refresh(*design, drills);
         result.m_Flashes = flashes.GetCount();
-        if (!flashes.IsEmpty()) result.m_Alignment = AlignDrillPoints(drills, flashes);
+        if (!flashes.IsEmpty()) {
+            result.m_Alignment = AlignDrillPoints(drills, flashes);
+            if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+        }
     }
 
     for (CTSIDataFile* file : files) {
@@ -142,14 +159,15 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
         // A file whose draws are not wanted draws nothing: copper without a layer is no item.
         CLayer* drawLayer = entry->m_bImportDraw ? entry->m_pDrawLayer : nullptr;
         const int drawAs = entry->m_bImportDraw ? entry->m_ImportDrawAs : static_cast<int>(ImportAsCopper);
-        ran(file, importer.ImportGerberFile(entry->m_Path, design, *entry, drawLayer, FlashLayerOf(*entry),
-                                            OffsetOf(*entry), drawAs));
+        const ConduixResult read = importer.ImportGerberFile(entry->m_Path, design, *entry, drawLayer,
+                                                             FlashLayerOf(*entry), OffsetOf(*entry), drawAs);
+        ran(file, read, importer.GetLineNumber());
     }
 
     for (CTSIDataFile* file : files) {
         auto* entry = dynamic_cast<CTSIBOMFile*>(file);
         if (!entry || file->m_Kind != CTSIDataFile::BOM) continue;
-        ran(file, parts.importBOM ? parts.importBOM(*entry, design) : ConduixNone);
+        ran(file, parts.importBOM ? parts.importBOM(*entry, design) : ConduixNone, parts.importBOM ? 0 : -1);
     }
 
     if (design) result.m_Finale = RunFinale(*design, parts.placeParts);

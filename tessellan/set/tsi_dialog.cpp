@@ -205,6 +205,12 @@ int CTSIDialog::InsertLine(CTSIDataFile* entry) {
     return index;
 }
 
+void CTSIDialog::AppendLine(CTSIDataFile* entry) {
+    CString line;
+    entry->GetDescription(line);
+    m_List.SetItemDataPtr(m_List.AddString(line), entry);
+}
+
 void CTSIDialog::SyncDataOrder() {
     for (int i = 0; i < m_List.GetCount(); ++i) {
         auto* entry = static_cast<CTSIDataFile*>(m_List.GetItemDataPtr(i));
@@ -246,12 +252,30 @@ CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     }
     entry->m_Path = path;
     if (EditEntry(*entry) != IDOK) return nullptr;
+    if (entry->m_Kind == CTSIDataFile::NCDrill && !m_Data.HasKind(CTSIDataFile::NCDrill)) FlashesFindHoles();
     CTSIDataFile* kept = m_Data.Insert(-1, std::move(entry));
     const int line = InsertLine(kept);
     m_List.SetSel(-1, FALSE);
     m_List.SetSel(line, TRUE);
     OnSelectionChange();
     return kept;
+}
+
+void CTSIDialog::FlashesFindHoles() {
+    // From now on the edit dialog hides the flash layer: the Gerber files
+    // already listed could no longer be given the layer their holes need.
+    for (int i = 0; i < m_List.GetCount(); ++i) {
+        auto* gerber = dynamic_cast<CTSIGerberFile*>(static_cast<CTSIDataFile*>(m_List.GetItemDataPtr(i)));
+        if (!gerber) continue;
+        UseThroughFlashLayer(m_Data.m_pDesign, *gerber);
+        CString line;
+        gerber->GetDescription(line);
+        const bool selected = m_List.GetSel(i) > 0;
+        m_List.DeleteString(i);
+        m_List.InsertString(i, line);
+        m_List.SetItemDataPtr(i, gerber);
+        if (selected) m_List.SetSel(i, TRUE);
+    }
 }
 
 void CTSIDialog::AddFiles(const std::vector<CString>& paths) {
@@ -275,7 +299,8 @@ void CTSIDialog::RemoveSelected() {
 }
 
 void CTSIDialog::RemoveAllEntries() {
-    while (m_List.GetCount() > 0) DeleteLine(m_List.GetCount() - 1);
+    // At once: taking the lines out one by one looks each entry up in the data.
+    m_List.ResetContent();
     m_Data.RemoveAll();
     OnSelectionChange();
 }

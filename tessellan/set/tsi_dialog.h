@@ -93,10 +93,14 @@ public:
 private:
     // Puts the entry (already in the data) into the list box at its position.
     int InsertLine(CTSIDataFile* entry);
+    // Puts the entry (the data's last) at the end of the list box.
+    void AppendLine(CTSIDataFile* entry);
     // Takes the line out of the list box and the entry out of the data; deletes it.
     void DeleteLine(int index);
     // Keeps the data's list in the list box's order.
     void SyncDataOrder();
+    // The Gerber entries listed take the through layer for their flashes (a first drill file comes in).
+    void FlashesFindHoles();
     void RemoveSelected();
     void RemoveAllEntries();
     void EditSelected();

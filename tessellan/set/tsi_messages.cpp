@@ -27,6 +27,12 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgSettingsLayerMissing, "The settings file's entry for %1 is left out: the design has no layer %2."},
     {tessellan::MsgSettingsEntryUnreadable, "The settings file's entry %1 is left out: %2."},
     {tessellan::MsgSettingsNotWritten, "The settings file %1 cannot be written."},
+    {tessellan::MsgNoAlignment,
+     "The drill holes were not moved onto the flashes of %1: no shift brings enough of them onto flashes (%2). "
+     "The holes are used as read."},
+    {tessellan::MsgFileSkipped, "%1 is skipped: %2"},
+    {tessellan::MsgSettingsNoCount,
+     "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };
 
 // The texts join the host's table while the plug-in (or a program holding its workers) is loaded.

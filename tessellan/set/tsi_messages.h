@@ -25,6 +25,10 @@ enum ETSIMessage : UINT {
     MsgSettingsLayerMissing = 23361,
     MsgSettingsEntryUnreadable = 23362,
     MsgSettingsNotWritten = 23363,
+    // Our own: what the run of the whole set could not do.
+    MsgNoAlignment = 23371,
+    MsgFileSkipped = 23372,
+    MsgSettingsNoCount = 23373,
 };
 
 constexpr UINT kTSIDialogTemplate = 23216;

@@ -224,7 +224,10 @@ bool CTSIDialog::LoadSettingsFile(const CString& path, bool report) {
     if (xml.GetValue(kRoot, "Technology", technology)) SelectTechnology(technology);
 
     long count = -1;
-    if (xml.GetValue(kFiles, "Count", count) && count >= 0) {
+    if (!xml.GetValue(kFiles, "Count", count) || count < 0) {
+        // The list is left as it was; the user learns why nothing came.
+        CAppError::ReportError(MsgSettingsNoCount, path);
+    } else {
         RemoveAllEntries();
         if (count == 0) {
             // An empty list: the design made for the old one goes, as the next EnsureDesign would do.
@@ -252,7 +255,10 @@ bool CTSIDialog::LoadSettingsFile(const CString& path, bool report) {
                     CAppError::ReportError(problem.message, problem.first, problem.second);
                     continue;
                 }
-                InsertLine(m_Data.Insert(-1, std::move(entry)));
+                // The file's order is the list's: the import runs the files in it, and a
+                // list saved and loaded again stays as it was. Appending also keeps the
+                // load linear, where placing each line by the insert rule walked the list.
+                AppendLine(m_Data.Insert(-1, std::move(entry)));
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <set>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -198,6 +199,65 @@ TEST(AlignmentTest, WithoutAgreementEveryFifthPairVotesAndNothingMoves) {
     const AlignmentResult result = AlignDrillPoints(drills, flashes);
     EXPECT_FALSE(result.m_bMoved);
     EXPECT_EQ(Points(drills), before);
+}
+
+// An ordinary through-hole board: rows of pins on a 0.1 inch pitch in many
+// places, and surface pads among them, which make the sorted holes and
+// flashes fall out of step with each other.
+std::vector<CPoint> PinRows(int holes, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> x(0, 160), y(0, 120), pins(4, 20);  // 0.05 inch steps, an 8 by 6 inch board
+    std::set<std::pair<int, int>> used;
+    std::vector<CPoint> points;
+    while (static_cast<int>(points.size()) < holes) {
+        const int left = x(random), bottom = y(random), count = pins(random);
+        // Two rows 0.3 inch apart, the pins 0.1 inch apart.
+        std::vector<std::pair<int, int>> places;
+        for (int pin = 0; pin < count; ++pin)
+            for (int row : {0, 6}) places.emplace_back(left + 2 * pin, bottom + row);
+        if (std::any_of(places.begin(), places.end(), [&](const auto& p) { return used.count(p) > 0; })) continue;
+        for (const auto& p : places) {
+            if (static_cast<int>(points.size()) == holes) break;
+            used.insert(p);
+            points.emplace_back(p.first * 12700, p.second * 12700);
+        }
+    }
+    return points;
+}
+
+TEST(AlignmentTest, WhenSampledPairsMissEveryHoleMeetsEveryFlash) {
+    // 2,704 holes and 3,143 flashes, the drill file moved by (+1.0, -0.5) inch.
+    std::vector<CPoint> flashPoints = PinRows(2704, 5);
+    std::mt19937 random(6);
+    std::uniform_int_distribution<int> x(0, 1600), y(0, 1200);  // 0.005 inch steps
+    while (flashPoints.size() < 3143) {
+        const CPoint p(x(random) * 1270 + 635, y(random) * 1270 + 635);  // off the pins' grid
+        if (std::find(flashPoints.begin(), flashPoints.end(), p) == flashPoints.end()) flashPoints.push_back(p);
+    }
+    std::shuffle(flashPoints.begin() + 2704, flashPoints.end(), random);
+    const CPoint shift(-254000, 127000);
+    CDrillPoints drills, flashes;
+    Fill(drills, HolesOf(flashPoints, 2704, shift, 1.0), 25);
+    Fill(flashes, flashPoints, 0);
+    {
+        // Every 13th hole against every 13th flash: the true shift stays far below the threshold.
+        CDrillPoints sortedDrills, sortedFlashes;
+        Fill(sortedDrills, HolesOf(flashPoints, 2704, shift, 1.0), 25);
+        Fill(sortedFlashes, flashPoints, 0);
+        sortedDrills.Sort();
+        sortedFlashes.Sort();
+        CShiftVotes sampled(50);
+        EXPECT_LT(VoteShifts(sortedDrills, sortedFlashes, 13, 52, sampled), 52);
+    }
+    const AlignmentResult result = AlignDrillPoints(drills, flashes);
+    EXPECT_EQ(result.m_Threshold, 52);
+    EXPECT_EQ(result.m_Step, 13);
+    EXPECT_TRUE(result.m_bFullVote);
+    ASSERT_TRUE(result.m_bMoved);
+    EXPECT_EQ(Shift(result.m_Dx, result.m_Dy), Shift(shift.x, shift.y));
+    CDrillPoints expected;
+    Fill(expected, std::vector<CPoint>(flashPoints.begin(), flashPoints.begin() + 2704), 0);
+    EXPECT_EQ(Points(drills), Points(expected));
 }
 
 TEST(AlignmentTest, BelowTheThresholdTheHolesStay) {

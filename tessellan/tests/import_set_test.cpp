@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
 #include "utility/events.h"
+#include "runtime/journal.h"
 #include "utility/settings.h"
 
 namespace tessellan {
@@ -322,6 +324,33 @@ TEST_F(ImportSetTest, WithoutATracksFileTheDrillDataIsUsedAsRead) {
     EXPECT_EQ(through, std::vector<CPoint>{CPoint(254000, 254000)});
 }
 
+TEST_F(ImportSetTest, DrillDataThatFindsNoShiftIsReported) {
+    // Eight flashes along x and eight holes along y, spaced by powers of 2 and 3:
+    // no two pairs agree on a shift, so the threshold of 2 is never reached.
+    std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD12C,0.0100*%\nD10*\n";
+    std::string holes = "M48\nINCH,TZ\nT1C0.035\n%\nT1\n";
+    for (int k = 0, step = 1, third = 1; k < 8; ++k, step *= 2, third *= 3) {
+        copper += "X" + std::to_string(10000 + 1000 * step) + "Y10000D03*\n";
+        holes += "X" + std::to_string(500) + "Y" + std::to_string(500 + 100 * third) + "\n";
+    }
+    copper += "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
+    holes += "M30\n";
+    const CString gerber = testing::WriteText(m_temp, "top.gtl", copper);
+    auto entry = Gerber(gerber, m_top, CTSIGerberFile::Tracks, m_allLayers);
+    auto drill = Drill(testing::WriteText(m_temp, "board.drl", holes));
+    ASSERT_TRUE(drill);
+    const ImportSetResult result = ImportFileSet({entry.get(), drill.get()}, &m_design, ImportSetParts{});
+    ASSERT_TRUE(result.m_Alignment);
+    EXPECT_EQ(result.m_Alignment->m_Threshold, 2);
+    EXPECT_FALSE(result.m_Alignment->m_bMoved);
+    std::vector<std::string> errors;
+    for (const host::JournalEntry& line : host::Journal::Entries())
+        if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("not moved onto the flashes of " + gerber.str()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1 of the 2 pairs needed"), std::string::npos) << errors[0];
+}
+
 TEST_F(ImportSetTest, AFileUndoneByAnErrorLeavesTheNextFilesTheirLayers) {
     // An error past the part of the file the validity test reads: the run stops and is undone.
     std::string broken = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\nD10*\n";
@@ -377,6 +406,48 @@ TEST_F(ImportSetTest, AMissingFileIsSkippedAndTheOthersAreRead) {
     const ImportSetResult none = ImportFileSet({present.get()}, nullptr, parts);
     EXPECT_FALSE(none.m_Finale);
     EXPECT_EQ(placements, 1);
+}
+
+TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
+    const std::string goodDrill = "M48\nINCH,LZ\nT1C0.035\n%\nT1\nX01Y01\nX02Y01\nM30\n";
+    std::string noHeader;
+    for (int i = 0; i < 12; ++i) noHeader += "X0" + std::to_string(i % 10) + "Y01\n";
+    // A coordinate with a decimal point, which the Gerber number format does not take, on line 7.
+    const std::string badCopper = std::string(kTopCopper).insert(std::string(kTopCopper).find("D10*\n") + 5, "X1.5Y2D03*\n");
+    struct Case {
+        const char* name;
+        const char* drill;   // null: the drill file is missing
+        const char* copper;  // the top copper
+        const char* skipped;
+        const char* reason;
+    };
+    const std::string good = goodDrill, none = noHeader;
+    const Case cases[] = {
+        {"missing drill file", nullptr, kTopCopper, "board.drl", "it cannot be opened (No such file or directory)"},
+        {"drill file without header", none.c_str(), kTopCopper, "board.drl",
+         "it has no drill header: none of its first ten lines that are not comments (lines 1 to 10)"},
+        {"bad line in the copper", good.c_str(), badCopper.c_str(), "top.gtl", "Line 7: the command cannot be read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Journal::Clear();
+        CPcbDesign design;
+        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+        CLayerSpan* through = design.AddThroughHoleSpan();
+        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        const CString drillPath = c.drill ? testing::WriteText(m_temp, "board.drl", c.drill) : m_temp.File("board.drl");
+        if (!c.drill) std::filesystem::remove(drillPath.str());
+        CTSINCDrillFile drill;
+        drill.m_Path = drillPath;
+        drill.m_pLayer = through;
+        auto copper = Gerber(testing::WriteText(m_temp, "top.gtl", c.copper), top, CTSIGerberFile::Tracks, allLayers);
+        const ImportSetResult result = ImportFileSet({&drill, copper.get()}, &design, ImportSetParts{});
+        std::vector<std::string> errors;
+        for (const host::JournalEntry& line : host::Journal::Entries())
+            if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
+        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+        EXPECT_EQ(errors[0].find(m_temp.File(c.skipped).str() + " is skipped: " + c.reason), 0u) << errors[0];
+    }
 }
 
 TEST_F(ImportSetTest, BillsOfMaterialsBecomePartsOfTheDesignAtTheEnd) {

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "file_list_fixture.h"
 #include "utility/app_error.h"
@@ -254,8 +255,8 @@ TEST_F(SettingsFileTest, TheCountBoundsTheEntriesAndAHugeOneCostsNothing) {
     ASSERT_TRUE(m_dialog->LoadSettingsFile(WriteSettings("<Files Count=\"2\">" + files + "</Files>"), true));
     ASSERT_EQ(m_data.GetCount(), 2);
     // Entries are taken by their numbers, not by their order in the file.
-    EXPECT_EQ(m_data.GetAt(0)->m_Path, "/b/b.drl");  // the later drill file goes before the earlier one
-    EXPECT_EQ(m_data.GetAt(1)->m_Path, "/b/a.drl");
+    EXPECT_EQ(m_data.GetAt(0)->m_Path, "/b/a.drl");
+    EXPECT_EQ(m_data.GetAt(1)->m_Path, "/b/b.drl");
     ASSERT_TRUE(m_dialog->LoadSettingsFile(WriteSettings("<Files Count=\"2147483647\">" + files + "</Files>"), true));
     EXPECT_EQ(m_data.GetCount(), 3);
     // A count that is no number leaves the list alone, as a missing one does.
@@ -263,6 +264,76 @@ TEST_F(SettingsFileTest, TheCountBoundsTheEntriesAndAHugeOneCostsNothing) {
     EXPECT_EQ(m_data.GetCount(), 3);
     ASSERT_TRUE(m_dialog->LoadSettingsFile(WriteSettings(""), true));
     EXPECT_EQ(m_data.GetCount(), 3);
+}
+
+TEST_F(SettingsFileTest, AFileWithoutACountSaysSoAndLeavesTheList) {
+    FillList();
+    const std::string entry = "<File1 Path=\"/b/a.drl\" Type=\"2\"/>";
+    const std::string cases[] = {"", "<Files>" + entry + "</Files>", "<Files Count=\"-4\">" + entry + "</Files>",
+                                 "<Files Count=\"two\">" + entry + "</Files>"};
+    for (const std::string& files : cases) {
+        SCOPED_TRACE(files);
+        host::Journal::Clear();
+        const CString path = WriteSettings(files);
+        // The quiet load of the auto-save file says so too.
+        for (bool report : {true, false}) {
+            EXPECT_TRUE(m_dialog->LoadSettingsFile(path, report));
+            EXPECT_EQ(m_data.GetCount(), 4);
+        }
+        EXPECT_EQ(ErrorsNumbered(MsgSettingsNoCount), 2) << ErrorTexts();
+        EXPECT_NE(ErrorTexts().find(path.str() + " has no Count of files"), std::string::npos) << ErrorTexts();
+    }
+}
+
+std::vector<std::string> Paths(const CTSIData& data) {
+    std::vector<std::string> paths;
+    for (const CTSIDataFile* entry : data.Files()) paths.push_back(entry->m_Path.str());
+    return paths;
+}
+
+TEST_F(SettingsFileTest, SavingAndLoadingKeepTheListsOrder) {
+    // Two files of each kind after another, as the user put them in the list.
+    const std::string files =
+        "<File1 Path=\"/b/top.gbr\" Type=\"1\" Layer=\"Top\" ImportDrawAs=\"2\"/>"
+        "<File2 Path=\"/b/bottom.gbr\" Type=\"1\" Layer=\"Bottom\" ImportDrawAs=\"2\"/>"
+        "<File3 Path=\"/b/plated.drl\" Type=\"2\"/><File4 Path=\"/b/unplated.drl\" Type=\"2\"/>"
+        "<File5 Path=\"/b/first.bom\" Type=\"3\"/><File6 Path=\"/b/second.bom\" Type=\"3\"/>";
+    ASSERT_TRUE(m_dialog->LoadSettingsFile(WriteSettings("<Files Count=\"6\">" + files + "</Files>"), true));
+    EXPECT_EQ(ErrorTexts(), "");
+    const std::vector<std::string> expected{"/b/top.gbr",   "/b/bottom.gbr",  "/b/plated.drl",
+                                            "/b/unplated.drl", "/b/first.bom", "/b/second.bom"};
+    EXPECT_EQ(Paths(m_data), expected);
+    // Saved and loaded again, twice: the same order each time, in the list box too.
+    for (int round = 0; round < 2; ++round) {
+        const CString path = m_temp.File("again.xml");
+        ASSERT_TRUE(m_dialog->SaveSettingsFile(path));
+        ASSERT_TRUE(m_dialog->LoadSettingsFile(path, true));
+        EXPECT_EQ(Paths(m_data), expected) << "round " << round;
+        for (int i = 0; i < m_dialog->List().GetCount(); ++i)
+            EXPECT_EQ(m_dialog->List().GetItemDataPtr(i), m_data.GetAt(i));
+    }
+    // A file the user adds still takes its place by the insert rule: a drill file before the last one.
+    const CString added = Write("more.drl", kDrillText);
+    ASSERT_NE(m_dialog->AddFile(added), nullptr);
+    EXPECT_EQ(m_data.GetAt(3)->m_Path, added);
+    EXPECT_EQ(m_data.GetAt(4)->m_Path, "/b/unplated.drl");
+}
+
+TEST_F(SettingsFileTest, ALongListComesBackWholeAndInOrder) {
+    // The load's time grows with the list (bench/tessellan_settings_bench); here what it gives.
+    std::string files;
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 600; ++i) {
+        const std::string path = "/b/f" + std::to_string(i) + (i % 3 ? ".gbr" : ".drl");
+        files += "<File" + std::to_string(i) + " Path=\"" + path + "\" Type=\"" + (i % 3 ? "1" : "2") + "\"" +
+                 (i % 3 ? " Layer=\"" + std::string(i % 2 ? "Top" : "Bottom") + "\"" : std::string()) + "/>";
+        expected.push_back(path);
+    }
+    ASSERT_TRUE(m_dialog->LoadSettingsFile(WriteSettings("<Files Count=\"600\">" + files + "</Files>"), true));
+    EXPECT_EQ(ErrorTexts(), "");
+    EXPECT_EQ(Paths(m_data), expected);
+    ASSERT_EQ(m_dialog->List().GetCount(), 600);
+    EXPECT_EQ(m_dialog->List().GetItemDataPtr(599), m_data.GetAt(599));
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeWrittenIsReported) {

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "part_list.h"
+#include "transfer_names.h"
 #include "transfer_scrambler.h"
 #include "translation.h"
 
@@ -90,6 +91,7 @@ public:
     }
 
     std::string Write() {
+        GiveTransferNames(m_model);
         WriteHeader();
         for (std::size_t j = 1; j < m_model.symbols.size(); ++j) WriteDefinition(m_model.symbols[j]);
         WritePinNames();
@@ -218,7 +220,9 @@ private:
                         c = ' ';
                     }
                 }
-                Line(token);
+                // The reader takes a pin name as one token: a blank would
+                // cut it and shift the line's fields.
+                Line(vlmport::TransferTokenName(token, [](std::string_view) { return false; }));
             }
         }
     }
@@ -402,9 +406,7 @@ std::string AttributeValue(std::string_view text, std::string_view key) {
     const std::size_t at = text.find(key);
     if (at == std::string_view::npos) return {};
     const std::string_view rest = text.substr(at + key.size());
-    std::string value(rest.substr(0, rest.find('/')));
-    std::replace(value.begin(), value.end(), ' ', '_');
-    return value;
+    return vlmport::TransferTokenName(rest.substr(0, rest.find('/')), [](std::string_view) { return false; });
 }
 
 std::string WriteTransferText(kvfile::TContainer& model, const std::string& path) {

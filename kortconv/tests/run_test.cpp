@@ -216,6 +216,25 @@ TEST(KortconvRunTest, HostrunRefusesABrokenProfessionalFileCleanly) {
     EXPECT_EQ(ReadAll(dir.Path() / "board.qtx"), ".users");
 }
 
+// Two routed tracks whose labels hold a blank stay two nets with their
+// tracks through the whole import.
+TEST(KortconvRunTest, HostrunKeepsNetsWhoseLabelsHoldBlanksApart) {
+    host::testing::TempDir dir;
+    FSymbol design = Design();
+    design.texts = {Label("SIG 1"), Label("SIG 2")};
+    for (std::uint16_t i = 1; i <= 2; ++i) {
+        FNode from = Node(100, 100 * i, 1);
+        FNode to = Node(900, 100 * i, 1);
+        from.routed = to.routed = true;
+        design.tracks.push_back(Track(1, {from, to}, i, i));
+    }
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(PcbFile(design)).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"nets: 2\n", "tracks: 2\n"}) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
 // Vlmport's validity test starts kortconv on every ".pcb": a file that is
 // not kortconv's leaves a user's transfer file of the same name as it was,
 // and the test does not take that file for the translation.

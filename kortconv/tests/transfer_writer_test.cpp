@@ -70,7 +70,7 @@ TEST(TransferWriterTest, WholeSmallDesign) {
         "\n__definition DIL_14_3\n10 20\n__text 1\n2 2 0 60 8 0 0 pin\n"
         "__pads 1\n-1 -2 7 -8 2 9 -10 -1 1 20 1 32 A 270\n"
         "__tracks 1\n__segments 2\n0 0 10 0 5 0 0\n10 0 10 10 5 0 0\n"
-        "\n__pinnameindex 1\n__pinnames 3\nA\nB_C\n D\n"
+        "\n__pinnameindex 1\n__pinnames 3\nA\nB_C\n_D\n"
         "\n__parts 1\n__part 7400-DIL14\nDIL_14_3     1   2   1\n"
         "\n__design\n__text 2\n100 200 15 62 11 90 1 hello world\n-5 -15 0 60 8 0 0 A\xF0" "B C\xF9\xEE" "D\n"
         "__references 1\n__reference IC1b\n7400-DIL14\n__values 2\nfast\n5V*R\n1000 2000 5 180 1 0\n0 0 0 1\n"
@@ -186,6 +186,26 @@ TEST(TransferWriterTest, APartSearchThatWouldNotEndEnds) {
     EXPECT_NE(text.find("__reference R3\r\nRES-S3\r\n"), std::string::npos) << Readable(text);
 }
 
+// Names the reader takes as one token: white space would cut them, and
+// names it cannot tell apart (they differ in case only, or become equal)
+// would be one net or one symbol.
+TEST(TransferWriterTest, NetAndSymbolNamesReadBackWholeAndDistinct) {
+    FSymbol design = Design();
+    design.texts = {Label("SIG 1"), Label("SIG 2"), Label("SIG_1"), Label("clk"), Label("CLK"), Label("A\tB")};
+    for (std::uint16_t i = 1; i <= 6; ++i) design.tracks.push_back(Track(1, {Node(0, i, 1), Node(100, i, 1)}, i, i));
+    design.tracks.push_back(Track(1, {Node(0, 9, 1), Node(100, 9, 1)}, 1, 1));  // SIG 1 again: the same net
+    const std::string text = Translate(PcbFile(design, {Definition("R 1"), Definition("R.1"), Definition("r_1")}));
+    EXPECT_NE(text.find("__nets 6\r\n__net SIG_1_ 0\r\n__net SIG_2 0\r\n__net SIG_1 0\r\n__net clk 0\r\n__net CLK_ 0\r\n"
+                        "__net A_B 0\r\n"),
+              std::string::npos)
+        << Readable(text);
+    for (const char* block : {"__segments 1 SIG_1_\r\n0 1 ", "__segments 1 SIG_2\r\n0 2 ", "__segments 1 SIG_1\r\n0 3 ",
+                              "__segments 1 CLK_\r\n0 5 ", "__segments 1 A_B\r\n0 6 ", "__segments 1 SIG_1_\r\n0 9 "})
+        EXPECT_NE(text.find(block), std::string::npos) << block << "\n" << Readable(text);
+    for (const char* definition : {"__definition R_1\r\n", "__definition R_1_\r\n", "__definition r_1__\r\n"})
+        EXPECT_NE(text.find(definition), std::string::npos) << definition << "\n" << Readable(text);
+}
+
 TEST(TransferWriterTest, AnAttributeTextJustPastTheEndIsMade) {
     FSymbol design = Design();
     design.infos = {Info(7, 8, 1, 2), Info(9, 9, 0, 2)};  // 0 counts as 1
@@ -248,7 +268,7 @@ TEST(TransferWriterTest, SchematicPinNameTokens) {
     design.infos = {Info(0, 0, 2, 1, 1)};
     FFile schematic = PcbFile(design);
     schematic.magic = "Kv_4_SCH";
-    EXPECT_EQ(Readable(Section(Translate(schematic, "/d/s.sch"), "__pinnames")), "\n__pinnames 2\nA B C D\nE\n");
+    EXPECT_EQ(Readable(Section(Translate(schematic, "/d/s.sch"), "__pinnames")), "\n__pinnames 2\nA_B_C_D\nE\n");
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ std::pair<int, int> GateRules::GateOf(const std::string& reference) {
 }
 
 void PartList::AddPart(CPart part) {
+    const std::string asked = Key(part.name, part.package) + '\0' + part.symbol;
     std::unordered_set<std::string> packagesSeen{part.package};
     for (;;) {
         const auto bucket = m_byNamePackage.find(Key(part.name, part.package));
@@ -51,23 +52,34 @@ void PartList::AddPart(CPart part) {
             for (std::size_t index : bucket->second) {
                 const CPart& existing = m_parts[index];
                 if (existing.symbol == part.symbol) {
-                    if (existing.gate == part.gate) return;
+                    if (existing.gate == part.gate) {
+                        m_placeOf.try_emplace(asked, index);
+                        return;
+                    }
                     continue;
                 }
                 otherSymbol = true;
                 break;
             }
         }
-        // Taking the symbol name as package a second time would meet the
-        // same part again: the part stays under that package.
-        if (!otherSymbol || !packagesSeen.insert(part.symbol).second) break;
-        part.package = part.symbol;
+        if (!otherSymbol) break;
+        // A part name names one component and so one symbol: the package
+        // becomes the symbol's name, and when that name was tried already,
+        // '_' is added until the part stands alone.
+        if (packagesSeen.insert(part.symbol).second)
+            part.package = part.symbol;
+        else
+            part.package += '_';
     }
+    m_placeOf.try_emplace(asked, m_parts.size());
     m_byNamePackage[Key(part.name, part.package)].push_back(m_parts.size());
     m_parts.push_back(std::move(part));
 }
 
 const CPart* PartList::FindPart(const std::string& name, const std::string& package, const std::string& symbol) const {
+    // The part that the same name, package and symbol were given.
+    const auto placed = m_placeOf.find(Key(name, package) + '\0' + symbol);
+    if (placed != m_placeOf.end()) return &m_parts[placed->second];
     for (const std::string* tried : {&package, &symbol}) {
         const auto bucket = m_byNamePackage.find(Key(name, *tried));
         if (bucket == m_byNamePackage.end()) continue;

@@ -175,15 +175,32 @@ TEST(TransferWriterTest, APartOfAnotherSymbolTakesItsSymbolAsPackage) {
 
 TEST(TransferWriterTest, APartSearchThatWouldNotEndEnds) {
     // RES-S3 under symbol S1 already stands when a new RES part of symbol
-    // S3 is sent on to the package S3: it stays there as a part of its own.
+    // S3 is sent on to the package S3: a part name names one component, so
+    // the new part takes a package of its own.
     FSymbol design = Design();
-    design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=AX"), Text(0, 0, 4, "R=R2/N=RES/D=S3"), Text(0, 0, 4, "R=R3/N=RES/D=AX")};
-    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 2), Info(0, 0, 3, 4)};
+    design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=AX"), Text(0, 0, 4, "R=R2/N=RES/D=S3"), Text(0, 0, 4, "R=R3/N=RES/D=AX"),
+                    Text(0, 0, 4, "R=R4/N=RES/D=AX")};
+    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 2), Info(0, 0, 3, 4), Info(0, 0, 4, 4)};
     const std::string text = Translate(PcbFile(design, {Definition("S1"), Definition("S2"), Definition("S3")}));
     EXPECT_EQ(Readable(Section(text, "__parts")), "\n__parts 3");
+    EXPECT_NE(text.find("__part RES-AX\r\nS1 "), std::string::npos);
     EXPECT_NE(text.find("__part RES-S3\r\nS1 "), std::string::npos);
-    EXPECT_NE(text.find("__part RES-S3\r\nS3 "), std::string::npos);
-    EXPECT_NE(text.find("__reference R3\r\nRES-S3\r\n"), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__part RES-S3_\r\nS3 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R2\r\nRES-S3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("__reference R3\r\nRES-S3_\r\n"), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R4\r\nRES-S3_\r\n"), std::string::npos);
+}
+
+// The reader splits a part at its last '-': "A-B" of package "C" and "A" of
+// package "B-C" are one name to it, and so one part.
+TEST(TransferWriterTest, PartsWhoseWrittenNamesMeetStayApart) {
+    FSymbol design = Design();
+    design.texts = {Text(0, 0, 4, "R=R1/N=A-B/D=C"), Text(0, 0, 4, "R=R2/N=A/D=B-C")};
+    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 3)};
+    const std::string text = Translate(PcbFile(design, {Definition("S1"), Definition("S2")}));
+    EXPECT_NE(text.find("__part A-B-C\r\nS1 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__part A-S2\r\nS2 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R2\r\nA-S2\r\n"), std::string::npos);
 }
 
 // Names the reader takes as one token: white space would cut them, and

@@ -1,5 +1,6 @@
 #include "part_list.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -112,9 +113,14 @@ std::string ReferenceNamer::ResolveDuplicateRef(std::string reference) {
     // without any digit keeps itself whole as the suffix.
     const std::size_t lastDigit = reference.find_last_of("0123456789");
     const std::string suffix = lastDigit == std::string::npos ? reference : reference.substr(lastDigit + 1);
-    for (long long n = m_dupCounter;; ++n) {
+    // Every number below the one a suffix took last is in use and stays so:
+    // the search goes on from there, not from the counter each time.
+    long long& next = m_nextDupOf[suffix];
+    for (long long n = std::max(next, m_dupCounter);; ++n) {
         std::string candidate = "DUP" + std::to_string(n) + suffix;
-        if (!m_writtenSet.count(candidate)) return candidate;
+        if (m_writtenSet.count(candidate)) continue;
+        next = n + 1;
+        return candidate;
     }
 }
 

@@ -62,6 +62,8 @@ private:
     long long m_dupCounter = 1;
     std::vector<std::string> m_written;
     std::unordered_set<std::string> m_writtenSet;
+    // The first "DUP" number that may be free, per suffix.
+    std::unordered_map<std::string, long long> m_nextDupOf;
 };
 
 }  // namespace kortconv

@@ -137,6 +137,11 @@ TEST(TransferWriterTest, ReferencesResolveDuplicatesAndGetAutomaticNames) {
         {{"R=ABCDEFGHIJ12345", "R=ABCDEFGHIJ12399"}, {"ABCDEFGHIJ1", "DUP1"}},
         // The mended case: a repeated reference without any digit.
         {{"R=X", "R=X", "R=X"}, {"X", "DUP1X", "DUP2X"}},
+        // Each suffix goes on from the number it took last, never below the
+        // duplicate counter.
+        {{"R=U3a", "R=U3a", "R=C1", "R=C1", "R=C1", "R=U3a", "R=U3b", "R=U3b", "R=U3a"},
+         {"U3a", "DUP1a", "C1", "DUP1", "DUP2", "DUP3a", "U3b", "DUP3b", "DUP4a"}},
+        {{"R=U3a", "R=DUP1a", "R=U3a", "R=U3a"}, {"U3a", "DUP1a", "DUP2a", "DUP3a"}},
     };
     for (const auto& c : cases) EXPECT_EQ(References(c.attributes), c.references) << c.attributes[0];
 }

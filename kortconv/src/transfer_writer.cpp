@@ -27,6 +27,12 @@ constexpr std::size_t kMaxLineContent = 497;
 
 constexpr unsigned char kTokenSeparators[] = {0xF0, 0xF9, 0xED, 0xF7};
 
+// The transfer text's colours index a palette of 16; the importer refuses
+// any other value, and with it the whole design. A layer byte's colour is
+// its low four bits.
+constexpr unsigned kPaletteColours = 16;
+int TransferColour(std::uint8_t colour) { return static_cast<int>(colour % kPaletteColours); }
+
 enum TrackKind : unsigned { kSilk = 0, kCopper = 1, kPolygon = 5, kOutline = 7 };
 
 struct KindSection {
@@ -138,7 +144,7 @@ private:
         Line("__colours", static_cast<int>(kvfile::kLayerCount));
         Add("\r\n");
         for (const kvfile::TLayerEntry& layer : header.layers) {
-            Add(static_cast<int>(static_cast<std::int8_t>(layer.colour)));
+            Add(TransferColour(layer.colour));
             Add("\r\n");
         }
         Line("__viadef", 6, m_design.padSizes[15], m_design.padSecondSizes[15], m_design.drills[15]);

@@ -235,6 +235,20 @@ TEST(KortconvRunTest, HostrunKeepsNetsWhoseLabelsHoldBlanksApart) {
     for (const char* line : {"nets: 2\n", "tracks: 2\n"}) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
 }
 
+// Layer colours above the transfer text's 16 cost the design nothing.
+TEST(KortconvRunTest, HostrunImportsABoardWithColoursBeyondThePalette) {
+    host::testing::TempDir dir;
+    FFile board = SmallBoard();
+    board.colours[1] = 16;
+    board.colours[9] = 255;
+    const std::filesystem::path input = dir.Path() / "f7.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(board).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"result: Completed", "nets: 1\n", "component_instances: 2\n"})
+        EXPECT_NE((run.out + run.err).find(line), std::string::npos) << line << "\n" << run.out << run.err;
+}
+
 // Vlmport's validity test starts kortconv on every ".pcb": a file that is
 // not kortconv's leaves a user's transfer file of the same name as it was,
 // and the test does not take that file for the translation.

@@ -62,10 +62,10 @@ TEST(TransferWriterTest, WholeSmallDesign) {
     definition.pads[0].quarterTurns = 3;
     definition.tracks = {Track(0, {Node(1, 2, 0), Node(11, 2, 0), Node(11, 12, 0)})};
     FFile file = PcbFile(GoldenDesign(), {definition});
-    file.colours[3] = 200;  // written signed
+    file.colours[3] = 200;  // the palette has 16 colours: the low four bits
     const std::string expected =
         ".pcb\n__version 4\n__build 40\n__buildtime 25-02-1998\n__origin XFER04 VLMKORT\n__units 0.0000254 \n"
-        "__name /d/board.pcb\n__colours 17\n0\n1\n2\n-56\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n0\n\n"
+        "__name /d/board.pcb\n__colours 17\n0\n1\n2\n8\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n0\n\n"
         "__viadef 6 150 151 152\n__stdtext 60 8\n__items 2\n"
         "\n__definition DIL_14_3\n10 20\n__text 1\n2 2 0 60 8 0 0 pin\n"
         "__pads 1\n-1 -2 7 -8 2 9 -10 -1 1 20 1 32 A 270\n"

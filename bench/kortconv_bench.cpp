@@ -61,8 +61,9 @@ kvfile::TContainer GeneratedDesign(std::size_t tracks) {
     return model;
 }
 
-void BM_TranslateGeneratedDesign(benchmark::State& state) {
-    const kvfile::TContainer generated = GeneratedDesign(static_cast<std::size_t>(state.range(0)));
+// Names, then writes, a copy of the generated design per iteration; n is
+// the benchmark's argument.
+void TranslateCopies(benchmark::State& state, const kvfile::TContainer& generated) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         kvfile::TContainer model = generated;
@@ -74,6 +75,10 @@ void BM_TranslateGeneratedDesign(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
     state.counters["output_bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_TranslateGeneratedDesign(benchmark::State& state) {
+    TranslateCopies(state, GeneratedDesign(static_cast<std::size_t>(state.range(0))));
 }
 BENCHMARK(BM_TranslateGeneratedDesign)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
@@ -105,14 +110,7 @@ kvfile::TContainer RepeatedReferenceDesign(std::size_t components) {
 }
 
 void BM_TranslateRepeatedLetteredReferences(benchmark::State& state) {
-    const kvfile::TContainer generated = RepeatedReferenceDesign(static_cast<std::size_t>(state.range(0)));
-    for (auto _ : state) {
-        kvfile::TContainer model = generated;
-        const std::string text = kortconv::WriteTransferText(model, "/bench/board.pcb");
-        benchmark::DoNotOptimize(text.data());
-    }
-    state.SetComplexityN(state.range(0));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+    TranslateCopies(state, RepeatedReferenceDesign(static_cast<std::size_t>(state.range(0))));
 }
 // 1x and 10x: the time per reference stays flat.
 BENCHMARK(BM_TranslateRepeatedLetteredReferences)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -61,8 +61,9 @@ kvfile::TContainer GeneratedDesign(std::size_t tracks) {
     return model;
 }
 
-void BM_TranslateGeneratedDesign(benchmark::State& state) {
-    const kvfile::TContainer generated = GeneratedDesign(static_cast<std::size_t>(state.range(0)));
+// Names, then writes, a copy of the generated design per iteration; n is
+// the benchmark's argument.
+void TranslateCopies(benchmark::State& state, const kvfile::TContainer& generated) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         kvfile::TContainer model = generated;
@@ -75,6 +76,43 @@ void BM_TranslateGeneratedDesign(benchmark::State& state) {
     state.counters["output_bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
+
+void BM_TranslateGeneratedDesign(benchmark::State& state) {
+    TranslateCopies(state, GeneratedDesign(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_TranslateGeneratedDesign)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// One reference ending in a letter on every component ("U3a" n times):
+// each repeat becomes the next free "DUP<n>a". Counting up from the same
+// number for every repeat made the whole translation grow with n squared.
+kvfile::TContainer RepeatedReferenceDesign(std::size_t components) {
+    kvfile::TContainer model;
+    model.header.count = 2;
+    kvfile::TSymbolHeader design;
+    design.name = "BOARD";
+    kvfile::TTextItem attribute;
+    attribute.kind = 4;
+    attribute.text = "R=U3a/N=7400/D=DIL14";
+    design.texts.push_back(attribute);
+    for (std::size_t c = 0; c < components; ++c) {
+        kvfile::TSymbolInfo info;
+        info.x = static_cast<std::int16_t>(c % 30000);
+        info.attributeText = 1;
+        info.definition = 2;
+        design.infos.push_back(info);
+    }
+    model.symbols.push_back(std::move(design));
+    kvfile::TSymbolHeader footprint;
+    footprint.name = "DIL14";
+    footprint.pads.resize(14);
+    model.symbols.push_back(std::move(footprint));
+    return model;
+}
+
+void BM_TranslateRepeatedLetteredReferences(benchmark::State& state) {
+    TranslateCopies(state, RepeatedReferenceDesign(static_cast<std::size_t>(state.range(0))));
+}
+// 1x and 10x: the time per reference stays flat.
+BENCHMARK(BM_TranslateRepeatedLetteredReferences)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

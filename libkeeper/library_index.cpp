@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace libkeeper {
 
@@ -33,10 +32,10 @@ std::string SanitiseName(std::string name) {
 }
 
 std::filesystem::path IndexPathFor(const std::filesystem::path& library) {
-    std::string extension = library.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // Compared as written: "parts.pic" and "parts.PIC" may lie in one folder,
+    // and each keeps an index of its own.
     std::filesystem::path index = library;
-    index.replace_extension(extension == ".pic" ? ".qdx" : ".qsx");
+    index.replace_extension(library.extension() == ".pic" ? ".qdx" : ".qsx");
     return index;
 }
 

@@ -9,7 +9,7 @@
 namespace libkeeper {
 
 std::string SanitiseName(std::string name);
-// ".qdx" beside a ".pic" library (any case), ".qsx" beside any other.
+// ".qdx" beside a ".pic" library (in small letters), ".qsx" beside any other.
 std::filesystem::path IndexPathFor(const std::filesystem::path& library);
 // The index text of a library read from memory; throws kvfile::ContainerError.
 std::string IndexText(std::span<const std::uint8_t> library);

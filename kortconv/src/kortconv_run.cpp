@@ -1,6 +1,7 @@
 #include "kortconv_run.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <cstring>
@@ -38,11 +39,33 @@ void TranslateProfessional(const std::string& path, const std::filesystem::path&
     if (!kvfile::WriteFileWhole(output, text)) throw std::runtime_error("cannot write " + output.string());
 }
 
+// What identifies the file at a path: relicon says nothing, so a new file
+// there (relicon writes beside and renames over) is the sign of its result.
+struct FileIdentity {
+    bool exists = false;
+    struct stat status {};
+    bool operator==(const FileIdentity& other) const {
+        if (exists != other.exists) return false;
+        if (!exists) return true;
+        return status.st_ino == other.status.st_ino && status.st_dev == other.status.st_dev &&
+               status.st_size == other.status.st_size && status.st_mtim.tv_sec == other.status.st_mtim.tv_sec &&
+               status.st_mtim.tv_nsec == other.status.st_mtim.tv_nsec;
+    }
+};
+
+FileIdentity IdentityOf(const std::filesystem::path& path) {
+    FileIdentity identity;
+    identity.exists = ::stat(path.c_str(), &identity.status) == 0;
+    return identity;
+}
+
 void TranslateDosEra(const std::string& path, const std::filesystem::path& output,
                      const std::vector<std::filesystem::path>& reliconFolders) {
     const GetVelm getVelm = LoadGetVelm(reliconFolders);
+    const FileIdentity before = IdentityOf(output);
     getVelm(path.c_str());
-    if (!std::filesystem::exists(output)) throw std::runtime_error("relicon wrote no transfer file for " + path);
+    const FileIdentity after = IdentityOf(output);
+    if (!after.exists || after == before) throw std::runtime_error("relicon wrote no transfer file for " + path);
 }
 
 }  // namespace
@@ -102,11 +125,10 @@ int Run(const std::string& path, std::ostream& err, const std::vector<std::files
         return 1;
     }
     const std::filesystem::path output = TransferPathFor(path);
+    // Nothing on disk changes unless the file translates: a file of the
+    // transfer file's name may be the user's own, and the input itself may
+    // bear that name. The translation is written beside and renamed over it.
     try {
-        // An old transfer file must not pass for this run's result.
-        std::error_code error;
-        std::filesystem::remove(output, error);
-        if (error) throw std::runtime_error("cannot remove the old " + output.string() + ": " + error.message());
         switch (DetectFileKind(path)) {
             case kProfessional:
                 TranslateProfessional(path, output);
@@ -122,8 +144,6 @@ int Run(const std::string& path, std::ostream& err, const std::vector<std::files
                 throw std::runtime_error("cannot read " + path);
         }
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(output, ignored);
         err << "kortconv: " << e.what() << "\n";
     }
     return 1;

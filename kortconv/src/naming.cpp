@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "transfer_names.h"
 #include "translation.h"
 
 namespace kortconv {
@@ -107,6 +108,23 @@ void FixUpNames(kvfile::TSymbolHeader& symbol, std::size_t position) {
         NetNamer(symbol).NameAll();
     else
         FixDefinitionName(symbol, position);
+}
+
+void GiveTransferNames(kvfile::TContainer& model) {
+    if (model.symbols.empty()) return;
+    std::vector<std::string> definitions;
+    for (std::size_t j = 1; j < model.symbols.size(); ++j) definitions.push_back(model.symbols[j].name);
+    const std::vector<std::string> definitionTokens = vlmport::DistinctTransferNames(definitions);
+    for (std::size_t j = 1; j < model.symbols.size(); ++j) model.symbols[j].name = definitionTokens[j - 1];
+
+    // Tracks of one name are one net: each name is given once.
+    std::vector<kvfile::TTrackHeader>& tracks = model.symbols.front().tracks;
+    std::vector<std::string> nets;
+    std::unordered_map<std::string, std::size_t> netOf;
+    for (const kvfile::TTrackHeader& track : tracks)
+        if (netOf.emplace(track.netName, nets.size()).second) nets.push_back(track.netName);
+    const std::vector<std::string> netTokens = vlmport::DistinctTransferNames(nets);
+    for (kvfile::TTrackHeader& track : tracks) track.netName = netTokens[netOf.at(track.netName)];
 }
 
 void CleanTexts(kvfile::TContainer& model) {

@@ -1,5 +1,6 @@
 #include "part_list.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -43,6 +44,7 @@ std::pair<int, int> GateRules::GateOf(const std::string& reference) {
 }
 
 void PartList::AddPart(CPart part) {
+    const std::string asked = Key(part.name, part.package) + '\0' + part.symbol;
     std::unordered_set<std::string> packagesSeen{part.package};
     for (;;) {
         const auto bucket = m_byNamePackage.find(Key(part.name, part.package));
@@ -51,23 +53,34 @@ void PartList::AddPart(CPart part) {
             for (std::size_t index : bucket->second) {
                 const CPart& existing = m_parts[index];
                 if (existing.symbol == part.symbol) {
-                    if (existing.gate == part.gate) return;
+                    if (existing.gate == part.gate) {
+                        m_placeOf.try_emplace(asked, index);
+                        return;
+                    }
                     continue;
                 }
                 otherSymbol = true;
                 break;
             }
         }
-        // Taking the symbol name as package a second time would meet the
-        // same part again: the part stays under that package.
-        if (!otherSymbol || !packagesSeen.insert(part.symbol).second) break;
-        part.package = part.symbol;
+        if (!otherSymbol) break;
+        // A part name names one component and so one symbol: the package
+        // becomes the symbol's name, and when that name was tried already,
+        // '_' is added until the part stands alone.
+        if (packagesSeen.insert(part.symbol).second)
+            part.package = part.symbol;
+        else
+            part.package += '_';
     }
+    m_placeOf.try_emplace(asked, m_parts.size());
     m_byNamePackage[Key(part.name, part.package)].push_back(m_parts.size());
     m_parts.push_back(std::move(part));
 }
 
 const CPart* PartList::FindPart(const std::string& name, const std::string& package, const std::string& symbol) const {
+    // The part that the same name, package and symbol were given.
+    const auto placed = m_placeOf.find(Key(name, package) + '\0' + symbol);
+    if (placed != m_placeOf.end()) return &m_parts[placed->second];
     for (const std::string* tried : {&package, &symbol}) {
         const auto bucket = m_byNamePackage.find(Key(name, *tried));
         if (bucket == m_byNamePackage.end()) continue;
@@ -100,9 +113,14 @@ std::string ReferenceNamer::ResolveDuplicateRef(std::string reference) {
     // without any digit keeps itself whole as the suffix.
     const std::size_t lastDigit = reference.find_last_of("0123456789");
     const std::string suffix = lastDigit == std::string::npos ? reference : reference.substr(lastDigit + 1);
-    for (long long n = m_dupCounter;; ++n) {
+    // Every number below the one a suffix took last is in use and stays so:
+    // the search goes on from there, not from the counter each time.
+    long long& next = m_nextDupOf[suffix];
+    for (long long n = std::max(next, m_dupCounter);; ++n) {
         std::string candidate = "DUP" + std::to_string(n) + suffix;
-        if (!m_writtenSet.count(candidate)) return candidate;
+        if (m_writtenSet.count(candidate)) continue;
+        next = n + 1;
+        return candidate;
     }
 }
 

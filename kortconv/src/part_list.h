@@ -31,15 +31,20 @@ public:
     // The part search of the translation: an equal part is dropped; a part
     // of the same name and package under another symbol sends the new one
     // on with its own symbol name as package. Meeting such a part again
-    // under that package ends the search, so it ends on every input.
+    // under that package adds '_' to it, so the search ends on every input
+    // and no two parts of one written name have different symbols.
     void AddPart(CPart part);
     const CPart* FindPart(const std::string& name, const std::string& package, const std::string& symbol) const;
     const std::vector<CPart>& Parts() const { return m_parts; }
 
 private:
-    static std::string Key(const std::string& a, const std::string& b) { return a + '\0' + b; }
+    // The reader splits "name-package" at its last '-': parts are told apart
+    // by the written text.
+    static std::string Key(const std::string& a, const std::string& b) { return a + '-' + b; }
     std::vector<CPart> m_parts;
     std::unordered_map<std::string, std::vector<std::size_t>> m_byNamePackage;
+    // The part each name, package and symbol asked for was given.
+    std::unordered_map<std::string, std::size_t> m_placeOf;
 };
 
 class ReferenceNamer {
@@ -57,6 +62,8 @@ private:
     long long m_dupCounter = 1;
     std::vector<std::string> m_written;
     std::unordered_set<std::string> m_writtenSet;
+    // The first "DUP" number that may be free, per suffix.
+    std::unordered_map<std::string, long long> m_nextDupOf;
 };
 
 }  // namespace kortconv

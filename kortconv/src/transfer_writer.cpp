@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "part_list.h"
+#include "transfer_names.h"
 #include "transfer_scrambler.h"
 #include "translation.h"
 
@@ -25,6 +26,12 @@ using kvfile::TTrackHeader;
 constexpr std::size_t kMaxLineContent = 497;
 
 constexpr unsigned char kTokenSeparators[] = {0xF0, 0xF9, 0xED, 0xF7};
+
+// The transfer text's colours index a palette of 16; the importer refuses
+// any other value, and with it the whole design. A layer byte's colour is
+// its low four bits.
+constexpr unsigned kPaletteColours = 16;
+int TransferColour(std::uint8_t colour) { return static_cast<int>(colour % kPaletteColours); }
 
 enum TrackKind : unsigned { kSilk = 0, kCopper = 1, kPolygon = 5, kOutline = 7 };
 
@@ -90,6 +97,7 @@ public:
     }
 
     std::string Write() {
+        GiveTransferNames(m_model);
         WriteHeader();
         for (std::size_t j = 1; j < m_model.symbols.size(); ++j) WriteDefinition(m_model.symbols[j]);
         WritePinNames();
@@ -136,7 +144,7 @@ private:
         Line("__colours", static_cast<int>(kvfile::kLayerCount));
         Add("\r\n");
         for (const kvfile::TLayerEntry& layer : header.layers) {
-            Add(static_cast<int>(static_cast<std::int8_t>(layer.colour)));
+            Add(TransferColour(layer.colour));
             Add("\r\n");
         }
         Line("__viadef", 6, m_design.padSizes[15], m_design.padSecondSizes[15], m_design.drills[15]);
@@ -218,7 +226,9 @@ private:
                         c = ' ';
                     }
                 }
-                Line(token);
+                // The reader takes a pin name as one token: a blank would
+                // cut it and shift the line's fields.
+                Line(vlmport::TransferTokenName(token, [](std::string_view) { return false; }));
             }
         }
     }
@@ -402,9 +412,7 @@ std::string AttributeValue(std::string_view text, std::string_view key) {
     const std::size_t at = text.find(key);
     if (at == std::string_view::npos) return {};
     const std::string_view rest = text.substr(at + key.size());
-    std::string value(rest.substr(0, rest.find('/')));
-    std::replace(value.begin(), value.end(), ' ', '_');
-    return value;
+    return vlmport::TransferTokenName(rest.substr(0, rest.find('/')), [](std::string_view) { return false; });
 }
 
 std::string WriteTransferText(kvfile::TContainer& model, const std::string& path) {

@@ -46,12 +46,17 @@ std::vector<TConnection> CollectConnections(const kvfile::TTrackHeader& track);
 // Definitions get usable names; the design's tracks get their net names.
 void FixUpNames(kvfile::TSymbolHeader& symbol, std::size_t position);
 
+// Definition and net names as tokens of the transfer text that read back
+// as the same, distinct names (the exporter's rule for names with blanks).
+void GiveTransferNames(kvfile::TContainer& model);
+
 // CR, LF and NUL inside names and texts become blanks, so that no text
 // can end a record early or start one of its own.
 void CleanTexts(kvfile::TContainer& model);
 
 // The value of "R=", "N=" or "D=" in an attribute text: up to the next
-// '/', blanks turned into '_'; empty when the key is absent.
+// '/', blanks (and the transfer text's other white space) turned into '_';
+// empty when the key is absent.
 std::string AttributeValue(std::string_view text, std::string_view key);
 
 struct CPart {

@@ -9,6 +9,7 @@
 #include "design_fixtures.h"
 #include "kortconv_run.h"
 #include "kv_container.h"
+#include "translation.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "transfer_scrambler.h"
@@ -67,7 +68,7 @@ TEST(KortconvRunTest, WritesTheScrambledTransferFileBesideTheInput) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 2);
 }
 
-TEST(KortconvRunTest, FailuresLeaveNoTransferFileAndExitNonZero) {
+TEST(KortconvRunTest, FailuresWriteNothingAndExitNonZero) {
     host::testing::TempDir dir;
     FFile wrongLength = SmallBoard();
     wrongLength.lengthDelta = 1;
@@ -90,12 +91,13 @@ TEST(KortconvRunTest, FailuresLeaveNoTransferFileAndExitNonZero) {
     for (const auto& c : cases) {
         const std::filesystem::path input = dir.Path() / c.name;
         WriteText(input, c.bytes);
-        // A transfer file of an earlier run must not pass for this one's.
-        WriteText(TransferPathFor(input), ".stale");
+        // A file of the transfer file's name may be the user's: the exit
+        // code, not the file, tells the failure, and the file stays.
+        WriteText(TransferPathFor(input), ".users");
         const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()});
         EXPECT_EQ(run.exitCode, 1) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
-        EXPECT_FALSE(std::filesystem::exists(TransferPathFor(input))) << c.name;
+        EXPECT_EQ(ReadAll(TransferPathFor(input)), ".users") << c.name;
     }
     EXPECT_EQ(host::testing::RunProgram({kKortconv, (dir.Path() / "missing.pcb").string()}).exitCode, 1);
     EXPECT_EQ(host::testing::RunProgram({kKortconv, ""}).exitCode, 1);
@@ -112,7 +114,7 @@ TEST(KortconvRunTest, AnOutputThatCannotBeWrittenIsAFailure) {
     WriteText(dir.Path() / "board.qtx" / "keep", "x");
     std::ostringstream err;
     EXPECT_EQ(kortconv::Run(input.string(), err, {}), 1);
-    EXPECT_NE(err.str().find("cannot remove the old"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "board.qtx" / "keep"));
 
     EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "no-such-folder" / "x.qtx", "text"));
@@ -125,14 +127,14 @@ TEST(KortconvRunTest, DosFilesNeedRelicon) {
     host::testing::TempDir dir;
     const std::filesystem::path input = dir.Path() / "old.pcb";
     WriteText(input, "KVRT rest of a DOS-era file");
-    WriteText(TransferPathFor(input), ".stale");
+    WriteText(TransferPathFor(input), ".users");
     const std::filesystem::path empty = dir.Path() / "empty";
     std::filesystem::create_directory(empty);
     std::ostringstream err;
     EXPECT_EQ(kortconv::Run(input.string(), err, {empty}), 1);
     EXPECT_NE(err.str().find("relicon, the translator of DOS-era files, is not installed"), std::string::npos) << err.str();
     EXPECT_NE(err.str().find((empty / "librelicon.so").string()), std::string::npos) << err.str();
-    EXPECT_FALSE(std::filesystem::exists(TransferPathFor(input)));
+    EXPECT_EQ(ReadAll(TransferPathFor(input)), ".users");
 
     // A library of that name without the export, and a file that is no library.
     const std::filesystem::path wrong = dir.Path() / "wrong";
@@ -164,14 +166,15 @@ TEST(KortconvRunTest, DosFilesGoToGetVelmWithTheirPath) {
         ASSERT_EQ(kortconv::Run(input.string(), err, {dir.Path() / "nothing here", fake}), 0) << head << ": " << err.str();
         EXPECT_EQ(ReadAll(dir.Path() / "old.qtx"), "translated " + input.string()) << head;
     }
-    // relicon that writes nothing: a failure, and the old file is gone.
+    // relicon that writes nothing: a failure, though a file of the
+    // transfer file's name lies there, and that file stays as it was.
     const std::filesystem::path silent = dir.Path() / "silent.pcb";
     WriteText(silent, "KVRT body");
-    WriteText(TransferPathFor(silent), ".stale");
+    WriteText(TransferPathFor(silent), ".users");
     std::ostringstream err;
     EXPECT_EQ(kortconv::Run(silent.string(), err, {fake}), 1);
     EXPECT_NE(err.str().find("relicon wrote no transfer file"), std::string::npos) << err.str();
-    EXPECT_FALSE(std::filesystem::exists(TransferPathFor(silent)));
+    EXPECT_EQ(ReadAll(TransferPathFor(silent)), ".users");
 }
 
 // The end-to-end road for DOS-era files through the real relicon and
@@ -206,11 +209,96 @@ TEST(KortconvRunTest, HostrunRefusesABrokenProfessionalFileCleanly) {
     FFile broken = SmallBoard();
     broken.symbols[0].tracks[0].nodes[0].owner = 9;  // names a component that does not exist
     kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(broken).bytes);
-    WriteText(dir.Path() / "board.qtx", ".stale");
+    WriteText(dir.Path() / "board.qtx", ".users");
     const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "import", input.string()});
     EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
     EXPECT_NE(run.err.find("component 9"), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "board.qtx"));
+    EXPECT_EQ(ReadAll(dir.Path() / "board.qtx"), ".users");
+}
+
+// Two routed tracks whose labels hold a blank stay two nets with their
+// tracks through the whole import.
+TEST(KortconvRunTest, HostrunKeepsNetsWhoseLabelsHoldBlanksApart) {
+    host::testing::TempDir dir;
+    FSymbol design = Design();
+    design.texts = {Label("SIG 1"), Label("SIG 2")};
+    for (std::uint16_t i = 1; i <= 2; ++i) {
+        FNode from = Node(100, 100 * i, 1);
+        FNode to = Node(900, 100 * i, 1);
+        from.routed = to.routed = true;
+        design.tracks.push_back(Track(1, {from, to}, i, i));
+    }
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(PcbFile(design)).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"nets: 2\n", "tracks: 2\n"}) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+}
+
+// Layer colours above the transfer text's 16 cost the design nothing.
+TEST(KortconvRunTest, HostrunImportsABoardWithColoursBeyondThePalette) {
+    host::testing::TempDir dir;
+    FFile board = SmallBoard();
+    board.colours[1] = 16;
+    board.colours[9] = 255;
+    const std::filesystem::path input = dir.Path() / "f7.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(board).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* line : {"result: Completed", "nets: 1\n", "component_instances: 2\n"})
+        EXPECT_NE((run.out + run.err).find(line), std::string::npos) << line << "\n" << run.out << run.err;
+}
+
+// Vlmport's validity test starts kortconv on every ".pcb": a file that is
+// not kortconv's leaves a user's transfer file of the same name as it was,
+// and the test does not take that file for the translation.
+TEST(KortconvRunTest, HostrunLeavesAUsersTransferFileBesideAnotherBoardAlone) {
+    const std::string users = kortconv::Scramble(Translate(SmallBoard(), "/elsewhere/users.pcb"));
+    std::ifstream boardMaker(KORTCONV_TEST_BOARDMAKER_FILE, std::ios::binary);
+    std::stringstream boardMakerBytes;
+    boardMakerBytes << boardMaker.rdbuf();
+    ASSERT_FALSE(boardMakerBytes.str().empty());
+    const struct {
+        const char* what;
+        std::string bytes;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {"junk", "junk", 3, "no plug-in accepts"},
+        {"a BoardMaker board", boardMakerBytes.str(), 0, "nets: 3"},
+    };
+    for (const auto& c : cases) {
+        host::testing::TempDir dir;
+        const std::filesystem::path input = dir.Path() / "board.pcb";
+        WriteText(input, c.bytes);
+        WriteText(dir.Path() / "board.qtx", users);
+        const host::testing::ProgramRun run = host::testing::RunProgram({kHostrun, "stats", input.string()});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << "\n" << run.out << run.err;
+        EXPECT_NE((run.out + run.err).find(c.output), std::string::npos) << c.what << "\n" << run.out << run.err;
+        EXPECT_EQ(ReadAll(dir.Path() / "board.qtx"), users) << c.what;
+    }
+}
+
+// An input that bears its transfer file's name is read whole before its
+// translation takes its place; one that does not translate stays.
+TEST(KortconvRunTest, AnInputNamedLikeItsTransferFileIsTranslatedNotDeleted) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "KEEP.qtx";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string stored = ReadAll(input);
+    vlmport::CTransferScrambler scrambler;
+    scrambler.Apply(stored.data(), stored.size());
+    EXPECT_EQ(stored, Translate(SmallBoard(), input.string()));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+
+    FFile broken = SmallBoard();
+    broken.lengthDelta = 1;
+    const std::string brokenBytes = Bytes(broken);
+    WriteText(input, brokenBytes);
+    EXPECT_EQ(host::testing::RunProgram({kKortconv, input.string()}).exitCode, 1);
+    EXPECT_EQ(ReadAll(input), brokenBytes);
 }
 
 }  // namespace

@@ -62,15 +62,15 @@ TEST(TransferWriterTest, WholeSmallDesign) {
     definition.pads[0].quarterTurns = 3;
     definition.tracks = {Track(0, {Node(1, 2, 0), Node(11, 2, 0), Node(11, 12, 0)})};
     FFile file = PcbFile(GoldenDesign(), {definition});
-    file.colours[3] = 200;  // written signed
+    file.colours[3] = 200;  // the palette has 16 colours: the low four bits
     const std::string expected =
         ".pcb\n__version 4\n__build 40\n__buildtime 25-02-1998\n__origin XFER04 VLMKORT\n__units 0.0000254 \n"
-        "__name /d/board.pcb\n__colours 17\n0\n1\n2\n-56\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n0\n\n"
+        "__name /d/board.pcb\n__colours 17\n0\n1\n2\n8\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n0\n\n"
         "__viadef 6 150 151 152\n__stdtext 60 8\n__items 2\n"
         "\n__definition DIL_14_3\n10 20\n__text 1\n2 2 0 60 8 0 0 pin\n"
         "__pads 1\n-1 -2 7 -8 2 9 -10 -1 1 20 1 32 A 270\n"
         "__tracks 1\n__segments 2\n0 0 10 0 5 0 0\n10 0 10 10 5 0 0\n"
-        "\n__pinnameindex 1\n__pinnames 3\nA\nB_C\n D\n"
+        "\n__pinnameindex 1\n__pinnames 3\nA\nB_C\n_D\n"
         "\n__parts 1\n__part 7400-DIL14\nDIL_14_3     1   2   1\n"
         "\n__design\n__text 2\n100 200 15 62 11 90 1 hello world\n-5 -15 0 60 8 0 0 A\xF0" "B C\xF9\xEE" "D\n"
         "__references 1\n__reference IC1b\n7400-DIL14\n__values 2\nfast\n5V*R\n1000 2000 5 180 1 0\n0 0 0 1\n"
@@ -137,6 +137,11 @@ TEST(TransferWriterTest, ReferencesResolveDuplicatesAndGetAutomaticNames) {
         {{"R=ABCDEFGHIJ12345", "R=ABCDEFGHIJ12399"}, {"ABCDEFGHIJ1", "DUP1"}},
         // The mended case: a repeated reference without any digit.
         {{"R=X", "R=X", "R=X"}, {"X", "DUP1X", "DUP2X"}},
+        // Each suffix goes on from the number it took last, never below the
+        // duplicate counter.
+        {{"R=U3a", "R=U3a", "R=C1", "R=C1", "R=C1", "R=U3a", "R=U3b", "R=U3b", "R=U3a"},
+         {"U3a", "DUP1a", "C1", "DUP1", "DUP2", "DUP3a", "U3b", "DUP3b", "DUP4a"}},
+        {{"R=U3a", "R=DUP1a", "R=U3a", "R=U3a"}, {"U3a", "DUP1a", "DUP2a", "DUP3a"}},
     };
     for (const auto& c : cases) EXPECT_EQ(References(c.attributes), c.references) << c.attributes[0];
 }
@@ -175,15 +180,52 @@ TEST(TransferWriterTest, APartOfAnotherSymbolTakesItsSymbolAsPackage) {
 
 TEST(TransferWriterTest, APartSearchThatWouldNotEndEnds) {
     // RES-S3 under symbol S1 already stands when a new RES part of symbol
-    // S3 is sent on to the package S3: it stays there as a part of its own.
+    // S3 is sent on to the package S3: a part name names one component, so
+    // the new part takes a package of its own.
     FSymbol design = Design();
-    design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=AX"), Text(0, 0, 4, "R=R2/N=RES/D=S3"), Text(0, 0, 4, "R=R3/N=RES/D=AX")};
-    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 2), Info(0, 0, 3, 4)};
+    design.texts = {Text(0, 0, 4, "R=R1/N=RES/D=AX"), Text(0, 0, 4, "R=R2/N=RES/D=S3"), Text(0, 0, 4, "R=R3/N=RES/D=AX"),
+                    Text(0, 0, 4, "R=R4/N=RES/D=AX")};
+    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 2), Info(0, 0, 3, 4), Info(0, 0, 4, 4)};
     const std::string text = Translate(PcbFile(design, {Definition("S1"), Definition("S2"), Definition("S3")}));
     EXPECT_EQ(Readable(Section(text, "__parts")), "\n__parts 3");
+    EXPECT_NE(text.find("__part RES-AX\r\nS1 "), std::string::npos);
     EXPECT_NE(text.find("__part RES-S3\r\nS1 "), std::string::npos);
-    EXPECT_NE(text.find("__part RES-S3\r\nS3 "), std::string::npos);
-    EXPECT_NE(text.find("__reference R3\r\nRES-S3\r\n"), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__part RES-S3_\r\nS3 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R2\r\nRES-S3\r\n"), std::string::npos);
+    EXPECT_NE(text.find("__reference R3\r\nRES-S3_\r\n"), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R4\r\nRES-S3_\r\n"), std::string::npos);
+}
+
+// The reader splits a part at its last '-': "A-B" of package "C" and "A" of
+// package "B-C" are one name to it, and so one part.
+TEST(TransferWriterTest, PartsWhoseWrittenNamesMeetStayApart) {
+    FSymbol design = Design();
+    design.texts = {Text(0, 0, 4, "R=R1/N=A-B/D=C"), Text(0, 0, 4, "R=R2/N=A/D=B-C")};
+    design.infos = {Info(0, 0, 1, 2), Info(0, 0, 2, 3)};
+    const std::string text = Translate(PcbFile(design, {Definition("S1"), Definition("S2")}));
+    EXPECT_NE(text.find("__part A-B-C\r\nS1 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__part A-S2\r\nS2 "), std::string::npos) << Readable(text);
+    EXPECT_NE(text.find("__reference R2\r\nA-S2\r\n"), std::string::npos);
+}
+
+// Names the reader takes as one token: white space would cut them, and
+// names it cannot tell apart (they differ in case only, or become equal)
+// would be one net or one symbol.
+TEST(TransferWriterTest, NetAndSymbolNamesReadBackWholeAndDistinct) {
+    FSymbol design = Design();
+    design.texts = {Label("SIG 1"), Label("SIG 2"), Label("SIG_1"), Label("clk"), Label("CLK"), Label("A\tB")};
+    for (std::uint16_t i = 1; i <= 6; ++i) design.tracks.push_back(Track(1, {Node(0, i, 1), Node(100, i, 1)}, i, i));
+    design.tracks.push_back(Track(1, {Node(0, 9, 1), Node(100, 9, 1)}, 1, 1));  // SIG 1 again: the same net
+    const std::string text = Translate(PcbFile(design, {Definition("R 1"), Definition("R.1"), Definition("r_1")}));
+    EXPECT_NE(text.find("__nets 6\r\n__net SIG_1_ 0\r\n__net SIG_2 0\r\n__net SIG_1 0\r\n__net clk 0\r\n__net CLK_ 0\r\n"
+                        "__net A_B 0\r\n"),
+              std::string::npos)
+        << Readable(text);
+    for (const char* block : {"__segments 1 SIG_1_\r\n0 1 ", "__segments 1 SIG_2\r\n0 2 ", "__segments 1 SIG_1\r\n0 3 ",
+                              "__segments 1 CLK_\r\n0 5 ", "__segments 1 A_B\r\n0 6 ", "__segments 1 SIG_1_\r\n0 9 "})
+        EXPECT_NE(text.find(block), std::string::npos) << block << "\n" << Readable(text);
+    for (const char* definition : {"__definition R_1\r\n", "__definition R_1_\r\n", "__definition r_1__\r\n"})
+        EXPECT_NE(text.find(definition), std::string::npos) << definition << "\n" << Readable(text);
 }
 
 TEST(TransferWriterTest, AnAttributeTextJustPastTheEndIsMade) {
@@ -248,7 +290,7 @@ TEST(TransferWriterTest, SchematicPinNameTokens) {
     design.infos = {Info(0, 0, 2, 1, 1)};
     FFile schematic = PcbFile(design);
     schematic.magic = "Kv_4_SCH";
-    EXPECT_EQ(Readable(Section(Translate(schematic, "/d/s.sch"), "__pinnames")), "\n__pinnames 2\nA B C D\nE\n");
+    EXPECT_EQ(Readable(Section(Translate(schematic, "/d/s.sch"), "__pinnames")), "\n__pinnames 2\nA_B_C_D\nE\n");
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(LibraryIndexTest, IndexNameFollowsTheLibraryExtension) {
         const char* index;
     } cases[] = {
         {"/lib/parts.pic", "/lib/parts.qdx"},
-        {"/lib/parts.PIC", "/lib/parts.qdx"},  // the extension test ignores case
+        {"/lib/parts.PIC", "/lib/parts.qsx"},  // the extension is compared as written
+        {"/lib/parts.Pic", "/lib/parts.qsx"},
         {"/lib/parts.sic", "/lib/parts.qsx"},
         {"/lib/parts.lib", "/lib/parts.qsx"},
         {"/lib/parts", "/lib/parts.qsx"},
@@ -199,6 +200,19 @@ TEST(LibraryIndexTest, MakeIndexFileWritesBesideTheLibraryOrNothing) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_TRUE(entry.path().filename() == "parts.pic" || entry.path().filename() == "parts.qdx" || entry.path().filename() == "bad.sic")
             << entry.path();
+}
+
+// Two libraries whose names differ only in the extension's case keep an
+// index each.
+TEST(LibraryIndexTest, LibrariesOfOneNameInTwoCasesKeepTheirOwnIndexes) {
+    host::testing::TempDir dir;
+    kvfile::fixture::WriteFile((dir.Path() / "parts.pic").string(), Build(Library({Entry("SMALL", 0, 1)})).bytes);
+    kvfile::fixture::WriteFile((dir.Path() / "parts.PIC").string(), Build(Library({Entry("CAPITAL", 0, 2)})).bytes);
+    std::string error;
+    ASSERT_TRUE(MakeIndexFile(dir.Path() / "parts.pic", error)) << error;
+    ASSERT_TRUE(MakeIndexFile(dir.Path() / "parts.PIC", error)) << error;
+    EXPECT_EQ(ReadText(dir.Path() / "parts.qdx"), "SMALL\t1\r\n__end\r\n");
+    EXPECT_EQ(ReadText(dir.Path() / "parts.qsx"), "CAPITAL\t2\r\n__end\r\n");
 }
 
 }  // namespace

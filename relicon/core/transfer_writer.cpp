@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "pad_codes.h"
+#include "transfer_names.h"
 
 namespace relicon {
 
@@ -59,6 +60,9 @@ void TTransferWriter::Number(long long value) {
 std::string TTransferWriter::Write() {
     m_out.clear();
     m_partNames.clear();
+    std::vector<std::string> names;
+    for (const TDef& def : m_design.defs) names.push_back(def.name);
+    m_definitionNames = vlmport::DistinctTransferNames(names);
     WriteHeader();
     WriteDefinitions();
     WritePinNameIndex();
@@ -87,12 +91,12 @@ void TTransferWriter::WriteHeader() {
 }
 
 void TTransferWriter::WriteDefinitions() {
-    for (const TDef& def : m_design.defs) WriteDefinition(def);
+    for (std::size_t i = 0; i < m_design.defs.size(); ++i) WriteDefinition(m_design.defs[i], m_definitionNames[i]);
 }
 
-void TTransferWriter::WriteDefinition(const TDef& def) {
+void TTransferWriter::WriteDefinition(const TDef& def, const std::string& name) {
     Text("\r\n__definition ");
-    Text(def.name);
+    Text(name);
     Text("\r\n50 50");
 
     Text("\r\n__text ");
@@ -176,15 +180,15 @@ void TTransferWriter::WritePinNameIndex() {
 void TTransferWriter::WriteParts() {
     Head("\r\n__parts ", m_design.defs.size());
     long long position = 0;
-    for (const TDef& def : m_design.defs) {
+    for (const std::string& name : m_definitionNames) {
         Text("__part ");
-        Text(def.name);
+        Text(name);
         Text("-DSC\r\n");
-        Text(def.name);
+        Text(name);
         Text(" ");
         Number(++position);
         Text(" 1 1\r\n");
-        m_partNames.push_back(def.name);
+        m_partNames.push_back(name);
     }
 }
 

@@ -29,7 +29,7 @@ public:
 private:
     void WriteHeader();
     void WriteDefinitions();
-    void WriteDefinition(const TDef& def);
+    void WriteDefinition(const TDef& def, const std::string& name);
     void WritePinNameIndex();
     void WriteParts();
     void WriteDesignTexts();
@@ -48,6 +48,9 @@ private:
     std::string_view m_inputPath;
     TSkipOptions m_options;
     bool m_pcb = false;
+    // Each definition's name as the transfer text holds it: symbols and parts
+    // of one name would be one.
+    std::vector<std::string> m_definitionNames;
     std::vector<std::string> m_partNames;  // filled by the parts, read by the references
     std::string m_out;
 };

@@ -1,8 +1,5 @@
 #include "translate.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "cryptor.h"
 #include "dos_records.h"
 #include "skip_options.h"
@@ -11,21 +8,10 @@
 
 namespace relicon {
 
-namespace {
-
-// An old transfer file must not pass for this run's result; but an input
-// that is itself named like its transfer file stays until the new one replaces it.
-void RemoveOldTransfer(const std::string& input, const std::string& output) {
-    std::error_code ec;
-    if (output == input || std::filesystem::equivalent(input, output, ec)) return;
-    std::filesystem::remove(output, ec);
-}
-
-}  // namespace
-
 int Translate(const std::string& path) {
+    // Nothing on disk changes unless the file translates: a file of the
+    // transfer file's name may be the user's own, or the input itself.
     const std::string output = TransferPath(path);
-    RemoveOldTransfer(path, output);
     TDosDesign design;
     if (int error = ReadDosFile(path, design)) return error;
     const std::string text = TTransferWriter(design, path, ReadSkipOptions()).Write();

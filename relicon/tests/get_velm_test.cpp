@@ -63,10 +63,11 @@ TEST_F(GetVelmTest, ErrorGoesToTheLogAndLeavesNoTransferFile) {
     DosPlan plan = SmallBoard();
     plan.magic = {'K', 'v', '.', '9'};
     const std::string input = WriteDos(plan, "in/bad.pcb");
-    // An old result beside the input must not pass for this run's.
+    // A file of the transfer file's name may be the user's own: a failed
+    // translation leaves it as it is.
     WriteFileBytes((Dir() / "in/bad.qtx").string(), std::vector<std::uint8_t>{'o', 'l', 'd'});
     getVELM(input.c_str());
-    EXPECT_FALSE(std::filesystem::exists(Dir() / "in/bad.qtx"));
+    EXPECT_EQ(ReadBytes(Dir() / "in/bad.qtx"), "old");
     EXPECT_EQ(ErrorLog(), "VELM FILE ERROR\r\n\r\nERROR: 1040\r\n\r\n");
 }
 

@@ -124,7 +124,7 @@ TEST(HostileTest, DefinitionCountsPastTheEnd) {
 
 class HostileFileTest : public ReliconTest {};
 
-TEST_F(HostileFileTest, EachFailureIsLoggedAndLeavesNoTransferFile) {
+TEST_F(HostileFileTest, EachFailureIsLoggedAndLeavesTheFileBesideAlone) {
     const DosFile file = BuildDosFile(SmallBoard());
     for (const CutCase& c : kCuts) {
         const std::size_t length = file.sectionStart[c.section] + static_cast<std::size_t>(c.offset);
@@ -132,7 +132,7 @@ TEST_F(HostileFileTest, EachFailureIsLoggedAndLeavesNoTransferFile) {
         WriteFileBytes(input, Cut(file, length));
         WriteFileBytes((Dir() / "cut.qtx").string(), std::vector<std::uint8_t>{'o', 'l', 'd'});
         getVELM(input.c_str());
-        EXPECT_FALSE(std::filesystem::exists(Dir() / "cut.qtx")) << length;
+        EXPECT_EQ(ReadBytes(Dir() / "cut.qtx"), "old") << length;
         EXPECT_EQ(ErrorLog(), "VELM FILE ERROR\r\n\r\nERROR: " + std::to_string(c.code) + "\r\n\r\n") << length;
     }
 }

@@ -140,6 +140,26 @@ TEST(WriterTest, ReferencePartLinesByIndex) {
     EXPECT_EQ(partLines, (std::vector<std::string>{"SO8-DSC", "DIP2-DSC", "epartnf", "epartnf"}));
 }
 
+// Definitions of one name (in any case) would be one symbol and one part
+// to the reader, and a tab would cut the name: each gets a name of its own.
+TEST(WriterTest, DefinitionNamesAreDistinctTokens) {
+    DosPlan plan = SmallBoard();
+    plan.defs.resize(1);
+    for (const char* name : {"DIP2", "dip2", "SO\t8", "SO_8"}) plan.defs.push_back({.name = name, .tracks = {}, .texts = {}, .pads = {}});
+    plan.refs = {{.partIndex = 1, .name = "A"}, {.partIndex = 2, .name = "B"}, {.partIndex = 4, .name = "C"}};
+    const std::string text = TransferTextOf(plan);
+    const std::vector<std::string> lines = Lines(text);
+    std::vector<std::string> definitions;
+    std::vector<std::string> partLines;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i].rfind("__definition ", 0) == 0) definitions.push_back(lines[i].substr(13));
+        if (lines[i].rfind("__reference U", 0) == 0) partLines.push_back(lines[i + 1]);
+    }
+    EXPECT_EQ(definitions, (std::vector<std::string>{"DIP2", "DIP2_", "dip2__", "SO_8_", "SO_8"}));
+    EXPECT_NE(text.find("__part dip2__-DSC\r\ndip2__ 3 1 1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(partLines, (std::vector<std::string>{"DIP2-DSC", "DIP2_-DSC", "SO_8_-DSC"}));
+}
+
 // With no definitions there is no first part for index 0 to take.
 TEST(WriterTest, ReferenceOfADesignWithoutDefinitions) {
     DosPlan plan = SmallBoard();

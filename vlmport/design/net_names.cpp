@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "design/design.h"
+#include "transfer_names.h"
 
 namespace vlmport {
 namespace {
@@ -42,10 +43,9 @@ bool InMixedCase(std::string_view name) {
 
 CString FileNetName(const CDesign& design, const CString& name) {
     if (name.Find(' ') < 0) return name;
-    CString fileName = name;
-    fileName.Replace(' ', '_');
-    while (design.FindNet(fileName)) fileName += '_';
-    return fileName;
+    return CString(TransferTokenName(name.view(), [&design](std::string_view fileName) {
+        return design.FindNet(std::string(fileName).c_str()) != nullptr;
+    }));
 }
 
 CNet* FindNetByFileName(const CDesign& design, const CString& name) {

@@ -16,19 +16,22 @@ namespace vlmport {
 namespace {
 
 // Inputs that a converter turns into transfer text first, the program
-// started for each, and the name its output takes beside the input.
+// started for each, the name its output takes beside the input, and whether
+// its exit code tells a failed translation (the system's own translator's
+// does; the outside converters' are not known).
 struct Conversion {
     const char* inputExtension;
     const char* program;
     const char* outputExtension;
+    bool failureKnown;
 };
 
 constexpr std::array<Conversion, 5> kConversions{{
-    {"pcb", "kortconv", "qtx"},
-    {"sch", "kortconv", "qtx"},
-    {"pic", "shelver", "qfp"},
-    {"sic", "shelver", "qsy"},
-    {"idx", "ledgerly", "qlx"},
+    {"pcb", "kortconv", "qtx", true},
+    {"sch", "kortconv", "qtx", true},
+    {"pic", "shelver", "qfp", false},
+    {"sic", "shelver", "qsy", false},
+    {"idx", "ledgerly", "qlx", false},
 }};
 
 const Conversion* ConversionFor(const CString& path) {
@@ -53,7 +56,12 @@ bool CImportVLM::IsValid(const CString& path, CDocTemplate*& docTemplate) {
     try {
         SetPath(path);
         if (const Conversion* conversion = ConversionFor(path)) {
-            if (RunConverter(conversion->program, path) && HeaderCheck(docTemplate)) {
+            const ConverterRun run = RunConverter(conversion->program, path, conversion->failureKnown);
+            // A translator that found no file of its own beside the input
+            // wrote nothing: a file of the converted name there is not its
+            // output but may be the user's, so it is neither read nor deleted.
+            if (run == ConverterRun::Failed) return false;
+            if (run == ConverterRun::Ended && HeaderCheck(docTemplate)) {
                 CloseFile(false);
                 return true;
             }
@@ -71,12 +79,14 @@ bool CImportVLM::IsValid(const CString& path, CDocTemplate*& docTemplate) {
     }
 }
 
-bool CImportVLM::RunConverter(const char* program, const CString& path) {
+CImportVLM::ConverterRun CImportVLM::RunConverter(const char* program, const CString& path, bool failureKnown) {
     // The program and its quoted file argument go to the process starter,
     // which splits them into an argument vector; no shell is involved. The
     // quoting keeps a name holding quotes one argument, and the same file.
     const std::string commandLine = std::string(program) + " " + host::QuoteCommandArgument(path.view());
-    return LaunchProcess(commandLine.c_str(), true, true, false, false, nullptr, "");
+    DWORD exitCode = 0;
+    if (!LaunchProcess(commandLine.c_str(), true, true, false, false, &exitCode, "")) return ConverterRun::NotStarted;
+    return failureKnown && exitCode != 0 ? ConverterRun::Failed : ConverterRun::Ended;
 }
 
 CString CImportVLM::MapPath(const CString& path) {

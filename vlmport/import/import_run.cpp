@@ -52,10 +52,11 @@ void CImportVLM::OnProcess() {
         CloseFile(m_bConverted && m_Result != ConduixNone);
     } catch (const CFileException& e) {
         // The file ended inside a record or before "__end", or a field was
-        // out of range: the user is told where.
+        // out of range: the user is told where, under the name of the file
+        // the user opened (a converted file is only the translator's).
         const CString line = FormatString("%d", m_File.GetLineNumber());
         CAppError::ReportError(e.m_cause == CFileException::endOfFile ? kMsgFileEndsEarly : kMsgFileDamagedAt,
-                               m_File.GetPath(), line);
+                               m_FilePath, line);
         m_Result = ConduixNone;
         CloseFile(false);
     }

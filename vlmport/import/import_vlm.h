@@ -98,7 +98,9 @@ private:
     CString MapPath(const CString& path);
     bool ReadKindLine(CDocTemplate*& docTemplate);
     void ReadOrigin();
-    bool RunConverter(const char* program, const CString& path);
+    enum class ConverterRun { NotStarted, Failed, Ended };
+    // failureKnown: the converter's exit code says whether it translated.
+    ConverterRun RunConverter(const char* program, const CString& path, bool failureKnown);
     void CloseFile(bool deleteFile);
 
     // --- the run ------------------------------------------------------------

@@ -4,20 +4,12 @@
 #include <array>
 
 #include "afx/file.h"
+#include "transfer_names.h"
 
 namespace vlmport {
 namespace {
 
-// Blank, tab, LF, vertical tab, form feed and CR; bytes of 0x80 and above
-// belong to tokens whatever the locale.
-constexpr std::array<bool, 256> MakeSpaceTable() {
-    std::array<bool, 256> table{};
-    for (unsigned char ch : {' ', '\t', '\n', '\v', '\f', '\r'}) table[ch] = true;
-    return table;
-}
-constexpr std::array<bool, 256> kSpace = MakeSpaceTable();
-
-bool IsSpace(char ch) { return kSpace[static_cast<unsigned char>(ch)]; }
+bool IsSpace(char ch) { return IsTransferSpace(ch); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "design/dump.h"
 #include "import/import_entry_points.h"
 #include "import_support.h"
+#include "runtime/journal.h"
 #include "utility/documents.h"
 
 namespace vlmport::testing {
@@ -60,6 +61,22 @@ TEST_F(ImportValidityTest, ImportReadsTheConvertedFileAndDeletesIt) {
     EXPECT_EQ(CString(design.GetSourceFile()), CString((Dir() / "board.qtx").string()));
     EXPECT_FALSE(fs::exists(Dir() / "board.qtx"));
     EXPECT_TRUE(fs::exists(Dir() / "board.pcb"));
+}
+
+// The user opened board.pcb; the converted file beside it is the
+// translator's, so a message about a damaged file names board.pcb.
+TEST_F(ImportValidityTest, MessagesNameTheFileTheUserOpened) {
+    ProgramFolder programs(Dir() / "programs", true);
+    const CString input = WriteTransfer(Dir() / "board.pcb", NativeHeader("pcb") + "__design\n__text 1\n99999999999 0 0 10 1 0 0 x\n__end\n");
+    CDocTemplate* docTemplate = nullptr;
+    ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
+    host::Journal::Clear();
+    CPcbDesign design;
+    EXPECT_EQ(Import(input, &design), ConduixNone);
+    std::string errors;
+    for (const host::JournalEntry& entry : host::Journal::OfKind(host::JournalKind::Error)) errors += entry.text;
+    EXPECT_NE(errors.find((Dir() / "board.pcb").string() + " is damaged at line"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("board.qtx"), std::string::npos) << errors;
 }
 
 // The converter gets the input's name as one argument, blanks, quotes and

@@ -18,6 +18,8 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgClearPolarity, "The file draws with clear polarity; those parts are left out."},
     {tessellan::MsgReadingFile, "Reading Gerber file %1"},
     {tessellan::MsgDrillImportTitle, "NC drill import"},
+    {tessellan::MsgDrillLineUnreadable, "%1, line %2: the line cannot be read."},
+    {tessellan::MsgDrillCoordinateRange, "%1, line %2: the coordinate lies outside the design's range."},
     {tessellan::MsgUnboundMacro, "Aperture macro %1 is not defined."},
     {tessellan::MsgMacroPrimitive, "Aperture %1 is drawn as a pad of its size."},
     {tessellan::MsgImportTitle, "Gerber import"},

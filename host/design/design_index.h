@@ -47,14 +47,11 @@ public:
             return;
         }
         m_Named.EraseFiledAt(order, item);
-        if (auto found = m_UnnamedPlace.find(item); found != m_UnnamedPlace.end()) {
-            if (found->second == order) return;
-            m_Unnamed.erase(found->second);
-            found->second = order;
-        } else {
-            m_UnnamedPlace.emplace(item, order);
-        }
+        DropUnnamed(item);
+        // A copy put back by an undo takes its original's place.
+        if (auto held = m_Unnamed.find(order); held != m_Unnamed.end()) m_UnnamedPlace.erase(held->second);
         m_Unnamed[order] = item;
+        m_UnnamedPlace[item] = order;
     }
     void Erase(const CDesignItem* item) {
         if (!item) return;
@@ -77,7 +74,7 @@ private:
     void DropUnnamed(const CDesignItem* item) {
         const auto found = m_UnnamedPlace.find(item);
         if (found == m_UnnamedPlace.end()) return;
-        m_Unnamed.erase(found->second);
+        if (auto held = m_Unnamed.find(found->second); held != m_Unnamed.end() && held->second == item) m_Unnamed.erase(held);
         m_UnnamedPlace.erase(found);
     }
 

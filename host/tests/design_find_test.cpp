@@ -104,6 +104,19 @@ TEST(DesignFindTest, NetsWithoutANameAreFoundInDesignOrder) {
     b->SetName("");
     EXPECT_EQ(d.FindNet(""), b);
     EXPECT_EQ(d.CountNets(), 1);
+
+    // An undo puts back nets that went, and names that changed.
+    d.AddNet("");
+    d.StartUndoLevel(1);
+    d.DeleteNet(b);
+    d.FindNet("")->SetName("D");
+    EXPECT_EQ(d.FindNet(""), nullptr);
+    d.UndoCurrentLevel();
+    ASSERT_EQ(d.CountNets(), 2);
+    POSITION pos = nullptr;
+    CNet* firstNet = d.FirstNet(pos);
+    EXPECT_EQ(d.FindNet(""), firstNet);
+    EXPECT_EQ(d.FindNet("D"), nullptr);
 }
 
 TEST(DesignFindTest, NetsComponentsAndInstancesByName) {

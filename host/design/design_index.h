@@ -2,7 +2,9 @@
 // The design's lookup indexes, kept beside its lists so that finds cost a
 // hash probe and still give the first match in design order. Host-internal.
 #include <functional>
+#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <tuple>
 #include <utility>
 
@@ -24,6 +26,61 @@ struct NameKey {
     using Key = std::string_view;
     static Key KeyOf(const CDesignItem& item) { return static_cast<const Item&>(item).GetName().view(); }
     static std::size_t Hash(Key key) { return std::hash<std::string_view>{}(key); }
+};
+
+// Nets by name. An import from manufacturing data makes hundreds of
+// thousands of nets without a name: filed under one key they would make one
+// run of the hash table that every insert and erase walks, and the import
+// would grow with the square of the file. Unnamed nets are kept apart,
+// ordered by place, so that a find of the empty name still gives the first
+// in design order.
+class NetNameIndex {
+public:
+    // Files the net under its current name at the given place (a net that
+    // loses its name leaves the named index, and one that gets a name the
+    // unnamed ones).
+    void Insert(std::size_t order, CDesignItem* item) {
+        if (!item) return;
+        if (!NameKey<CNet>::KeyOf(*item).empty()) {
+            DropUnnamed(item);
+            m_Named.Insert(order, item);
+            return;
+        }
+        m_Named.EraseFiledAt(order, item);
+        DropUnnamed(item);
+        // A copy put back by an undo takes its original's place.
+        if (auto held = m_Unnamed.find(order); held != m_Unnamed.end()) m_UnnamedPlace.erase(held->second);
+        m_Unnamed[order] = item;
+        m_UnnamedPlace[item] = order;
+    }
+    void Erase(const CDesignItem* item) {
+        if (!item) return;
+        DropUnnamed(item);
+        m_Named.Erase(item);
+    }
+    // The first net of that name in design order, or null.
+    CDesignItem* First(std::string_view name) const {
+        if (!name.empty()) return m_Named.First(name);
+        return m_Unnamed.empty() ? nullptr : m_Unnamed.begin()->second;
+    }
+    std::size_t Size() const { return m_Named.Size() + m_Unnamed.size(); }
+    void Clear() {
+        m_Named.Clear();
+        m_Unnamed.clear();
+        m_UnnamedPlace.clear();
+    }
+
+private:
+    void DropUnnamed(const CDesignItem* item) {
+        const auto found = m_UnnamedPlace.find(item);
+        if (found == m_UnnamedPlace.end()) return;
+        if (auto held = m_Unnamed.find(found->second); held != m_Unnamed.end() && held->second == item) m_Unnamed.erase(held);
+        m_UnnamedPlace.erase(found);
+    }
+
+    OrderedIndex<NameKey<CNet>> m_Named;
+    std::map<std::size_t, CDesignItem*> m_Unnamed;  // by place
+    std::unordered_map<const CDesignItem*, std::size_t> m_UnnamedPlace;
 };
 
 template <class Item>
@@ -84,7 +141,7 @@ public:
     OrderedIndex<NameKey<CLineStyle>> lineStyleNames;
     OrderedIndex<TextStyleValuesKey> textStyles;
     OrderedIndex<NameKey<CNetClass>> netClassNames;
-    OrderedIndex<NameKey<CNet>> netNames;
+    NetNameIndex netNames;
     OrderedIndex<NameKey<CSymbol>> symbolNames;
     OrderedIndex<ComponentKey> components;
     OrderedIndex<NameKey<CComponent>> componentNames;

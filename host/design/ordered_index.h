@@ -81,6 +81,16 @@ public:
         --m_Count;
     }
 
+    // Drops the item filed at the place, under the key it was filed under
+    // (its current key may be one this index does not file).
+    void EraseFiledAt(std::size_t order, const CDesignItem* item) {
+        if (!item || order >= m_Filed.size()) return;
+        const std::size_t at = FindSlot(m_Filed[order], item);
+        if (at == npos) return;
+        EraseAt(at);
+        --m_Count;
+    }
+
     // The key's item that comes first in design order, or null.
     CDesignItem* First(const Key& key) const {
         CDesignItem* best = nullptr;

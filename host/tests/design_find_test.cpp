@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "design/design.h"
 
 namespace {
@@ -73,6 +75,50 @@ TEST(DesignFindTest, WidthAndNameFindsOfTrackAndLineStyles) {
     EXPECT_EQ(d.FindTextStyle(1000, 101), nullptr);
 }
 
+// Nets without a name are filed apart from the named ones (an import makes
+// them by the hundred thousand); a find still gives the first in design
+// order, whichever way a net gained or lost its name.
+TEST(DesignFindTest, NetsWithoutANameAreFoundInDesignOrder) {
+    CPcbDesign d;
+    CNet* a = d.AddNet("A");
+    std::vector<CNet*> unnamed;
+    for (int i = 0; i < 1000; ++i) unnamed.push_back(d.AddNet(""));
+    CNet* b = d.AddNet("B");
+    EXPECT_EQ(d.FindNet(""), unnamed[0]);
+    d.DeleteNet(unnamed[0]);
+    EXPECT_EQ(d.FindNet(""), unnamed[1]);
+    a->SetName("");
+    EXPECT_EQ(d.FindNet(""), a);
+    EXPECT_EQ(d.FindNet("A"), nullptr);
+    a->SetName("C");
+    EXPECT_EQ(d.FindNet(""), unnamed[1]);
+    EXPECT_EQ(d.FindNet("C"), a);
+    unnamed[5]->SetName("B");
+    EXPECT_EQ(d.FindNet("B"), unnamed[5]);
+    unnamed[5]->SetName("");
+    EXPECT_EQ(d.FindNet("B"), b);
+    for (std::size_t i = 1; i < unnamed.size(); ++i) d.DeleteNet(unnamed[i]);
+    EXPECT_EQ(d.FindNet(""), nullptr);
+    d.DeleteNet(a);
+    EXPECT_EQ(d.FindNet("C"), nullptr);
+    b->SetName("");
+    EXPECT_EQ(d.FindNet(""), b);
+    EXPECT_EQ(d.CountNets(), 1);
+
+    // An undo puts back nets that went, and names that changed.
+    d.AddNet("");
+    d.StartUndoLevel(1);
+    d.DeleteNet(b);
+    d.FindNet("")->SetName("D");
+    EXPECT_EQ(d.FindNet(""), nullptr);
+    d.UndoCurrentLevel();
+    ASSERT_EQ(d.CountNets(), 2);
+    POSITION pos = nullptr;
+    CNet* firstNet = d.FirstNet(pos);
+    EXPECT_EQ(d.FindNet(""), firstNet);
+    EXPECT_EQ(d.FindNet("D"), nullptr);
+}
+
 TEST(DesignFindTest, NetsComponentsAndInstancesByName) {
     CPcbDesign d;
     CNet* first = d.AddNet("GND");
@@ -83,6 +129,8 @@ TEST(DesignFindTest, NetsComponentsAndInstancesByName) {
     EXPECT_EQ(d.FindNet("AGND"), first);
     CNet* unnamed = d.AddNet("");
     EXPECT_EQ(d.FindNet(""), unnamed);
+
+    EXPECT_EQ(d.FindNet(nullptr), unnamed);
 
     CComponent* dip = d.AddComponent("7400", "DIP14");
     CComponent* soic = d.AddComponent("7400", "SO14");

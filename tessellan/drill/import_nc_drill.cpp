@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "design/design.h"
 #include "gerber/line_text.h"
@@ -84,9 +86,10 @@ void CImportNCDrill::OnProcess() {
     else m_pDesign->UndoCurrentLevel();
 }
 
-void CImportNCDrill::LineError() {
-    const std::string line = std::to_string(GetLineNumber());
-    Error(MsgDrillLine, line.c_str());
+void CImportNCDrill::LineError(unsigned message, int lineNumber) {
+    // A set imports several files: the message says which one.
+    const std::string line = std::to_string(lineNumber);
+    Error(message, m_PathName.GetString(), line.c_str());
 }
 
 bool CImportNCDrill::ReadCoordinate(std::string_view line, int& pos, std::int32_t& value) const {
@@ -111,12 +114,17 @@ void CImportNCDrill::ReadHit(std::string_view line) {
     // numbers: its coordinates from then on are read as such.
     const std::size_t end = line.find_first_not_of("XYxy+-.0123456789");
     if (line.substr(0, end).find('.') != std::string_view::npos) m_bDecimalPoints = true;
-    for (char axis : {'X', 'Y'}) {
-        if (pos >= static_cast<int>(line.size()) || Upper(line[static_cast<std::size_t>(pos)]) != axis) continue;
+    // Either coordinate may come first ("Y...X..."), each at most once.
+    bool seenX = false, seenY = false;
+    while (pos < static_cast<int>(line.size())) {
+        const char axis = Upper(line[static_cast<std::size_t>(pos)]);
+        bool& seen = axis == 'X' ? seenX : seenY;
+        if ((axis != 'X' && axis != 'Y') || seen) break;
+        seen = true;
         ++pos;
         std::int32_t value = 0;
         if (!ReadCoordinate(line, pos, value)) {
-            LineError();
+            LineError(MsgDrillCoordinateRange, GetLineNumber());
             return;
         }
         (axis == 'X' ? x : y) = SnapToStep(value, step);
@@ -125,28 +133,28 @@ void CImportNCDrill::ReadHit(std::string_view line) {
     if (!m_pWidth) m_pWidth = m_Target.AddWidth(0, 0);
     const std::int64_t hx = std::int64_t{x} + m_Offset.x, hy = std::int64_t{y} + m_Offset.y;
     if (hx < INT32_MIN || hx > INT32_MAX || hy < INT32_MIN || hy > INT32_MAX) {
-        LineError();
+        LineError(MsgDrillCoordinateRange, GetLineNumber());
         return;
     }
     m_Target.AddPoint(CPoint(static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy)), m_pWidth);
 }
 
-void CImportNCDrill::ReadTool(std::string_view line) {
+void CImportNCDrill::ReadTool(std::string_view line, int lineNumber) {
     int pos = 1;
     int tool = 0;
     if (!CNumberFormat::ParseInteger(line, pos, tool)) {
-        LineError();
+        LineError(MsgDrillLineUnreadable, lineNumber);
         return;
     }
     const std::size_t size = line.find_first_of("Cc", static_cast<std::size_t>(pos));
     if (size != std::string_view::npos) {
-        // The units in force now: a later units line does not change this tool.
+        // The units in force now: a units line of the body does not change this tool.
         int at = static_cast<int>(size) + 1;
         double number = 0;
         std::int32_t diameter = 0;
         const double factor = m_pFormat->m_FileUnits == CNumberFormat::Millimetre ? 10000.0 : 254000.0;
         if (!CNumberFormat::ParseDecimal(line, at, number) || !RoundToDesignUnits(number * factor, diameter)) {
-            LineError();
+            LineError(MsgDrillLineUnreadable, lineNumber);
             return;
         }
         if (diameter != 0) m_Target.AddWidth(tool, diameter);
@@ -160,24 +168,50 @@ void CImportNCDrill::Process() {
     SetWindowTextA(title.c_str());
     // Tool diameters are in inches until a units line says otherwise.
     m_pFormat->m_FileUnits = CNumberFormat::Inch;
+    m_HeaderTools.clear();
+    // Until the header states its units, its tools wait for them: the units
+    // a header states hold for the tools written before them too.
+    bool unitsAwaited = false;
     SetRange();
     while (!m_bError && !m_bStop && NextLine()) {
         SetPos();
         const std::string_view line = LineOf(ReadLine());
         if (line.empty()) continue;
         const char first = Upper(line[0]);
+        if (unitsAwaited && (first == 'X' || first == 'Y' || first == '%' || line == "M95")) {
+            unitsAwaited = false;
+            DefineHeaderTools();
+        }
         if (first == 'X' || first == 'Y') {
             ReadHit(line);
+        } else if (first == 'T' && unitsAwaited) {
+            m_HeaderTools.emplace_back(line, GetLineNumber());
         } else if (first == 'T') {
-            ReadTool(line);
+            ReadTool(line, GetLineNumber());
         } else if (ReadUnitsLine(line, *m_pFormat)) {
+            if (unitsAwaited) {
+                unitsAwaited = false;
+                DefineHeaderTools();
+            }
+        } else if (line == "M48") {
+            unitsAwaited = true;
         } else if (first == 'M') {
             int pos = 1, code = 0;
             if (CNumberFormat::ParseInteger(line, pos, code) && code == 30) break;
         }
         if (CheckForCancel()) m_bStop = true;
     }
+    if (!m_bError) DefineHeaderTools();
     m_Result = (m_bError || m_bStop) ? ConduixAborted : ConduixCompleted;
+}
+
+void CImportNCDrill::DefineHeaderTools() {
+    const std::vector<std::pair<std::string, int>> tools = std::move(m_HeaderTools);
+    m_HeaderTools.clear();
+    for (const auto& [line, number] : tools) {
+        if (m_bError) return;
+        ReadTool(line, number);
+    }
 }
 
 ConduixResult CImportNCDrill::ImportDrillFile(const CString& path, CDesign* design, CTSINCDrillFile& entry,

@@ -5,7 +5,10 @@
 // data, whose flashes take their holes and layers from it.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "conduix/section_import.h"
 #include "drill/drill_points.h"
@@ -20,7 +23,9 @@ namespace tessellan {
 // Host message numbers of the drill reader.
 enum EDrillMessage : unsigned {
     MsgDrillImportTitle = 23249,
-    MsgDrillLine = 23240,  // the Gerber reader's "line cannot be read"
+    // Our own: a line that stops the file, with the file and the line.
+    MsgDrillLineUnreadable = 23381,
+    MsgDrillCoordinateRange = 23382,
 };
 
 // A units and zero header line ("INCH,LZ", "METRIC,TZ,3", "M71", "M72"):
@@ -46,17 +51,21 @@ public:
 
 private:
     void ReadHit(std::string_view line);
-    void ReadTool(std::string_view line);
+    void ReadTool(std::string_view line, int lineNumber);
+    // The tools the header defined, in the units the header states.
+    void DefineHeaderTools();
     // A coordinate after X or Y: digits in the file's format, or in a file of
     // decimal coordinates a plain number.
     bool ReadCoordinate(std::string_view line, int& pos, std::int32_t& value) const;
-    void LineError();
+    void LineError(unsigned message, int lineNumber);
 
     CDrillPoints& m_Target;
     CNumberFormat m_OwnFormat;
     CDrillWidth* m_pWidth = nullptr;
     CPoint m_Current;
     bool m_bDecimalPoints = false;
+    // Tool lines of the header (text, line number), defined when the header ends.
+    std::vector<std::pair<std::string, int>> m_HeaderTools;
 };
 
 // A file entry with the format the file's header gives, or null when the file is no drill file.

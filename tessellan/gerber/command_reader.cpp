@@ -57,8 +57,18 @@ bool CImportGerber::ReadCommand(CString& command) {
         m_LinePos = skipStar && !m_Line.IsEmpty() && m_Line[0] == '*' ? 1 : 0;
         return true;
     };
-    while (lineUsed())
-        if (!nextLine(true)) return false;
+    for (;;) {
+        while (lineUsed())
+            if (!nextLine(true)) return false;
+        // Blanks and line ends between two commands belong to neither; so
+        // does a lone "*", an empty command ("G04 note ***" ends in two).
+        const std::string& line = m_Line.str();
+        while (m_LinePos < m_Line.GetLength() &&
+               (line[static_cast<std::size_t>(m_LinePos)] == '*' ||
+                std::isspace(static_cast<unsigned char>(line[static_cast<std::size_t>(m_LinePos)]))))
+            ++m_LinePos;
+        if (m_LinePos < m_Line.GetLength()) break;
+    }
 
     std::string text;
     const char terminator = m_Line[m_LinePos] == '%' ? '%' : '*';
@@ -171,8 +181,8 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
                     case 4: pos = length - 1; break;  // a comment runs to the command's end
                     case 36: FinishPath(); MakeRegions(); m_bRegion = true; break;
                     case 37: FinishPath(); MakeRegions(); m_bRegion = false; break;
-                    case 74: m_bMultiQuadrant = false; break;
-                    case 75: m_bMultiQuadrant = true; break;
+                    case 74: m_bMultiQuadrant = false; m_bSignedOffsets = false; break;
+                    case 75: m_bMultiQuadrant = true; m_bSignedOffsets = true; break;
                     case 70: m_pFormat->SetUnits(CNumberFormat::Inch); FormatChanged(); break;
                     case 71: m_pFormat->SetUnits(CNumberFormat::Millimetre); FormatChanged(); break;
                     default: break;
@@ -219,14 +229,29 @@ bool CImportGerber::InterpretOrdinary(const CString& command, bool& end) {
 void CImportGerber::ResolveArcCentre(const CPoint& offset) {
     const std::int64_t px = m_Previous.x, py = m_Previous.y, i = offset.x, j = offset.y;
     CPoint centre = Saturated(px + i, py + j);
+    // G75 gives the centre with its signs: a short arc whose radii differ a
+    // little must not take a mirrored centre and go the long way round.
+    if (m_bSignedOffsets) {
+        m_ArcCentre = centre;
+        return;
+    }
     const std::int64_t d1 = RoundedDistance(m_Previous, centre);
     const std::int64_t d2 = RoundedDistance(m_Current, centre);
     const std::int64_t d3 = RoundedDistance(m_Previous, m_Current);
     const std::int64_t t = std::min({d1, d2, d3}) / 10;
+    // Single-quadrant data gives the offsets without their signs, and its
+    // arcs turn by 90 degrees at most: the first sign reading that makes
+    // such an arc is its centre, as gerbv reads it.
+    const CPoint candidates[] = {centre, Saturated(px - i, py + j), Saturated(px + i, py - j), Saturated(px - i, py - j)};
+    for (const CPoint& candidate : candidates) {
+        const std::int64_t radius = RoundedDistance(m_Previous, candidate);
+        if (std::llabs(RoundedDistance(m_Current, candidate) - radius) <= t && AtMostAQuarter(candidate)) {
+            m_ArcCentre = candidate;
+            return;
+        }
+    }
     if (std::llabs(d2 - d1) > t) {
-        // Single-quadrant data gives the offsets without their signs.
-        const CPoint candidates[] = {Saturated(px - i, py + j), Saturated(px + i, py - j), Saturated(px - i, py - j)};
-        for (const CPoint& candidate : candidates) {
+        for (const CPoint& candidate : {candidates[1], candidates[2], candidates[3]}) {
             const std::int64_t radius = RoundedDistance(m_Previous, candidate);
             if (std::llabs(RoundedDistance(m_Current, candidate) - radius) < t) {
                 centre = candidate;
@@ -235,6 +260,15 @@ void CImportGerber::ResolveArcCentre(const CPoint& offset) {
         }
     }
     m_ArcCentre = centre;
+}
+
+bool CImportGerber::AtMostAQuarter(const CPoint& centre) const {
+    const double from = std::atan2(double(m_Previous.y) - centre.y, double(m_Previous.x) - centre.x);
+    const double to = std::atan2(double(m_Current.y) - centre.y, double(m_Current.x) - centre.x);
+    double sweep = m_bCounterClockwise ? to - from : from - to;
+    if (sweep < 0) sweep += 2 * M_PI;
+    // A little over a quarter: the ends are rounded to the file's grid.
+    return sweep <= M_PI / 2 + 0.01;
 }
 
 void CImportGerber::ReadFormatSpec(const CString& block) {
@@ -302,6 +336,7 @@ void CImportGerber::ResetReadingState() {
     m_Current = m_Previous = m_ArcCentre = CPoint();
     m_bArc = m_bCounterClockwise = m_bRegion = false;
     m_bMultiQuadrant = true;
+    m_bSignedOffsets = false;
     m_bDark = true;
     m_bOperation = m_bCoordinates = false;
     m_Operation = 2;

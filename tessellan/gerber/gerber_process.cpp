@@ -62,6 +62,7 @@ void CImportGerber::Process() {
     m_bProcessing = true;
     m_DCode = 0;
     m_Refused = 0;
+    m_ShortDraws = m_ShortDrawLine = m_HolesOverPads = m_HoleOverPadLine = 0;
     const CFilePath file(m_PathName);
     const std::string title = host::MessageText(MsgImportTitle) + " - " + file.GetFileName().str();
     SetWindowTextA(title.c_str());
@@ -103,6 +104,7 @@ void CImportGerber::Process() {
     FinishPath();
     MakeRegions();
     m_bProcessing = false;
+    ReportLosses();
     if (!m_bStop && !m_bError) {
         RepairNets();
         // Items the design refused are lost: the run does not pass for complete.
@@ -111,8 +113,17 @@ void CImportGerber::Process() {
     m_pLookup.reset();
 }
 
+void CImportGerber::ReportLosses() {
+    const std::string file = m_PathName.str();
+    const std::string shortDraws = std::to_string(m_ShortDraws), shortLine = std::to_string(m_ShortDrawLine);
+    if (m_ShortDraws > 0) Warning(MsgShortDraws, file.c_str(), shortDraws.c_str(), shortLine.c_str());
+    const std::string holes = std::to_string(m_HolesOverPads), holeLine = std::to_string(m_HoleOverPadLine);
+    if (m_HolesOverPads > 0) Warning(MsgHoleOverPad, file.c_str(), holes.c_str(), holeLine.c_str());
+}
+
 void CImportGerber::StartPath(const CPoint& point) {
     FinishPath();
+    m_PathLine = GetLineNumber();
     if (m_bDark) {
         m_pPath = std::make_unique<CShape>();
         m_pPath->Start(point);
@@ -299,8 +310,18 @@ void CImportGerber::MakeTrack(CShape& path) {
         return;
     }
     if (a == b) {
-        // Both ends stand on one node: a draw shorter than the file's tolerance.
-        Warning(MsgItemRefused);
+        // Both ends stand on one node. A path that goes round and nearly
+        // closes (an arc of 359.6 degrees) is drawn as gerbv draws it, as
+        // an outline; one shorter than the tolerance has nothing to draw.
+        if (path.Length() > 2.0 * m_Tolerance) {
+            if (CFreeCopper* copper = m_pDesign->AddCopper()) {
+                copper->SetShape(path);
+                copper->SetStyle(LineStyleFor(m_PathAperture));
+                copper->SetLayer(m_pShapeLayer);
+            }
+        } else if (m_ShortDraws++ == 0) {
+            m_ShortDrawLine = m_PathLine;
+        }
         return;
     }
     if (a->GetNet() != b->GetNet()) a->GetNet()->MergeNet(b->GetNet());
@@ -347,6 +368,8 @@ void CImportGerber::Flash() {
         if (const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
             if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
             hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
+            // A hole wider than its pad is most likely a tool read in the wrong units.
+            if (aperture && hole > aperture->m_Size && m_HolesOverPads++ == 0) m_HoleOverPadLine = GetLineNumber();
             if (RecogniseFlash(aperture, point, layer)) return;
         } else {
             CLayer* side = m_pShapeLayer;

@@ -42,6 +42,9 @@ enum EGerberMessage : unsigned {
     MsgImportTitle = 23304,
     MsgLineProgress = 23312,
     MsgItemRefused = 23327,
+    // Our own: what a file lost, once per file with a count and the first line.
+    MsgHoleOverPad = 23383,
+    MsgShortDraws = 23384,
 };
 
 // Longest command the reader takes: a longer one is a file error.
@@ -103,6 +106,9 @@ public:
     bool m_bRegion = false;
     // G75 (multi-quadrant) or G74 (single-quadrant) arcs; an arc of G74 whose ends meet has no length.
     bool m_bMultiQuadrant = true;
+    // Whether the file said G75: its I and J carry their signs. Before G74 or
+    // G75 old files give them unsigned, and the centre is sought as for G74.
+    bool m_bSignedOffsets = false;
     bool m_bDark = true;
     bool m_bCheckOnly = false;
     bool m_bProcessing = false;
@@ -134,6 +140,12 @@ public:
     int m_Aperture = 0;
     // Pads the design refused or flashes left without a pad: the run says so.
     int m_Refused = 0;
+    // Draws shorter than the tolerance (both ends on one node) left out, and
+    // pads given a hole larger than themselves: counts and first lines.
+    int m_ShortDraws = 0;
+    int m_ShortDrawLine = 0;
+    int m_HolesOverPads = 0;
+    int m_HoleOverPadLine = 0;
 
 private:
     struct MacroDefinition {
@@ -144,6 +156,8 @@ private:
     bool InterpretBlock(CString block);
     bool InterpretOrdinary(const CString& command, bool& end);
     void ResolveArcCentre(const CPoint& offset);
+    // Whether the arc from the previous point to the current one about the centre turns 90 degrees or less.
+    bool AtMostAQuarter(const CPoint& centre) const;
     std::int32_t Snap(std::int32_t value) const;
     // The tolerance and the file's own grid, after a change of the number format.
     void FormatChanged();
@@ -157,6 +171,8 @@ private:
     void MakeTrack(CShape& path);
     void MakeRegions();
     void CutPath(CShape& path);
+    // The counts of what the file lost, each once per file.
+    void ReportLosses();
 
     double m_GridStep = 0;  // one step of the file's last decimal place, design units
     CNumberFormat m_OwnFormat;
@@ -167,6 +183,8 @@ private:
     std::vector<CShape> m_RegionContours;
     int m_RegionAperture = 0;
     std::unique_ptr<DesignLookup> m_pLookup;
+    // The line the path being drawn started on.
+    int m_PathLine = 0;
 };
 
 // The number the host's undo level of a Gerber import carries.

@@ -171,6 +171,8 @@ TEST_F(CommandReaderTest, ArcCentresFromSignedAndUnsignedOffsets) {
         {"single-quadrant, unsigned I", "X10000Y0D02*", "G74G03X0Y10000I10000J0D01*", CPoint(0, 0)},
         {"single-quadrant, unsigned J", "X0Y10000D02*", "G02X10000Y0I0J10000D01*", CPoint(0, 0)},
         {"both unsigned", "X0Y-10000D02*", "G02X-10000Y0I0J10000D01*", CPoint(0, 0)},
+        // 7.5 degrees whose two radii differ by a fiftieth: the signed centre, not its mirror.
+        {"multi-quadrant, radii differ", "X19580Y31620D02*", "G75G03X19590Y31670I-380J50D01*", CPoint(487680, 804418)},
     };
     for (const Case& c : cases) {
         OpenedImporter file(m_temp, std::string("%FSLAX24Y24*%\n%MOIN*%\n") + c.move + "\n" + c.draw + "\nM02*\n");

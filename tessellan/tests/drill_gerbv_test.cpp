@@ -1,6 +1,6 @@
 // gerbv against our drill reader: gerbv's normalised export of each drill
-// file ("gerbv -x drill") drills as many holes with each tool size as our
-// reader puts into the drill point list.
+// file ("gerbv -x drill") drills as many holes with each tool size, at as
+// many places, as our reader puts into the drill point list.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +9,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,18 +26,28 @@
 namespace tessellan {
 namespace {
 
-// (diameter in inches, holes) per tool that drills any, by diameter then count.
-using Tools = std::vector<std::pair<double, int>>;
+// A tool that drills: its diameter in inches, its hits and the places they are at.
+struct Tool {
+    double diameter = 0;
+    int hits = 0;
+    int places = 0;
+    bool operator<(const Tool& other) const {
+        return std::tie(diameter, hits, places) < std::tie(other.diameter, other.hits, other.places);
+    }
+};
+using Tools = std::vector<Tool>;
 
 Tools Sorted(Tools tools) {
     std::sort(tools.begin(), tools.end());
     return tools;
 }
 
-// gerbv writes every tool in the header ("T10C0.028") and each hit on a line of its own.
+// gerbv writes every tool in the header ("T10C0.028") and each hit on a
+// line of its own, X before Y, in its own fixed format.
 Tools ReadGerbvExport(const std::string& text) {
     std::map<int, double> diameters;
     std::map<int, int> hits;
+    std::map<int, std::set<std::string>> places;
     int tool = 0;
     bool body = false;
     std::istringstream in(text);
@@ -48,28 +60,69 @@ Tools ReadGerbvExport(const std::string& text) {
             if (const std::size_t c = line.find('C'); !body && c != std::string::npos) diameters[tool] = std::atof(line.c_str() + c + 1);
         } else if (body && (line[0] == 'X' || line[0] == 'Y')) {
             ++hits[tool];
+            places[tool].insert(line);
         }
     }
     Tools tools;
-    for (const auto& [number, count] : hits) tools.emplace_back(diameters[number], count);
+    for (const auto& [number, count] : hits)
+        tools.push_back({diameters[number], count, static_cast<int>(places[number].size())});
     return Sorted(tools);
 }
 
 Tools ReadOurs(const CDrillPoints& list) {
     std::map<const CDrillWidth*, int> hits;
-    for (std::size_t i = 0; i < list.GetCount(); ++i) ++hits[list.GetAt(i).m_pWidth];
+    std::map<const CDrillWidth*, std::set<std::pair<std::int32_t, std::int32_t>>> places;
+    for (std::size_t i = 0; i < list.GetCount(); ++i) {
+        const CDrillPoint& point = list.GetAt(i);
+        ++hits[point.m_pWidth];
+        places[point.m_pWidth].emplace(point.m_Point.x, point.m_Point.y);
+    }
     Tools tools;
-    for (const auto& [width, count] : hits) tools.emplace_back(width->m_Diameter / 254000.0, count);
+    for (const auto& [width, count] : hits)
+        tools.push_back({width->m_Diameter / 254000.0, count, static_cast<int>(places[width].size())});
     return Sorted(tools);
 }
 
 std::string Describe(const Tools& tools) {
     std::ostringstream text;
-    for (const auto& [diameter, count] : tools) text << diameter << "in x" << count << " ";
+    for (const Tool& tool : tools) text << tool.diameter << "in x" << tool.hits << " at " << tool.places << ", ";
     return text.str();
 }
 
-class DrillGerbvTest : public host::testing::HostTest {};
+class DrillGerbvTest : public host::testing::HostTest {
+protected:
+    // Returns the holes compared.
+    int Compare(const std::string& file, const std::string& name) {
+        const std::string out = m_temp.File("normalised.drl").str();
+        std::filesystem::remove(out);
+        const host::testing::ProgramRun run = host::testing::RunProgram({testing::Gerbv(), "-x", "drill", "-o", out, file});
+        EXPECT_EQ(run.exitCode, 0) << name << run.err;
+        std::ifstream in(out, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const Tools theirs = ReadGerbvExport(text.str());
+
+        const std::unique_ptr<CTSINCDrillFile> entry = SniffDrillFile(CString(file));
+        if (!entry) {
+            ADD_FAILURE() << name << " is no drill file to us";
+            return 0;
+        }
+        CDrillPoints list;
+        CPcbDesign design;
+        CImportNCDrill importer(list);
+        EXPECT_EQ(importer.ImportDrillFile(CString(file), &design, *entry, nullptr, CPoint(0, 0)), ConduixCompleted) << name;
+        const Tools ours = ReadOurs(list);
+
+        EXPECT_EQ(ours.size(), theirs.size()) << name << "\nours: " << Describe(ours) << "\ngerbv: " << Describe(theirs);
+        for (std::size_t i = 0; i < std::min(ours.size(), theirs.size()); ++i) {
+            // gerbv writes sizes to the thousandth of an inch.
+            EXPECT_NEAR(ours[i].diameter, theirs[i].diameter, 0.0006) << name << " tool " << i;
+            EXPECT_EQ(ours[i].hits, theirs[i].hits) << name << "\nours: " << Describe(ours) << "\ngerbv: " << Describe(theirs);
+            EXPECT_EQ(ours[i].places, theirs[i].places) << name << "\nours: " << Describe(ours) << "\ngerbv: " << Describe(theirs);
+        }
+        return static_cast<int>(list.GetCount());
+    }
+};
 
 TEST_F(DrillGerbvTest, DrillFilesDrillAsGerbvReadsThem) {
     if (testing::Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
@@ -80,34 +133,16 @@ TEST_F(DrillGerbvTest, DrillFilesDrillAsGerbvReadsThem) {
         "boards/8bit-mixtape/mixtape.txt",
     };
     int holes = 0;
-    for (const char* name : files) {
-        const std::string file = data + "/" + name;
-        const std::string out = m_temp.File("normalised.drl").str();
-        std::filesystem::remove(out);
-        const host::testing::ProgramRun run = host::testing::RunProgram({testing::Gerbv(), "-x", "drill", "-o", out, file});
-        ASSERT_EQ(run.exitCode, 0) << name << run.err;
-        std::ifstream in(out, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        const Tools theirs = ReadGerbvExport(text.str());
-
-        const std::unique_ptr<CTSINCDrillFile> entry = SniffDrillFile(CString(file));
-        ASSERT_NE(entry, nullptr) << name;
-        CDrillPoints list;
-        CPcbDesign design;
-        CImportNCDrill importer(list);
-        ASSERT_EQ(importer.ImportDrillFile(CString(file), &design, *entry, nullptr, CPoint(0, 0)), ConduixCompleted) << name;
-        const Tools ours = ReadOurs(list);
-        holes += static_cast<int>(list.GetCount());
-
-        ASSERT_EQ(ours.size(), theirs.size()) << name << "\nours: " << Describe(ours) << "\ngerbv: " << Describe(theirs);
-        for (std::size_t i = 0; i < ours.size(); ++i) {
-            // gerbv writes sizes to the thousandth of an inch.
-            EXPECT_NEAR(ours[i].first, theirs[i].first, 0.0006) << name << " tool " << i;
-            EXPECT_EQ(ours[i].second, theirs[i].second) << name << "\nours: " << Describe(ours) << "\ngerbv: " << Describe(theirs);
-        }
-    }
+    for (const char* name : files) holes += Compare(data + "/" + name, name);
     EXPECT_GE(holes, 200);  // the boards' holes were compared, not empty lists
+}
+
+TEST_F(DrillGerbvTest, HitsWithTheirYFirstDrillAsGerbvReadsThem) {
+    if (testing::Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
+    const std::string file = m_temp.File("y-first.drl").str();
+    std::ofstream(file, std::ios::binary) << "M48\nINCH,TZ\nT01C0.035\n%\nT01\nY01000X01000\nY01000X02000\n"
+                                             "Y01500X03000\nX04000Y01000\nY-0500X-0250\nM30\n";
+    EXPECT_EQ(Compare(file, "y-first.drl"), 5);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "design/design.h"
+#include "drill/drill_points.h"
 #include "gerber/import_entry_points.h"
 #include "gerber_text.h"
 #include "runtime/journal.h"
@@ -261,6 +264,66 @@ TEST_F(GerberImportTest, ClearPolarityAddsNothingAndWarns) {
     bool warned = false;
     for (const auto& entry : host::Journal::Entries()) warned = warned || entry.text.find("clear polarity") != std::string::npos;
     EXPECT_TRUE(warned);
+}
+
+TEST_F(GerberImportTest, DrawsShorterThanTheToleranceAreCountedOncePerFile) {
+    // Format 2.4 in millimetres: one step is 1 unit, so draws of 1 step stay on one node.
+    std::string body = "X0Y0D02*\nX20000Y0D01*\n";
+    for (int i = 0; i < 3; ++i) body += "X" + std::to_string(50000 + 10000 * i) + "Y0D02*\nX" +
+                                        std::to_string(50001 + 10000 * i) + "Y0D01*\n";
+    ASSERT_EQ(Run(body, ImportAsTracks), ConduixCompleted);
+    EXPECT_EQ(Tracks(), 1);
+    std::vector<std::string> reported;
+    for (const auto& entry : host::Journal::Entries())
+        if (entry.text.find("refused") != std::string::npos || entry.text.find("shorter") != std::string::npos)
+            reported.push_back(entry.text);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("run.gbr: 3 draws shorter"), std::string::npos) << reported[0];
+    EXPECT_NE(reported[0].find("line 9"), std::string::npos) << reported[0];
+}
+
+TEST_F(GerberImportTest, AnArcThatNearlyClosesIsDrawnWhole) {
+    // 359.6 degrees about (38100, 0) in inches of format 2.3; its ends lie one step apart.
+    const CString path = testing::WriteText(m_temp, "ring.gbr",
+                                            "%FSLAX23Y23*%\n%MOIN*%\n%ADD10C,0.010*%\nD10*\nG75*\nX1000Y1000D02*\n"
+                                            "G03X1000Y1001I150J0D01*\nM02*\n");
+    CImportGerber importer;
+    importer.m_pShapeLayer = importer.m_pPadLayer = Top();
+    ASSERT_EQ(importer.Import(path, &m_design), ConduixCompleted);
+    CFreeCopper* ring = FirstCopper();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->GetLayer(), Top());
+    EXPECT_FALSE(ring->GetFilled());
+    EXPECT_NEAR(ring->GetShape().Length(), 2 * 3.14159265358979 * 38100 * 359.6 / 360, 200);
+}
+
+TEST_F(GerberImportTest, AHoleLargerThanItsPadIsReported) {
+    // A 1.65 mm pad on holes of 0.864 mm, and of 0.864 inch (a tool read in the wrong units).
+    const std::pair<std::int32_t, bool> cases[] = {{8640, false}, {219456, true}};
+    for (const auto& [hole, reported] : cases) {
+        SCOPED_TRACE(hole);
+        host::Journal::Clear();
+        CPcbDesign design;
+        const CString path = testing::WriteText(m_temp, "pads.gbr",
+                                                "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1.65*%\nD10*\nX100000Y100000D03*\nM02*\n");
+        CDrillPoints drills;
+        drills.m_pLayer = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        ASSERT_NE(drills.m_pLayer, nullptr);
+        drills.AddPoint(CPoint(100000, 100000), drills.AddWidth(1, hole));
+        {
+            // The report is shown when the importer is done.
+            CImportGerber importer;
+            importer.m_pPadLayer = drills.m_pLayer;
+            importer.m_pDrillPoints = &drills;
+            ASSERT_EQ(importer.Import(path, &design), ConduixCompleted);
+        }
+        EXPECT_EQ(design.CountPads(), 1);
+        bool said = false;
+        for (const auto& entry : host::Journal::Entries())
+            said = said || entry.text.find("pads.gbr: 1 pads got a drill hole larger than the pad, the first on line 5") !=
+                               std::string::npos;
+        EXPECT_EQ(said, reported);
+    }
 }
 
 TEST_F(GerberImportTest, AMalformedFileLeavesTheDesignAsItWas) {

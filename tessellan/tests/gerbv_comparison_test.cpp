@@ -1,10 +1,12 @@
 // gerbv, an independent reader, against our import: gerbv's normalised
 // export of each file ("gerbv -x rs274x") flashes as many times with each
-// aperture, and draws as many strokes, as our import makes pads and tracks.
+// aperture, and draws as many strokes of the same length in all, as our
+// import makes pads and tracks.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,10 @@ struct Operations {
     std::vector<int> flashesPerAperture;  // sorted
     int draws = 0;                        // outside regions
     int regions = 0;
+    double drawnLength = 0;  // of the strokes outside regions, design units
+    // gerbv writes some single-quadrant arcs back with a centre that is not
+    // equally far from both ends: their length cannot be read from its export.
+    bool lengthKnown = true;
 };
 
 using testing::Gerbv;
@@ -38,17 +44,25 @@ using testing::Gerbv;
 // coordinates and D code). Flashes are counted per aperture definition once
 // per place, with the last aperture flashed there: ours finds the pad
 // already standing there and gives it the new aperture. Draws that do not
-// move are not counted: our import drops segments without length.
+// move are not counted: our import drops segments without length. gerbv
+// writes arcs in multi-quadrant mode: I and J carry their signs, and an arc
+// whose ends meet is a whole circle.
 Operations ReadNormalised(const std::string& text) {
     Operations result;
     std::map<int, std::string> definitions;
     std::map<std::pair<long, long>, std::string> flashed;
     int aperture = 0;
+    int interpolation = 1;  // 1 straight, 2 clockwise, 3 counter-clockwise
     bool region = false;
     long x = 0, y = 0;
+    double perUnit = 254000.0;  // design units per inch or millimetre
+    int decimals = 6;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line)) {
+        if (line.rfind("%MOMM", 0) == 0) perUnit = 10000.0;
+        if (line.rfind("%FSLAX", 0) == 0 && line.size() > 7) decimals = line[7] - '0';
+        if (line.rfind("G0", 0) == 0 && line.size() > 2 && line[2] >= '1' && line[2] <= '3') interpolation = line[2] - '0';
         if (line.rfind("%ADD", 0) == 0) {
             std::size_t end = 4;
             while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
@@ -70,7 +84,23 @@ Operations ReadNormalised(const std::string& text) {
         const int code = std::atoi(line.c_str() + d + 1);
         if (code >= 10) aperture = code;
         else if (code == 3) flashed[{x, y}] = definitions[aperture];
-        else if (code == 1 && !region && (arc || x != startX || y != startY)) ++result.draws;
+        else if (code == 1 && !region && (arc || x != startX || y != startY)) {
+            ++result.draws;
+            double length = std::hypot(double(x - startX), double(y - startY));
+            if (arc && interpolation != 1) {
+                long i = 0, j = 0;
+                if (std::size_t at = line.find('I'); at != std::string::npos) i = std::atol(line.c_str() + at + 1);
+                if (std::size_t at = line.find('J'); at != std::string::npos) j = std::atol(line.c_str() + at + 1);
+                const double cx = double(startX + i), cy = double(startY + j);
+                const double radius = std::hypot(double(i), double(j));
+                if (std::abs(std::hypot(x - cx, y - cy) - radius) > 0.1 * radius) result.lengthKnown = false;
+                const double from = std::atan2(startY - cy, startX - cx), to = std::atan2(y - cy, x - cx);
+                double sweep = interpolation == 3 ? to - from : from - to;
+                while (sweep <= 0) sweep += 2 * M_PI;
+                length = radius * sweep;
+            }
+            result.drawnLength += length * perUnit * std::pow(10.0, -decimals);
+        }
     }
     std::map<std::string, int> flashes;
     for (const auto& [place, definition] : flashed) ++flashes[definition];
@@ -94,10 +124,20 @@ Operations ReadOurs(const CDesign& design) {
     }
     for (const auto& [style, count] : pads) result.flashesPerAperture.push_back(count);
     std::sort(result.flashesPerAperture.begin(), result.flashesPerAperture.end());
-    for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) result.draws += net->CountTracks();
+    for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) {
+        result.draws += net->CountTracks();
+        POSITION cpos = nullptr;
+        for (CConnection* connection = net->FirstConnection(cpos); connection; connection = net->NextConnection(cpos))
+            if (const CTrack* track = connection->GetTrack())
+                for (int i = 0; i < track->GetSegmentCount(); ++i) result.drawnLength += track->GetSegment(i).Length();
+    }
     for (CFreeCopper* copper = design.FirstCopper(pos); copper; copper = design.NextCopper(pos)) {
-        if (copper->GetFilled()) ++result.regions;
-        else ++result.draws;  // a whole circle stroked
+        if (copper->GetFilled()) {
+            ++result.regions;
+        } else {
+            ++result.draws;  // a whole circle stroked
+            result.drawnLength += copper->GetShape().Length();
+        }
     }
     return result;
 }
@@ -127,6 +167,12 @@ protected:
             << file << "\nours: " << Describe(ours.flashesPerAperture) << "\ngerbv: " << Describe(theirs.flashesPerAperture);
         EXPECT_EQ(ours.draws, theirs.draws) << file;
         EXPECT_EQ(ours.regions, theirs.regions) << file;
+        // Our coordinates snap to the file's grid, and an arc whose two radii
+        // differ a little runs through both its ends where gerbv keeps the
+        // first radius: a few units per stroke, and a little on such arcs.
+        if (theirs.lengthKnown) {
+            EXPECT_NEAR(ours.drawnLength, theirs.drawnLength, 0.02 * theirs.drawnLength + 4.0 * theirs.draws) << file;
+        }
     }
 };
 
@@ -145,6 +191,30 @@ TEST_F(GerbvComparisonTest, FeatureFilesFlashAndDrawAsGerbvReadsThem) {
         }
     }
     EXPECT_GE(compared, 35);
+}
+
+TEST_F(GerbvComparisonTest, OtherWritersCommandsAndArcsReadAsGerbvReadsThem) {
+    if (Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
+    const std::string header = "%FSLAX23Y23*%\n%MOIN*%\n%ADD10C,0.010*%";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a comment ending in several asterisks", header + "\nG04 comment ***\nD10*\nX0Y0D03*\nM02*\n"},
+        {"a lone asterisk between commands", header + "\nD10*\n*\nX0Y0D03*\n**\nM02*\n"},
+        {"a blank after a block", header + " \n%ADD11C,0.020*%\nD10*\nX0Y0D03*\nD11*\nX100Y0D03*\nM02*\n"},
+        {"blanks and line ends between blocks", header + " \t\r\n \r\n%ADD11C,0.020*% %ADD12C,0.030*%\r\n"
+                                                "D11*\nX0Y0D03*\nD12*\nX100Y0D03*\nM02*\n"},
+        {"an arc that nearly closes", header + "\nD10*\nG75*\nX1000Y1000D02*\nG03X1000Y1001I150J0D01*\nM02*\n"},
+        {"a short arc whose radii differ", header + "\nD10*\nG75*\nX1958Y3162D02*\nG03X1959Y3167I-38J5D01*\nM02*\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = m_temp.File("writer.gbr").str();
+        std::ofstream(file, std::ios::binary) << c.text;
+        Compare(file);
+    }
 }
 
 TEST_F(GerbvComparisonTest, BoardCopperLayersFlashAndDrawAsGerbvReadsThem) {

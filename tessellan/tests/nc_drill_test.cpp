@@ -84,6 +84,11 @@ TEST_F(NCDrillTest, HeaderVariantsGiveHitsAndToolsInDesignUnits) {
         {"tool defined before and after a switch to inches",
          "M48\nMETRIC\nT1C0.5\nINCH\nT2C0.5\n%\nT1\nX1000Y0\nT2\nX2000Y0\nM30\n",
          {{kInch, 0, 5000}, {2 * kInch, 0, kInch / 2}}},
+        {"tools written before the header's M71 are in millimetres", "M48\nT01C.864\nM71\n%\nT01\nX10.0Y10.0\nM30\n",
+         {{100000, 100000, 8640}}},
+        {"tools written before the header's METRIC are in millimetres",
+         "M48\nT01C.864\nT02C1.0\nMETRIC,TZ\n%\nT02\nX10.0Y10.0\nT01\nX20.0Y10.0\nM30\n",
+         {{100000, 100000, kMm}, {200000, 100000, 8640}}},
         {"a tool the header does not define", "M48\nINCH,TZ\nT1C0.5\n%\nT2\nX1000Y1000\nM30\n", {{kInch, kInch, 0}}},
         {"hits before any tool", "M48\nINCH,TZ\n%\nX1000Y1000\nM30\n", {{kInch, kInch, 0}}},
         {"tool with feed and speed before its size", "M48\nINCH,LZ\nT1F00S00C0.0280\n%\nT01\nX01Y01\nM30\n",
@@ -234,6 +239,27 @@ TEST_F(NCDrillTest, DamagedFilesEndWithAClearResult) {
         if (result != ConduixCompleted) {
             EXPECT_TRUE(list.IsEmpty());
         }
+    }
+}
+
+TEST_F(NCDrillTest, ALineThatStopsTheFileNamesTheFileAndTheLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    };
+    const Case cases[] = {{"X2000Y-99999999999999", "outside the design's range"},
+                          {"Y123456789012345678901234X0", "outside the design's range"},
+                          {"T99999999999C0.3", "cannot be read"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        host::Journal::Clear();
+        CDrillPoints list;
+        EXPECT_EQ(Read(std::string("M48\nINCH,TZ\nT2C0.3\n%\nT2\nX2000Y0\nX3000Y0\n") + c.line + "\nM30\n", list),
+                  ConduixAborted);
+        const auto reports = host::Journal::OfKind(host::JournalKind::Report);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_NE(reports[0].text.find("board.drl, line 8"), std::string::npos) << reports[0].text;
+        EXPECT_NE(reports[0].text.find(c.says), std::string::npos) << reports[0].text;
     }
 }
 

@@ -42,6 +42,12 @@ protected:
              {"FAKE_ROUTER_SCRIPT", Path("script.txt")},
              {"TMPDIR", m_dir.Path().string()}});
     }
+    // The board as hostrun reads it, before any command.
+    host::testing::ProgramRun Dump() {
+        return host::testing::RunProgram(
+            {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "dump", Path("board.qtx"), "--settings", Path("settings.ini")},
+            {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+    }
     static int Count(const std::string& text, const std::string& what) {
         int count = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -78,7 +84,8 @@ TEST_F(HostrunOrvikTest, MissingRouterLeavesTheBoardAndSaysWhy) {
     const host::testing::ProgramRun run = Hostrun("RouteAllNets");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("left the design as it was"), std::string::npos) << run.err;
-    EXPECT_EQ(Count(run.out, " unrouted"), 2) << run.out;
+    // As it was: not even the run's unrouting is left.
+    EXPECT_EQ(run.out, Dump().out);
 }
 
 }  // namespace

@@ -88,4 +88,19 @@ TEST_F(HostrunOrvikTest, MissingRouterLeavesTheBoardAndSaysWhy) {
     EXPECT_EQ(run.out, Dump().out);
 }
 
+// A cancel aimed at the routing run by its progress title passes over every
+// check the import and the export make before it: the router is told to
+// quit and the user's discard leaves the board as it was.
+TEST_F(HostrunOrvikTest, ACancelAimedAtTheRunStopsTheRouter) {
+    std::ofstream(Path("script.txt")) << "status Phase: route|Pass: 1/1|Progress: 0/2|Unrouted: 2|Routing\n"
+                                      << "wait_quit\nroute_with " << STRAIGHT_ROUTER_PATH << "\nexit 0\n";
+    std::ofstream(Path("answers.txt")) << "dialog 22550\n  press 1\ncancel 1 titled Starting the router\n"
+                                       << "dialog 22551\n  check 1021 1\n  press 1\n";
+    const host::testing::ProgramRun run = Hostrun("RouteAllNets");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("RouteAllNets left the design as it was"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not be read"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, Dump().out);
+}
+
 }  // namespace

@@ -420,23 +420,17 @@ void CRouterDialog::WriteFixNets() {
 
 // --- paths and options --------------------------------------------------------------------------
 
+// Whole paths, even for a folder holding a blank: the router starts in the
+// DSN file's folder, which need not be the design's, and each path is
+// handed over as one argument.
 CString CRouterDialog::GetSessionPath(CDesign* design) {
     CFilePath path(design->GetPathName());
-    if (path.GetDirectory().Find(' ') >= 0) {
-        // The router runs in the design's folder and is given the bare name.
-        m_ChangeDirectory = true;
-        return path.GetFileTitle() + ".ses";
-    }
     path.SetExtension("ses");
     return path.GetPath();
 }
 
 CString CRouterDialog::GetStatusPath(CDesign* design) {
     CFilePath path(design->GetPathName());
-    if (path.GetDirectory().Find(' ') >= 0) {
-        m_ChangeDirectory = true;
-        return path.GetFileTitle() + ".sts";
-    }
     path.SetExtension("sts");
     return path.GetPath();
 }

@@ -140,7 +140,6 @@ private:
     CString m_DoFilePath;
     int m_NetClassWorkspace;
     CMitreParameters m_MitreDialog;
-    bool m_ChangeDirectory = false;
     CSpinButtonCtrl m_SpinRoute;
     CSpinButtonCtrl m_SpinClean;
     CSpinButtonCtrl m_SpinFactor;

@@ -168,15 +168,18 @@ TEST_F(RouterDialogTest, TheOptionsNameTheDoFileAndStatusFileAsWholeArguments) {
     EXPECT_EQ(grids.options, (std::vector<std::string>{"/tmp/routing/board.dsn", "-do", grids.doFilePath}));
 }
 
-TEST_F(RouterDialogTest, AFolderWithABlankGivesBareNamesAndLeavesTheHostsFolderAlone) {
+// The router is started in the DSN file's folder, which need not be the
+// design's: a bare name would land its results where nobody reads them.
+TEST_F(RouterDialogTest, AFolderWithABlankGivesWholePathsAndLeavesTheHostsFolderAlone) {
     Design().SetPathName("/tmp/my boards/board.pcb");
     char before[4096];
     ASSERT_TRUE(getcwd(before, sizeof before));
     ExportRun run = Export({DialogStep{{}, IDOK}});
     ASSERT_EQ(run.result, ConduixCompleted);
-    EXPECT_EQ(run.doFile, Lines({"grid wire 25", "grid via 25", "route 20", "write session \"board.ses\""}));
+    EXPECT_EQ(run.doFile,
+              Lines({"grid wire 25", "grid via 25", "route 20", "write session \"/tmp/my boards/board.ses\""}));
     EXPECT_EQ(run.options[3], "-s");
-    EXPECT_EQ(run.options[4], "board.sts");
+    EXPECT_EQ(run.options[4], "/tmp/my boards/board.sts");
     char after[4096];
     ASSERT_TRUE(getcwd(after, sizeof after));
     EXPECT_STREQ(before, after);

@@ -6,6 +6,16 @@
 #include "utility/messages.h"
 #include "utility/process.h"
 
+namespace {
+
+int g_HeldReports = 0;
+
+}  // namespace
+
+host::HeldReports::HeldReports() { ++g_HeldReports; }
+
+host::HeldReports::~HeldReports() { --g_HeldReports; }
+
 CReportFile::CReportFile(CDesign*, UINT titleId, int) : m_title(host::MessageText(titleId)) {}
 
 CReportFile::~CReportFile() {
@@ -36,7 +46,7 @@ void CReportFile::Close(bool view) {
     if (!m_open) return;
     m_file.close();
     m_open = false;
-    if (view && !m_text.empty()) View();
+    if (view && !m_text.empty() && g_HeldReports == 0) View();
 }
 
 void CReportFile::View() {

@@ -41,3 +41,17 @@ private:
     std::string m_text;
     bool m_open = false;
 };
+
+namespace host {
+
+// While one lives, finished reports are not shown: the outcome of a read
+// that nobody looks at (a routing run's intermediate result) tells the user nothing.
+class HeldReports {
+public:
+    HeldReports();
+    ~HeldReports();
+    HeldReports(const HeldReports&) = delete;
+    HeldReports& operator=(const HeldReports&) = delete;
+};
+
+}  // namespace host

@@ -83,10 +83,15 @@ void CProgressDialog::SetMessage(const char* text) {
     Notify();
 }
 
-void CProgressDialog::SetWindowTextA(UINT messageId) { CWnd::SetWindowTextA(host::MessageText(messageId).c_str()); }
+void CProgressDialog::SetWindowTextA(UINT messageId) { SetWindowTextA(host::MessageText(messageId).c_str()); }
+
+void CProgressDialog::SetWindowTextA(const char* text) {
+    if (host::Script::IsCancelTitle(text)) m_bCancelAimedHere = true;
+    CWnd::SetWindowTextA(text);
+}
 
 bool CProgressDialog::CheckForCancel() {
-    if (!m_bCancelled && host::Script::CountCancelCheck()) OnCancel();
+    if (!m_bCancelled && host::Script::CountCancelCheck(m_bCancelAimedHere)) OnCancel();
     return m_bCancelled;
 }
 

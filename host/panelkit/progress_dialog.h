@@ -34,7 +34,9 @@ public:
     void StepIt();
     void SetMessage(UINT messageId);
     void SetMessage(const char* text);
-    using CWnd::SetWindowTextA;
+    // The title; a dialog that has shown the title a scripted titled cancel
+    // names is the one that cancel aims at.
+    void SetWindowTextA(const char* text);
     void SetWindowTextA(UINT messageId);
     // True once the user has asked to stop (and confirmed it).
     bool CheckForCancel();
@@ -56,6 +58,7 @@ private:
     int m_step = 1;
     CString m_message;
     bool m_bCancelled = false;
+    bool m_bCancelAimedHere = false;
 };
 
 namespace host {

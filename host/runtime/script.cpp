@@ -15,6 +15,9 @@ struct ScriptState {
     std::map<UINT, std::deque<DialogAnswer>> dialogs;
     std::deque<int> messageBoxes;
     int cancelCountdown = 0;  // 0: no cancel scripted
+    // The same for the checks of progress dialogs that showed a title holding cancelTitle.
+    int titledCancelCountdown = 0;
+    std::string cancelTitle;
     std::vector<SelectedName> selection;
 };
 
@@ -71,10 +74,21 @@ std::optional<int> Script::TakeMessageBoxAnswer() {
 
 void Script::CancelAtCheck(int n) { State().cancelCountdown = n > 0 ? n : 0; }
 
-bool Script::CountCancelCheck() {
-    int& countdown = State().cancelCountdown;
-    if (countdown == 0) return false;
-    return --countdown == 0;
+void Script::CancelAtTitledCheck(int n, std::string title) {
+    State().titledCancelCountdown = n > 0 && !title.empty() ? n : 0;
+    State().cancelTitle = std::move(title);
+}
+
+bool Script::IsCancelTitle(const char* title) {
+    const ScriptState& state = State();
+    return state.titledCancelCountdown > 0 && title && std::string_view(title).find(state.cancelTitle) != std::string_view::npos;
+}
+
+bool Script::CountCancelCheck(bool titled) {
+    auto countDown = [](int& countdown) { return countdown > 0 && --countdown == 0; };
+    const bool plain = countDown(State().cancelCountdown);
+    const bool aimed = titled && countDown(State().titledCancelCountdown);
+    return plain || aimed;
 }
 
 void Script::SelectItem(SelectedName item) { State().selection.push_back(std::move(item)); }
@@ -151,10 +165,16 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
             parsed.selection.push_back(
                 {kind == "net" ? SelectedName::Kind::Net : SelectedName::Kind::Part, std::string(rest)});
         } else if (word == "cancel") {
-            if (!ParseInt(NextWord(rest), number) || number < 1 || !rest.empty()) return fail("expected: cancel N (N >= 1)");
+            if (!ParseInt(NextWord(rest), number) || number < 1) return fail("expected: cancel N (N >= 1)");
+            if (!rest.empty()) {
+                if (NextWord(rest) != "titled" || rest.empty()) return fail("expected: cancel N [titled TEXT]");
+                parsed.titledCancelCountdown = static_cast<int>(number);
+                parsed.cancelTitle = std::string(rest);
+            } else {
+                parsed.cancelCountdown = static_cast<int>(number);
+            }
             closeStep();
             currentQueue = nullptr;
-            parsed.cancelCountdown = static_cast<int>(number);
         } else {
             return fail("unknown word");
         }
@@ -166,6 +186,10 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
         for (auto& answer : answers) state.dialogs[id].push_back(std::move(answer));
     for (int button : parsed.messageBoxes) state.messageBoxes.push_back(button);
     if (parsed.cancelCountdown) state.cancelCountdown = parsed.cancelCountdown;
+    if (parsed.titledCancelCountdown) {
+        state.titledCancelCountdown = parsed.titledCancelCountdown;
+        state.cancelTitle = parsed.cancelTitle;
+    }
     for (SelectedName& item : parsed.selection) state.selection.push_back(std::move(item));
     return true;
 }

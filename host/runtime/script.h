@@ -49,8 +49,15 @@ public:
 
     // The n-th progress-dialog cancel test from now (1 = the next) finds that the user asked to stop.
     static void CancelAtCheck(int n);
-    // Called by every cancel test; true when this is the scripted one.
-    static bool CountCancelCheck();
+    // The n-th cancel test from now of a progress dialog that has shown a
+    // title holding `title` is the user's stop (a stop aimed at one run,
+    // whatever other progress dialogs check before it).
+    static void CancelAtTitledCheck(int n, std::string title);
+    // True when a title shown by a progress dialog aims a titled cancel at it.
+    static bool IsCancelTitle(const char* title);
+    // Called by every cancel test (`titled`: of a dialog a titled cancel
+    // aims at); true when this is a scripted one.
+    static bool CountCancelCheck(bool titled = false);
 
     // The items selected before the next design command; taking them clears them.
     static void SelectItem(SelectedName item);

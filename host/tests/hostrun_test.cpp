@@ -166,7 +166,7 @@ TEST_F(HostrunTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word : {"import FILE", "stats FILE", "dump FILE", "export --plugin NAME IN OUT", "--into BASE",
                              "zip add ARCHIVE", "zip extract", "zip test", "zip remove", "--answers FILE",
-                             "--settings FILE", "messagebox BUTTON", "cancel N"})
+                             "--settings FILE", "messagebox BUTTON", "cancel N", "cancel N titled TEXT"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 

@@ -56,6 +56,32 @@ TEST_F(ProgressTest, ScriptedCancelStopsAtTheNthCheck) {
     EXPECT_TRUE(dialog.CheckForCancel());  // the user's request stays
 }
 
+// A titled cancel passes over the checks of other progress dialogs, while
+// the plain count goes on counting every check as before.
+TEST_F(ProgressTest, TitledCancelIsAimedAtTheDialogThatShowedTheTitle) {
+    std::string error;
+    ASSERT_TRUE(host::Script::LoadAnswers("cancel 2 titled Routing\n", &error)) << error;
+    CountingDialog reading;
+    reading.SetWindowTextA("Reading the board");
+    EXPECT_EQ(reading.DoModal(), IDOK);
+    EXPECT_EQ(reading.done, 10);
+    CountingDialog routing;
+    routing.SetWindowTextA("Routing: pass 1");
+    routing.SetWindowTextA("Pass 2");
+    EXPECT_EQ(routing.DoModal(), IDCANCEL);
+    EXPECT_EQ(routing.done, 1);
+
+    ASSERT_TRUE(host::Script::LoadAnswers("cancel 12\ncancel 1 titled Routing\n", &error)) << error;
+    CountingDialog first;
+    first.SetWindowTextA("Reading the board");
+    EXPECT_EQ(first.DoModal(), IDOK);
+    CountingDialog second;
+    EXPECT_EQ(second.DoModal(), IDCANCEL);
+    EXPECT_EQ(second.done, 1);
+    for (const char* bad : {"cancel 1 titled\n", "cancel 1 named Routing\n", "cancel 0 titled Routing\n"})
+        EXPECT_FALSE(host::Script::LoadAnswers(bad, &error)) << bad;
+}
+
 TEST_F(ProgressTest, ACancelTheUserDoesNotConfirmLetsTheRunGoOn) {
     host::Script::CancelAtCheck(1);
     CountingDialog dialog;

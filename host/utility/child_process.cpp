@@ -91,8 +91,15 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    if (m_ownGroup) {
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+    }
     pid_t pid = 0;
-    const int error = ::posix_spawn(&pid, args[0].c_str(), &actions, nullptr, pointers.data(), environ);
+    const int error = ::posix_spawn(&pid, args[0].c_str(), &actions, &attributes, pointers.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         KeepSystemError(error);
@@ -138,6 +145,8 @@ bool ChildProcess::WaitFor(std::int64_t timeoutMs, std::int64_t stepMs) {
 
 void ChildProcess::Kill() {
     if (m_pid <= 0 || m_ended) return;
+    // The group's id is the leader's, which stays taken until it is reaped below.
+    if (m_ownGroup) ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
     int status = 0;
     pid_t done = ::waitpid(m_pid, &status, 0);

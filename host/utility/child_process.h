@@ -21,6 +21,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
+    // Before Start: the child leads a process group of its own, and Kill
+    // ends the whole group, so that what the child started goes with it.
+    void SetOwnProcessGroup(bool own) { m_ownGroup = own; }
     // Starts argv[0], a path to an executable file (never looked up), with
     // the arguments; `title` is what the host's window list shows for it
     // while it runs. False with the system error kept for
@@ -37,7 +40,7 @@ public:
     bool IsRunning();
     // Waits for the end on the host's clock, testing every `stepMs`; true once ended.
     bool WaitFor(std::int64_t timeoutMs, std::int64_t stepMs = 50);
-    // Ends the child (SIGKILL) and reaps it.
+    // Ends the child (SIGKILL; its group with it when it leads one) and reaps it.
     void Kill();
 
     bool Started() const { return m_pid > 0 || m_ended; }
@@ -50,6 +53,7 @@ private:
     void Reaped(int status);
 
     pid_t m_pid = 0;
+    bool m_ownGroup = false;
     bool m_ended = false;
     bool m_signalled = false;
     int m_exitCode = -1;

@@ -73,6 +73,8 @@ void CRoutingProgress::OnProcess() {
     std::remove(QuitFilePath().GetString());
 
     const std::vector<std::string> command = RouterCommand();
+    // A router ended by force takes what it started with it.
+    m_Router.SetOwnProcessGroup(true);
     if (command.empty()) host::KeepSystemError(ENOENT);
     if (command.empty() || !m_Router.Start(command, RouterTitleMarker())) {
         CAppError::ReportLastError();

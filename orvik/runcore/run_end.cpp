@@ -45,6 +45,11 @@ bool ReadRoutes(const CString& path, CDesign* design, int unrouteIgnoreSlot, con
     return reader.Restore(path, design) == ConduixCompleted;
 }
 
+void ReadIntermediateRoutes(const CString& path, CDesign* design, int unrouteIgnoreSlot) {
+    host::HeldReports held;
+    ReadRoutes(path, design, unrouteIgnoreSlot, nullptr);
+}
+
 namespace {
 
 void DeleteRunFiles(const RunFiles& files, const RunOptions& options) {
@@ -62,7 +67,7 @@ const CString& RoutesPathFor(int result, const RunOptions& options) {
 
 bool RunRouting(CDesign* design, CDesignDrawing*, CRoutingProgress& progress, const RunFiles& files,
                 const RunOptions& options) {
-    design->StartUndoLevel(options.undoLevel);
+    if (!options.undoLevelOpen) design->StartUndoLevel(options.undoLevel);
     progress.DoModal();
     const int result = progress.GetRunResult();
     if (options.notifyUserAction) NotifyUserAction(kRoutingAction, design, CString(), nullptr);

@@ -25,6 +25,9 @@ constexpr int kRoutingAction = 10;
 
 struct RunOptions {
     int undoLevel = 0;
+    // The caller opened the level before the export, so that the options
+    // step's unrouting goes with the run's own changes.
+    bool undoLevelOpen = false;
     // The file the routes are read back from.
     CString routesPath;
     // The files read back after the user stopped the run and chose to keep
@@ -53,13 +56,18 @@ struct RunOptions {
 
 // Runs the progress dialog inside the undo level and brings the result in.
 // True when the routes were read back; otherwise the design is as it was
-// before the run, and the reason has been reported (unless the user chose
-// to discard the run).
+// when the level was opened, and the reason has been reported (unless the
+// user chose to discard the run).
 bool RunRouting(CDesign* design, CDesignDrawing* drawing, CRoutingProgress& progress, const RunFiles& files,
                 const RunOptions& options);
 
 // Reads routes into the design; true when the read completed. `type` null leaves the reader's default.
 bool ReadRoutes(const CString& path, CDesign* design, int unrouteIgnoreSlot, const ESpecctraRouterType* type);
+
+// Reads a result the router is still working on; nothing of it is shown
+// (a file the router is half-way through writing does not read), and a
+// read that does not complete leaves the design as it was.
+void ReadIntermediateRoutes(const CString& path, CDesign* design, int unrouteIgnoreSlot);
 
 // The report of routed length and vias, wires and unrouted connections, shown to the user.
 void WriteRoutingReport(CDesign* design);

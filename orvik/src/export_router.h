@@ -35,6 +35,8 @@ public:
     ConduixResult Export(const CString& path, CDesign* design) override;
 
     void SetShowRouterDialog(bool show) { m_bShowRouterDialog = show; }
+    // The router dialog was closed with save-and-close: its settings stay though nothing was written.
+    bool SettingsSaved() const { return m_bSettingsSaved; }
     // Takes over a slot marking the nets to route (-1: every net); the exporter frees it.
     void SetRouteSet(int slot);
     int GetRouteSet() const { return m_RouteSetWorkspace; }
@@ -66,6 +68,7 @@ private:
     CPadStyle* ClassViaStyle(CNet* net) const;
 
     bool m_bShowRouterDialog = true;
+    bool m_bSettingsSaved = false;
     int m_RouteSetWorkspace = -1;
     int m_GroupWorkspace;
     // Groups by (rule digits, guard spacing): the order of the keys with

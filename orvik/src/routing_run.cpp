@@ -58,11 +58,6 @@ long& TimeStamp() {
     return stamp;
 }
 
-CString& LastExportPath() {
-    static CString path;
-    return path;
-}
-
 std::vector<std::string> RouterCommandLine(const CString& designPath) {
     const std::string base = std::string(GetProgramPath().GetString()) + "AutoRouter";
     const std::vector<std::string> options = {"-exec", "-h", "-s", "-de", designPath.GetString()};
@@ -100,9 +95,7 @@ void COrvikProgress::PrepareProgress() {
 
 void COrvikProgress::ReadIntermediate() {
     if (!m_bViewIntermediate) return;
-    RouterSettings settings(m_pDesign);
-    // A routes file the router is still writing fails to read and leaves the design alone.
-    routerrun::ReadRoutes(m_Files.Path("rte"), m_pDesign, settings.GetUnrouteIgnoreSlot(), nullptr);
+    routerrun::ReadIntermediateRoutes(m_Files.Path("rte"), m_pDesign, RouterSettings(m_pDesign).GetUnrouteIgnoreSlot());
 }
 
 void COrvikProgress::ShowStatus(const routerrun::StatusLines& status) {
@@ -156,13 +149,14 @@ void COrvikProgress::ShowStatus(const routerrun::StatusLines& status) {
 // --- the run ---------------------------------------------------------------------------
 
 bool RunRouting(CDesign* design, CDesignDrawing* drawing, const routerrun::RunFiles& files, int undoLevel,
-                bool noReport) {
+                bool noReport, bool undoLevelOpen) {
     RouterSettings settings(design);
     // A fresh folder holds no old result, but nothing the run reads may be stale.
     files.Delete({"rte", "rts", "ses", "qit", "log"});
     COrvikProgress progress(design, files);
     routerrun::RunOptions options;
     options.undoLevel = undoLevel;
+    options.undoLevelOpen = undoLevelOpen;
     options.routesPath = files.Path("rte");
     options.unrouteIgnoreSlot = settings.GetUnrouteIgnoreSlot();
     options.setRouterType = true;

@@ -19,8 +19,6 @@ constexpr int kRouteAllNetsUndoLevel = 15544;
 
 // The time stamp that names a run's files; taken by every export.
 long& TimeStamp();
-// The DSN file the last completed export wrote (empty before one).
-CString& LastExportPath();
 
 // The router's argument vector for the design file: "AutoRouter.exe" in the
 // host's program folder, else "AutoRouter.jar" run by the javaw found on
@@ -55,7 +53,8 @@ private:
 };
 
 // Runs the router on the run's design file and brings its routes in; true when read back.
+// With `undoLevelOpen` the caller opened the level before the export.
 bool RunRouting(CDesign* design, CDesignDrawing* drawing, const routerrun::RunFiles& files, int undoLevel,
-                bool noReport);
+                bool noReport, bool undoLevelOpen);
 
 }  // namespace orvik

@@ -42,6 +42,12 @@ protected:
              {"FAKE_ROUTER_SCRIPT", Path("script.txt")},
              {"TMPDIR", m_dir.Path().string()}});
     }
+    // The board as hostrun reads it, before any command.
+    host::testing::ProgramRun Dump() {
+        return host::testing::RunProgram(
+            {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "dump", Path("board.qtx"), "--settings", Path("settings.ini")},
+            {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+    }
     static int Count(const std::string& text, const std::string& what) {
         int count = 0;
         for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
@@ -78,7 +84,23 @@ TEST_F(HostrunOrvikTest, MissingRouterLeavesTheBoardAndSaysWhy) {
     const host::testing::ProgramRun run = Hostrun("RouteAllNets");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("left the design as it was"), std::string::npos) << run.err;
-    EXPECT_EQ(Count(run.out, " unrouted"), 2) << run.out;
+    // As it was: not even the run's unrouting is left.
+    EXPECT_EQ(run.out, Dump().out);
+}
+
+// A cancel aimed at the routing run by its progress title passes over every
+// check the import and the export make before it: the router is told to
+// quit and the user's discard leaves the board as it was.
+TEST_F(HostrunOrvikTest, ACancelAimedAtTheRunStopsTheRouter) {
+    std::ofstream(Path("script.txt")) << "status Phase: route|Pass: 1/1|Progress: 0/2|Unrouted: 2|Routing\n"
+                                      << "wait_quit\nroute_with " << STRAIGHT_ROUTER_PATH << "\nexit 0\n";
+    std::ofstream(Path("answers.txt")) << "dialog 22550\n  press 1\ncancel 1 titled Starting the router\n"
+                                       << "dialog 22551\n  check 1021 1\n  press 1\n";
+    const host::testing::ProgramRun run = Hostrun("RouteAllNets");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("RouteAllNets left the design as it was"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not be read"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, Dump().out);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,6 @@ protected:
           m_tmp(m_router.Temporary()) {
         host::ClearUserActions();
         host::ClearRulesBarUpdates();
-        orvik::LastExportPath() = CString();
     }
 
     static DesignBuilder Board() {
@@ -287,6 +287,143 @@ TEST_F(OrvikRunTest, ProcessRoutesTheFileTheExportWrote) {
     // The router saw the exported file's content; the user's file stays.
     EXPECT_TRUE(fs::exists(exported.GetString()));
     EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty());
+    ExpectNothingLeft();
+}
+
+// A run with the default settings unroutes the board before the export; a
+// run that brings nothing back takes that back too, on both roads.
+struct FailedRunCase {
+    const char* name;
+    std::string script;
+    host::DialogAnswer cancelAnswer;  // empty: the router ends by itself
+};
+
+class OrvikFailedRunTest : public OrvikRunTest, public ::testing::WithParamInterface<FailedRunCase> {
+protected:
+    // The board with both nets routed.
+    static DesignBuilder RoutedBoard() {
+        DesignBuilder b = Board();
+        b.Route(b.Design().FindNet("N1"), {"U1", 1}, {"U2", 1}, b.Layer("Top"));
+        b.Route(b.Design().FindNet("N2"), {"U1", 2}, {"U2", 2}, b.Layer("Top"));
+        return b;
+    }
+    void Prepare() {
+        const FailedRunCase& c = GetParam();
+        Script(c.script);
+        if (!c.cancelAnswer.empty()) {
+            host::Script::AnswerDialog(22551, c.cancelAnswer);
+            host::Script::CancelAtCheck(1);
+        }
+    }
+    void ExpectUnchanged(const CDesign& design, const std::string& before) {
+        EXPECT_EQ(host::DumpDesign(design), before);
+        EXPECT_EQ(RoutedConnections(design), 2);
+        EXPECT_EQ(design.GetUndoDepth(), 0);
+        for (const std::string& error : Errors())
+            EXPECT_NE(error.find("left as it was"), std::string::npos) << error;
+        ExpectNothingLeft();
+    }
+};
+
+TEST_P(OrvikFailedRunTest, RouteAllNetsLeavesTheTracks) {
+    Prepare();
+    DesignBuilder b = RoutedBoard();
+    const std::string before = host::DumpDesign(b.Design());
+    EXPECT_FALSE(RouteAllNets(&b.Design(), nullptr, false));
+    ExpectUnchanged(b.Design(), before);
+}
+
+TEST_P(OrvikFailedRunTest, ExportThenProcessLeavesTheTracks) {
+    Prepare();
+    DesignBuilder b = RoutedBoard();
+    const std::string before = host::DumpDesign(b.Design());
+    ASSERT_EQ(Export((m_temp.Path() / "user.dsn").c_str(), &b.Design()), ConduixCompleted);
+    bool done = true;
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    ExpectUnchanged(b.Design(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fails, OrvikFailedRunTest,
+    ::testing::Values(FailedRunCase{"RouterFails", kRoute + "exit 3\n", {}},
+                      FailedRunCase{"RouterCrashes", kStatusRoute + "crash\n", {}},
+                      FailedRunCase{"BrokenRoutes", "routes (routes (resolution mil 10) (network_out\nexit 0\n", {}},
+                      FailedRunCase{"UserDiscards", kQuitThenRoute, kDiscard}),
+    [](const ::testing::TestParamInfo<FailedRunCase>& info) { return std::string(info.param.name); });
+
+TEST_F(OrvikRunTest, SaveAndCloseKeepsTheSettingsAndTracks) {
+    DesignBuilder b = Board();
+    b.Route(b.Design().FindNet("N1"), {"U1", 1}, {"U2", 1}, b.Layer("Top"));
+    host::Script::AnswerDialog(22550, {host::DialogStep{{{host::ControlValue::Kind::Text, 1002, "33"}}, 1027}});
+    EXPECT_FALSE(RouteAllNets(&b.Design(), nullptr, false));
+    EXPECT_EQ(orvik::RouterSettings(&b.Design()).GetRoutingPasses(), 33);
+    EXPECT_EQ(RoutedConnections(b.Design()), 1);
+    EXPECT_EQ(b.Design().GetUndoDepth(), 0);
+}
+
+// Each process call routes the file exported for its own design.
+TEST_F(OrvikRunTest, ProcessRoutesTheFileOfItsOwnDesign) {
+    Script(kRoute + "exit 0\n");
+    DesignBuilder a = Board();
+    DesignBuilder other = orviktest::TwoParts();
+    other.Net("M1", {{"U1", 1}, {"U2", 1}});
+    other.Net("M2", {{"U1", 2}, {"U2", 2}});
+    ASSERT_EQ(Export((m_temp.Path() / "a.dsn").c_str(), &a.Design()), ConduixCompleted);
+    ASSERT_EQ(Export((m_temp.Path() / "b.dsn").c_str(), &other.Design()), ConduixCompleted);
+    bool done = true;
+    EXPECT_TRUE(Process(&a.Design(), CString(), &done));
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_EQ(RoutedConnections(a.Design()), 2);
+    EXPECT_TRUE(Process(&other.Design(), CString(), &done));
+    EXPECT_EQ(RoutedConnections(other.Design()), 2);
+    // A second process call has no export of its own left to route.
+    EXPECT_TRUE(Process(&a.Design(), CString(), &done));
+    EXPECT_EQ(Errors().size(), 1u);
+    ExpectNothingLeft();
+}
+
+// True once the process is gone (or only a zombie waiting for its reaper).
+bool ProcessGone(pid_t pid) {
+    for (int i = 0; i < 200; ++i) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text;
+        if (!std::getline(stat, text)) return true;
+        const std::size_t close = text.rfind(')');
+        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'Z') return true;
+        usleep(10000);
+    }
+    return false;
+}
+
+TEST_F(OrvikRunTest, RouterIgnoringTheQuitFileIsEndedWithWhatItStarted) {
+    const fs::path pidFile = m_temp.Path() / "child.pid";
+    Script(kStatusRoute + "child " + pidFile.string() + "\nhang\n");
+    host::Script::CancelAtCheck(1);
+    DesignBuilder b = Board();
+    EXPECT_FALSE(RouteAllNets(&b.Design(), nullptr, true));
+    std::ifstream in(pidFile);
+    pid_t child = 0;
+    ASSERT_TRUE(in >> child);
+    ASSERT_GT(child, 0);
+    const bool gone = ProcessGone(child);
+    if (!gone) ::kill(child, SIGKILL);
+    EXPECT_TRUE(gone);
+    ExpectNothingLeft();
+}
+
+// With view-intermediate on (the default) a routes file the router is half
+// way through writing is read at each new pass; nothing of that is shown.
+TEST_F(OrvikRunTest, HalfWrittenIntermediateRoutesShowNothing) {
+    Script(kStatusRoute + "routes (routes (resolution mil 10) (network_out\n" +
+           "status Phase: route|Pass: 2/3|Progress: 1/2|Unrouted: 2|Routing\nsleep 300\n" +
+           "status Phase: route|Pass: 3/3|Progress: 1/2|Unrouted: 2|Routing\nsleep 300\n" + kRoute + "exit 0\n");
+    DesignBuilder b = Board();
+    ASSERT_TRUE(orvik::RouterSettings(&b.Design()).GetViewIntermediate());
+    EXPECT_TRUE(RouteAllNets(&b.Design(), nullptr, true));
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty())
+        << host::Journal::OfKind(host::JournalKind::Report)[0].text;
+    EXPECT_TRUE(Errors().empty());
     ExpectNothingLeft();
 }
 

@@ -8,6 +8,7 @@
 
 #include "dialog_support.h"
 #include "utility/ui.h"
+#include "value_ranges.h"
 
 namespace wirelink {
 
@@ -34,6 +35,9 @@ void ShowControl(CWnd* dialog, int id, bool show) {
 // A tax factor as the user typed it: a number at the start of the text,
 // whatever follows it. False when there is none, or when its stored value
 // (times 10000) would not fit the setting.
+// The largest factor whose stored value (times 10000) fits the settings.
+constexpr double kMaxTaxFactor = 214748.3647;
+
 bool ReadTaxFactor(const CString& text, long& stored) {
     std::string_view rest = text.view();
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -99,6 +103,14 @@ void CCostsDialog::RefreshControls() {
 
 void CCostsDialog::OnOK() {
     if (!UpdateData(TRUE)) return;
+    const bool taxMode = TaxMode();
+    // A tax factor the router takes is not below zero.
+    for (int item = 0; item < kCostItemCount && taxMode; ++item) {
+        CString text;
+        GetDlgItemText(TaxEditOf(item), text);
+        long stored = 0;
+        if (m_On[item] && ReadTaxFactor(text, stored) && !NumberInRange(stored / 10000.0, 0, kMaxTaxFactor)) return;
+    }
     RouterSettings settings(m_pDesign);
     for (int item = 0; item < kCostItemCount; ++item) settings.Set(CostItemIds(item).on, m_On[item] != 0);
     const bool tax = TaxMode();

@@ -5,6 +5,7 @@
 #include "afx/document.h"
 #include "design/design.h"
 #include "export_router.h"
+#include "exported_runs.h"
 #include "route_selected.h"
 #include "router_files.h"
 #include "routing_run.h"
@@ -20,18 +21,29 @@ host::PluginModule gModule("wirelink");
 HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document) {
     if (!document || !document->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
     auto* design = static_cast<CDesign*>(document);
+    routerrun::DropExportedRun(design, wirelink::kProcessUndoLevel);
     std::unique_ptr<routerrun::RunFiles> files = wirelink::NewRunFiles(design);
     if (!files) {
         CAppError::ReportLastError();
         return ConduixNone;
     }
+    const int undoDepth = routerrun::OpenCommandLevel(design, wirelink::kProcessUndoLevel);
     ConduixResult result = ConduixNone;
+    bool settingsSaved = false;
     {
         wirelink::CExportRouter exporter(*files);
         result = exporter.Export(path, design);
+        settingsSaved = exporter.SettingsSaved();
     }
     // Only a written design file waits for the process call; otherwise its folder goes now.
-    if (result == ConduixCompleted) wirelink::KeepExportedRun(design, std::move(files));
+    if (result != ConduixCompleted) {
+        routerrun::CloseUnexportedLevel(design, wirelink::kProcessUndoLevel, settingsSaved);
+        return result;
+    }
+    routerrun::ExportedRun run;
+    run.files = std::move(files);
+    run.undoDepth = undoDepth;
+    routerrun::KeepExportedRun(design, std::move(run));
     return result;
 }
 
@@ -39,12 +51,13 @@ HOST_PLUGIN_EXPORT bool Process(CDocument* document, const CString&, bool* done)
     if (done) *done = false;
     if (!document || !document->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return true;
     auto* design = static_cast<CDesign*>(document);
-    const std::unique_ptr<routerrun::RunFiles> files = wirelink::TakeExportedRun(design);
-    if (!files) {
+    std::optional<routerrun::ExportedRun> exported = routerrun::TakeExportedRun(design);
+    if (!exported || !exported->files) {
         CAppError::ReportError("Export the design for the router first.");
         return true;
     }
-    wirelink::RunRouting(design, *files, wirelink::kProcessUndoLevel, true);
+    wirelink::RunRouting(design, *exported->files, wirelink::kProcessUndoLevel, true,
+                         routerrun::CommandLevelIsOpen(design, exported->undoDepth));
     return true;
 }
 

@@ -50,6 +50,7 @@ void CExportRouter::ExportDialog() {
     m_pDesign->EndUndoLevel(kOptionsUndoLevel);
     if (answer != IDOK) {
         // Saved and closed: the settings stay, nothing is written.
+        m_bSettingsSaved = true;
         m_Result = ConduixAborted;
         return;
     }

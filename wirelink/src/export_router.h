@@ -24,12 +24,15 @@ public:
     ConduixResult Export(const CString& path, CDesign* design) override;
 
     void SetShowRouterDialog(bool show) { m_bShowRouterDialog = show; }
+    // The router dialog was closed with save-and-close: its settings stay though nothing was written.
+    bool SettingsSaved() const { return m_bSettingsSaved; }
 
 private:
     void ExportDialog() override;
 
     const routerrun::RunFiles& m_Files;
     bool m_bShowRouterDialog = true;
+    bool m_bSettingsSaved = false;
 };
 
 }  // namespace wirelink

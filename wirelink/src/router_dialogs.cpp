@@ -8,6 +8,7 @@
 #include "rules_dialog.h"
 #include "utility/app_error.h"
 #include "utility/ui.h"
+#include "value_ranges.h"
 
 namespace wirelink {
 
@@ -30,6 +31,12 @@ constexpr StepControls kSteps[] = {
     {CRouterDialog::IDC_FILTERING_ON, CRouterDialog::IDC_FILTER_PASSES, CRouterDialog::IDC_FILTER_SPIN, 5},
     {CRouterDialog::IDC_CLEANING_ON, CRouterDialog::IDC_CLEANING_PASSES, CRouterDialog::IDC_CLEANING_SPIN, 5},
 };
+
+// The passes an edit takes: its spin's range.
+void DDV_Passes(CDataExchange* pDX, int passesId, long passes) {
+    for (const StepControls& step : kSteps)
+        if (step.passes == passesId) DDV_MinMaxLong(pDX, passes, 1, step.upper);
+}
 
 }  // namespace
 
@@ -58,12 +65,16 @@ void CRouterDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_BUS_DIAGONAL, m_BusDiagonal);
     DDX_Check(pDX, IDC_FANOUT_ON, m_FanoutOn);
     DDX_Text(pDX, IDC_FANOUT_PASSES, m_FanoutPasses);
+    DDV_Passes(pDX, IDC_FANOUT_PASSES, m_FanoutPasses);
     DDX_Check(pDX, IDC_ROUTING_ON, m_RoutingOn);
     DDX_Text(pDX, IDC_ROUTING_PASSES, m_RoutingPasses);
+    DDV_Passes(pDX, IDC_ROUTING_PASSES, m_RoutingPasses);
     DDX_Check(pDX, IDC_FILTERING_ON, m_FilteringOn);
     DDX_Text(pDX, IDC_FILTER_PASSES, m_FilterPasses);
+    DDV_Passes(pDX, IDC_FILTER_PASSES, m_FilterPasses);
     DDX_Check(pDX, IDC_CLEANING_ON, m_CleaningOn);
     DDX_Text(pDX, IDC_CLEANING_PASSES, m_CleaningPasses);
+    DDV_Passes(pDX, IDC_CLEANING_PASSES, m_CleaningPasses);
     DDX_Check(pDX, IDC_RECORNER_DIAGONAL, m_RecornerDiagonal);
     DDX_Check(pDX, IDC_MINIMUM_WIDTHS, m_MinimumWidths);
     DDX_Check(pDX, IDC_KEEP_TRACKS, m_KeepTracks);
@@ -72,7 +83,9 @@ void CRouterDialog::DoDataExchange(CDataExchange* pDX) {
     DDX_Check(pDX, IDC_VIEW_INTERMEDIATE, m_ViewIntermediate);
     DDX_Check(pDX, IDC_WANT_REPORT, m_WantReport);
     DDX_FormatEdit(pDX, m_TrackGridEdit, m_TrackGrid);
+    DDV_RouterLength(pDX, m_pDesign, m_TrackGrid);
     DDX_FormatEdit(pDX, m_ViaGridEdit, m_ViaGrid);
+    DDV_RouterLength(pDX, m_pDesign, m_ViaGrid);
 }
 
 void CRouterDialog::LoadSettings() {

@@ -3,7 +3,7 @@
 // in which every file is named after the document ("board.dsn",
 // "board.do", ...), beside the names the router fixes itself ("autosave.rte",
 // "bestsave.rte", the quit file "~quit"). The export prepares the folder
-// and the process call that follows takes it over.
+// and the process call that follows takes it over (routerrun's exported runs).
 #include <memory>
 #include <string>
 
@@ -26,11 +26,5 @@ std::string RouterFileBase(CDesign* design);
 // A new run folder for the design's router files; null (system error kept)
 // when no folder can be made.
 std::unique_ptr<routerrun::RunFiles> NewRunFiles(CDesign* design);
-
-// Keeps the files an export wrote for the design's next process call,
-// in place of any the design had.
-void KeepExportedRun(CDesign* design, std::unique_ptr<routerrun::RunFiles> files);
-// Hands over the files the last export wrote for the design; null when none waits.
-std::unique_ptr<routerrun::RunFiles> TakeExportedRun(CDesign* design);
 
 }  // namespace wirelink

@@ -92,9 +92,8 @@ void CRoutingProgress::PrepareProgress() {
 void CRoutingProgress::ReadIntermediate() {
     if (!m_bViewIntermediate) return;
     ++m_IntermediateReads;
-    // A routes file the router is still writing fails to read and leaves the design alone.
-    routerrun::ReadRoutes(m_Files.NamedPath(kAutosaveFile), m_pDesign,
-                          static_cast<int>(RouterSettings(m_pDesign).Get(kUnrouteIgnoreSlot)), nullptr);
+    routerrun::ReadIntermediateRoutes(m_Files.NamedPath(kAutosaveFile), m_pDesign,
+                                      static_cast<int>(RouterSettings(m_pDesign).Get(kUnrouteIgnoreSlot)));
 }
 
 void CRoutingProgress::EnterPhase(RouterPhase phase) {
@@ -178,7 +177,8 @@ void WriteStatisticsReport(CDesign* design, const CString& statisticsPath) {
 
 // --- the run ---------------------------------------------------------------------------
 
-bool RunRouting(CDesign* design, const routerrun::RunFiles& files, int undoLevel, bool writeReport) {
+bool RunRouting(CDesign* design, const routerrun::RunFiles& files, int undoLevel, bool writeReport,
+                bool undoLevelOpen) {
     RouterSettings settings(design);
     // Nothing the run reads back may be left from before it: a stale session
     // or routes file would pass for this run's result.
@@ -187,6 +187,7 @@ bool RunRouting(CDesign* design, const routerrun::RunFiles& files, int undoLevel
     CRoutingProgress progress(design, files);
     routerrun::RunOptions options;
     options.undoLevel = undoLevel;
+    options.undoLevelOpen = undoLevelOpen;
     options.routesPath = files.Path("ses");
     options.keptRoutesPath = files.NamedPath(kAutosaveFile);
     options.noChoiceRoutesPath = files.NamedPath(kBestsaveFile);

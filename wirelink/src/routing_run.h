@@ -74,7 +74,9 @@ void WriteStatisticsReport(CDesign* design, const CString& statisticsPath);
 // Runs the router on the run's files and brings its routes in: the session
 // when it ended by itself, the last autosave or the best result so far when
 // the user stopped it. True when read back; otherwise the design is as it
-// was before the run.
-bool RunRouting(CDesign* design, const routerrun::RunFiles& files, int undoLevel, bool writeReport);
+// was before the run (before the export when the caller opened the level
+// then: `undoLevelOpen`).
+bool RunRouting(CDesign* design, const routerrun::RunFiles& files, int undoLevel, bool writeReport,
+                bool undoLevelOpen = false);
 
 }  // namespace wirelink

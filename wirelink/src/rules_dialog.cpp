@@ -1,11 +1,13 @@
 #include "rules_dialog.h"
 
 #include <charconv>
+#include <climits>
 #include <string>
 #include <string_view>
 
 #include "dialog_support.h"
 #include "router_settings.h"
+#include "value_ranges.h"
 #include "utility/ui.h"
 
 namespace wirelink {
@@ -97,8 +99,14 @@ void CRulesDialog::DoDataExchange(CDataExchange* pDX) {
     // A length is read only when its limit is on: a switched-off edit holds
     // nothing the user asked for.
     const bool saving = pDX->m_bSaveAndValidate;
-    if (!saving || m_WayLimitOn) DDX_FormatEdit(pDX, m_WayLimitEdit, m_WayLimit);
-    if (!saving || m_MaxLengthOn) DDX_FormatEdit(pDX, m_MaxLengthEdit, m_MaxLength);
+    if (!saving || m_WayLimitOn) {
+        DDX_FormatEdit(pDX, m_WayLimitEdit, m_WayLimit);
+        DDV_RouterLength(pDX, m_pDesign, m_WayLimit);
+    }
+    if (!saving || m_MaxLengthOn) {
+        DDX_FormatEdit(pDX, m_MaxLengthEdit, m_MaxLength);
+        DDV_RouterLength(pDX, m_pDesign, m_MaxLength);
+    }
 }
 
 void CRulesDialog::RefreshControls() {
@@ -111,6 +119,16 @@ void CRulesDialog::RefreshControls() {
 
 void CRulesDialog::OnOK() {
     if (!UpdateData(TRUE)) return;
+    // A count the router takes: none (-1), or a count from 0.
+    const struct {
+        int on, edit;
+    } counts[] = {{m_BendLimitOn, IDC_BEND_LIMIT}, {m_ViaLimitOn, IDC_VIA_LIMIT}, {m_CrossLimitOn, IDC_CROSS_LIMIT}};
+    for (const auto& entry : counts) {
+        CString text;
+        GetDlgItemText(entry.edit, text);
+        long count = 0;
+        if (entry.on && ReadCount(text, count) && !IntegerInRange(count, -1, INT_MAX)) return;
+    }
     RouterSettings settings(m_pDesign);
     settings.Set(kWayLimitOn, m_WayLimitOn != 0);
     settings.Set(kBendLimitOn, m_BendLimitOn != 0);

@@ -656,4 +656,68 @@ TEST_F(WirelinkRulesTest, AnUnreadableLengthOfALimitThatIsOnKeepsTheDialogOpen) 
     EXPECT_EQ(Stored(wirelink::kFanoutMaxLength), CDesign::ThouToDsu(100));
 }
 
+// --- numbers outside what the router takes ------------------------------------------------
+
+struct RangeCase {
+    const char* name;
+    UINT dialog;
+    std::vector<host::ControlValue> values;
+    const char* message;  // the range message shown; empty: taken
+};
+
+class WirelinkRangeTest : public WirelinkDialogTest, public ::testing::WithParamInterface<RangeCase> {};
+
+// A value outside its range is refused with the host's range message: the
+// dialog stays open, nothing is stored and no do-file is written.
+TEST_P(WirelinkRangeTest, ValuesOutsideTheRangeKeepTheDialogOpen) {
+    const RangeCase& c = GetParam();
+    host::Script::AnswerDialog(c.dialog, {DialogStep{c.values, IDOK}});
+    INT_PTR result = IDCANCEL;
+    if (c.dialog == CRouterDialog::IDD) {
+        CRouterDialog dialog(&m_design, m_doFile.string().c_str(), kSession);
+        result = dialog.DoModal();
+        if (int slot = dialog.TakeRouteSet(); slot != -1) CWorkspace::Free(slot);
+    } else if (c.dialog == CRulesDialog::IDD) {
+        CRulesDialog dialog(&m_design);
+        result = dialog.DoModal();
+    } else {
+        CCostsDialog dialog(&m_design);
+        result = dialog.DoModal();
+    }
+    const auto boxes = host::Journal::OfKind(host::JournalKind::MessageBox);
+    if (*c.message) {
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(StoredCount(), 0);
+        EXPECT_FALSE(std::filesystem::exists(m_doFile));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+    } else {
+        EXPECT_EQ(result, IDOK);
+        EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, WirelinkRangeTest,
+    ::testing::Values(
+        RangeCase{"NegativeRoutingPasses", 1000, {Text(1002, "-3")}, "Enter an integer between 1 and 999."},
+        RangeCase{"ZeroRoutingPasses", 1000, {Text(1002, "0")}, "Enter an integer between 1 and 999."},
+        RangeCase{"MostRoutingPasses", 1000, {Text(1002, "999")}, ""},
+        RangeCase{"TooManyFanoutPasses", 1000, {Text(1001, "11")}, "Enter an integer between 1 and 10."},
+        RangeCase{"TooManyFilterPasses", 1000, {Text(1007, "6")}, "Enter an integer between 1 and 5."},
+        RangeCase{"NoCleaningPasses", 1000, {Text(1011, "0")}, "Enter an integer between 1 and 5."},
+        RangeCase{"NegativeTrackGrid", 1000, {Text(1065, "-1")}, "Enter a number between 0.1thou and 8454660.0thou."},
+        RangeCase{"ZeroViaGrid", 1000, {Text(1066, "0")}, "Enter a number between 0.1thou and 8454660.0thou."},
+        RangeCase{"SmallestGrid", 1000, {Text(1065, "0.1"), Text(1066, "0.1")}, ""},
+        RangeCase{"NegativeWayLimit", 1004, {Check(1058, 1), Text(1054, "-5")},
+                  "Enter a number between 0.1thou and 8454660.0thou."},
+        RangeCase{"ZeroMaximumLength", 1004, {Check(1064, 1), Text(1065, "0")},
+                  "Enter a number between 0.1thou and 8454660.0thou."},
+        RangeCase{"NegativeBendLimit", 1004, {Check(1055, 1), Text(1051, "-3")},
+                  "Enter an integer between -1 and 2147483647."},
+        RangeCase{"NoBendLimit", 1004, {Check(1055, 1), Text(1051, "-1")}, ""},
+        RangeCase{"NegativeTaxFactor", 1003, {Check(1029, 1), Check(1030, 1), Text(1044, "-0.5")},
+                  "Enter a number between 0.00 and 214748.36."}),
+    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "do_file.h"
 #include "entry_points.h"
 #include "export_router.h"
+#include "exported_runs.h"
 #include "route_selected.h"
 #include "router_files.h"
 #include "router_settings.h"
@@ -499,12 +501,13 @@ TEST_P(WirelinkOptionsTest, ExportUnroutesUnlessTracksAreKept) {
     if (!c.answer.empty()) host::Script::AnswerDialog(1000, c.answer);
     EXPECT_EQ(Export("x.dsn", &b.Design()), c.result);
     EXPECT_EQ(RoutedConnections(b.Design()), c.tracksAfter);
-    EXPECT_EQ(b.Design().GetUndoDepth(), 0);
-    // A written design file waits for the process call; otherwise nothing is left.
+    // A written design file waits for the process call, the command's undo
+    // level open until its run has ended; otherwise nothing is left.
+    EXPECT_EQ(b.Design().GetUndoDepth(), c.result == ConduixCompleted ? 1 : 0);
     int folders = 0;
     for (const auto& entry : fs::directory_iterator(m_tmp)) folders += entry.is_directory();
     EXPECT_EQ(folders, c.result == ConduixCompleted ? 1 : 0);
-    wirelink::TakeExportedRun(&b.Design());
+    routerrun::TakeExportedRun(&b.Design());
     ExpectNothingLeft();
 }
 
@@ -552,6 +555,64 @@ TEST_F(WirelinkRunTest, TwoDocumentsOfOneNameKeepTheirOwnFiles) {
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_NE(fs::path(starts[0][0]).parent_path(), fs::path(starts[1][0]).parent_path());
     EXPECT_EQ(fs::path(starts[0][0]).filename(), fs::path(starts[1][0]).filename());
+    ExpectNothingLeft();
+}
+
+// With the default settings the export unroutes the board; a run that
+// brings nothing back takes that back too, and says so truly.
+struct FailedRunCase {
+    const char* name;
+    std::string script;
+    host::DialogAnswer cancelAnswer;  // empty: the router ends by itself
+};
+
+class WirelinkFailedRunTest : public WirelinkRunTest, public ::testing::WithParamInterface<FailedRunCase> {};
+
+TEST_P(WirelinkFailedRunTest, ExportThenProcessLeavesTheTracks) {
+    const FailedRunCase& c = GetParam();
+    Script(c.script);
+    if (!c.cancelAnswer.empty()) {
+        host::Script::AnswerDialog(1002, c.cancelAnswer);
+        host::Script::CancelAtCheck(1);
+    }
+    DesignBuilder b = Board();
+    b.Route(b.Design().FindNet("N1"), {"U1", 1}, {"U2", 1}, b.Layer("Top"));
+    b.Route(b.Design().FindNet("N2"), {"U1", 2}, {"U2", 2}, b.Layer("Top"));
+    const std::string before = host::DumpDesign(b.Design());
+    ASSERT_EQ(Export("x.dsn", &b.Design()), ConduixCompleted);
+    EXPECT_EQ(RoutedConnections(b.Design()), 0);
+    bool done = true;
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_EQ(host::DumpDesign(b.Design()), before);
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    EXPECT_EQ(b.Design().GetUndoDepth(), 0);
+    for (const std::string& error : Errors()) EXPECT_NE(error.find("left as it was"), std::string::npos) << error;
+    ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fails, WirelinkFailedRunTest,
+    ::testing::Values(FailedRunCase{"RouterFails", kStatusRoute + kSession + "exit 3\n", {}},
+                      FailedRunCase{"RouterCrashes", kStatusRoute + "crash\n", {}},
+                      FailedRunCase{"NoSession", kStatusRoute + "exit 0\n", {}},
+                      FailedRunCase{"UserDiscards", kStatusRoute + "wait_quit\n" + kAutosave + "exit 0\n",
+                                    kDiscardChoice}),
+    [](const ::testing::TestParamInfo<FailedRunCase>& info) { return std::string(info.param.name); });
+
+// With view-intermediate on, an autosave the router is half way through
+// writing is read at each new phase and pass; nothing of that is shown.
+TEST_F(WirelinkRunTest, HalfWrittenAutosaveShowsNothing) {
+    Script("autosave (routes (resolution mil 10) (network_out\n" + kStatusRoute +
+           "status Phase: route|Pass: 2/3|Progress: 1/2|Unrouted: 2|Routing\nsleep 300\n" +
+           "status Phase: filter|Pass: 1/3|Progress: 1/2|Unrouted: 2|Routing\nsleep 300\n" + kSession + "exit 0\n");
+    DesignBuilder b = Board();
+    wirelink::RouterSettings(&b.Design()).Set(wirelink::kViewIntermediate, 1);
+    ASSERT_EQ(Export("x.dsn", &b.Design()), ConduixCompleted);
+    bool done = true;
+    EXPECT_TRUE(Process(&b.Design(), CString(), &done));
+    EXPECT_EQ(RoutedConnections(b.Design()), 2);
+    EXPECT_TRUE(host::Journal::OfKind(host::JournalKind::Report).empty())
+        << host::Journal::OfKind(host::JournalKind::Report)[0].text;
     ExpectNothingLeft();
 }
 

@@ -15,16 +15,22 @@ namespace {
 
 using carvelin::testing::BmFile;
 using carvelin::testing::DefSpec;
+using carvelin::testing::NodeSpec;
+
+// A two-pad part with pins 48 units apart and a silk-screen line.
+DefSpec Res100() {
+    DefSpec res;
+    res.name = "RES100";
+    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
+    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
+    return res;
+}
 
 // `parts` two-pad parts in rows, each pin 2 wired to the next part's pin 1
 // by a track of three runs; free pads and texts one per part.
 BmFile SyntheticBoard(int parts) {
     BmFile file;
-    DefSpec res;
-    res.name = "RES100";
-    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
-    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
-    file.defs = {res};
+    file.defs = {Res100()};
     const int columns = 45;
     auto at = [&](int i) { return std::pair{100 + (i % columns) * 180, 100 + (i / columns) * 150}; };
     for (int i = 0; i < parts; ++i) {
@@ -58,18 +64,14 @@ BmFile OpenCopperBoard(int cells) {
     constexpr int kPitch = 270;
     constexpr int kColumns = 30;
     BmFile file;
-    DefSpec res;
-    res.name = "RES100";
-    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
-    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
-    file.defs = {res};
-    std::vector<std::vector<carvelin::testing::NodeSpec>> lone, crossing, through;
+    file.defs = {Res100()};
+    std::vector<std::vector<NodeSpec>> lone, crossing, through;
     for (int i = 0; i < cells; ++i) {
         const int x0 = 130 + (i % kColumns) * kPitch;
         const int y0 = 130 + (i / kColumns) * kPitch;
         file.refs.push_back({.x = x0, .y = y0, .definition = 1, .name = "R" + std::to_string(i + 1)});
         file.nets.push_back({.name = "N" + std::to_string(i + 1), .nodes = {{i + 1, 1}}});
-        std::vector<carvelin::testing::NodeSpec> a, b, c;
+        std::vector<NodeSpec> a, b, c;
         for (int k = 0; k < kNodes; ++k) {
             // Node 20 of the upright zigzag lies on pin 1; its ends lie clear of both pads.
             c.push_back({x0 + (k % 2) * 8, y0 - 100 + 5 * k, 1, 1});
@@ -80,7 +82,8 @@ BmFile OpenCopperBoard(int cells) {
         crossing.push_back(b);
         through.push_back(c);
     }
-    for (auto* group : {&lone, &crossing, &through}) file.tracks.insert(file.tracks.end(), group->begin(), group->end());
+    for (auto* group : {&lone, &crossing, &through})
+        file.tracks.insert(file.tracks.end(), group->begin(), group->end());
     return file;
 }
 

@@ -37,7 +37,7 @@ void TCellGrid::Add(const CBox& box, std::size_t id) {
     if (box.IsEmpty()) return;
     m_All.push_back(id);
     const Span span = SpanOf(box);
-    if (span.Cells() > kWideCells) {
+    if (span.Wide(kWideCells)) {
         m_Wide.push_back(id);
         return;
     }
@@ -48,7 +48,7 @@ void TCellGrid::Add(const CBox& box, std::size_t id) {
 void TCellGrid::Collect(const CBox& box, std::vector<std::size_t>& ids) const {
     if (box.IsEmpty()) return;
     const Span span = SpanOf(box);
-    if (span.Cells() > kWideCells) {
+    if (span.Wide(kWideCells)) {
         ids.insert(ids.end(), m_All.begin(), m_All.end());
         return;
     }

@@ -36,7 +36,10 @@ public:
 private:
     struct Span {
         std::int64_t x0, x1, y0, y1;
-        std::int64_t Cells() const { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+        bool Wide(std::int64_t most) const {
+            const std::int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
+            return w > most || h > most || w * h > most;
+        }
     };
     Span SpanOf(const CBox& box) const;
 

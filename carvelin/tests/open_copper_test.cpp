@@ -45,23 +45,29 @@ const CFreeCopper* CopperAt(const CDesign& design, const CPoint& start) {
 class OpenCopperTest : public CarvelinTest {};
 
 TEST_F(OpenCopperTest, CopperJoinsTheNetOfTheFirstTrackThatReachesIt) {
-    // The level copper crosses both upright pieces; the spur touches only the level copper.
+    // The level copper crosses both upright pieces; the spur touches only the
+    // level copper; the fine zigzag touches nothing, and its many short
+    // segments make the level copper reach far more cells than a zigzag's.
     const Track crossing = Level(1060, 900, 2100);
     const Track spur = {{1500, 1060, 1, 1}, {1500, 1200, 1, 1}};
+    Track fine;
+    for (int k = 0; k < 200; ++k) fine.push_back({3000 + k, 3000 + k % 2, 1, 1});
     struct Case {
         const char* what;
         std::vector<Track> tracks;
         const char* crossingNet;  // null: the crossing copper joins no net
         int routed;               // connections the pass routed
         bool withSpur;
+        int copperLeft;
     };
     const Case cases[] = {
-        {"the crossing copper waits for a later track", {crossing, Through(1000)}, "N1", 1, false},
-        {"the track comes first", {Through(1000), crossing}, "N1", 1, false},
-        {"the first track made wins over the first net", {crossing, Through(2000), Through(1000)}, "N2", 2, false},
-        {"the first net wins among tracks already made", {Through(2000), Through(1000), crossing}, "N1", 2, false},
-        {"copper that reaches only joined copper stays open", {spur, crossing, Through(1000)}, "N1", 1, true},
-        {"copper that reaches nothing stays open", {crossing}, nullptr, 0, false},
+        {"the crossing copper waits for a later track", {crossing, Through(1000)}, "N1", 1, false, 1},
+        {"the track comes first", {Through(1000), crossing}, "N1", 1, false, 1},
+        {"the first track made wins over the first net", {crossing, Through(2000), Through(1000)}, "N2", 2, false, 1},
+        {"the first net wins among tracks already made", {Through(2000), Through(1000), crossing}, "N1", 2, false, 1},
+        {"copper that reaches only joined copper stays open", {spur, crossing, Through(1000)}, "N1", 1, true, 2},
+        {"copper that reaches nothing stays open", {crossing}, nullptr, 0, false, 1},
+        {"long copper among short copper", {fine, crossing, Through(2000)}, "N2", 1, false, 2},
     };
     for (const Case& c : cases) {
         BmFile file = TwoPins();
@@ -73,7 +79,7 @@ TEST_F(OpenCopperTest, CopperJoinsTheNetOfTheFirstTrackThatReachesIt) {
         POSITION pos;
         for (CNet* net = design.FirstNet(pos); net; net = design.NextNet(pos)) routed += net->CountTracks();
         EXPECT_EQ(routed, c.routed) << c.what;
-        EXPECT_EQ(design.CountCopper(), c.withSpur ? 2 : 1) << c.what;
+        EXPECT_EQ(design.CountCopper(), c.copperLeft) << c.what;
         if (c.withSpur) {
             const CFreeCopper* open = CopperAt(design, CPoint(BmToDsu(1500), BmToDsu(1060)));
             ASSERT_NE(open, nullptr) << c.what;

@@ -1,6 +1,7 @@
 // Importing BoardMaker boards up to the format's largest counts (2,047
-// components, 8,191 tracks, 4,095 free pads and texts): time per item
-// should stay flat as the board grows.
+// components, 8,191 tracks, 4,095 free pads and texts), and boards full of
+// open copper with many nodes per track: time per item should stay flat as
+// the board grows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,16 +15,22 @@ namespace {
 
 using carvelin::testing::BmFile;
 using carvelin::testing::DefSpec;
+using carvelin::testing::NodeSpec;
+
+// A two-pad part with pins 48 units apart and a silk-screen line.
+DefSpec Res100() {
+    DefSpec res;
+    res.name = "RES100";
+    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
+    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
+    return res;
+}
 
 // `parts` two-pad parts in rows, each pin 2 wired to the next part's pin 1
 // by a track of three runs; free pads and texts one per part.
 BmFile SyntheticBoard(int parts) {
     BmFile file;
-    DefSpec res;
-    res.name = "RES100";
-    res.tracks = {{{{{-10, -10, 1, 0}, {58, -10, 1, 0}}}}};
-    res.pads = {{.x = 0, .y = 0, .o = 20, .i = 8}, {.x = 48, .y = 0, .o = 20, .i = 8}};
-    file.defs = {res};
+    file.defs = {Res100()};
     const int columns = 45;
     auto at = [&](int i) { return std::pair{100 + (i % columns) * 180, 100 + (i / columns) * 150}; };
     for (int i = 0; i < parts; ++i) {
@@ -46,9 +53,42 @@ BmFile SyntheticBoard(int parts) {
     return file;
 }
 
-void BM_ImportBoard(benchmark::State& state) {
-    const int parts = static_cast<int>(state.range(0));
-    const std::string bytes = SyntheticBoard(parts).Build();
+// `cells` cells of open copper, 40 nodes a track, each cell a part whose
+// pin 1 is a net: a zigzag through that pin (it becomes a routed track), a
+// zigzag crossing the first (it joins the net once that track exists) and a
+// zigzag touching nothing. The copper that touches nothing comes first and
+// the crossing copper before the copper it waits for, so that the open-copper
+// pass has every order to sort out. 80 cells make about 50 KB, 800 about 500 KB.
+BmFile OpenCopperBoard(int cells) {
+    constexpr int kNodes = 40;
+    constexpr int kPitch = 270;
+    constexpr int kColumns = 30;
+    BmFile file;
+    file.defs = {Res100()};
+    std::vector<std::vector<NodeSpec>> lone, crossing, through;
+    for (int i = 0; i < cells; ++i) {
+        const int x0 = 130 + (i % kColumns) * kPitch;
+        const int y0 = 130 + (i / kColumns) * kPitch;
+        file.refs.push_back({.x = x0, .y = y0, .definition = 1, .name = "R" + std::to_string(i + 1)});
+        file.nets.push_back({.name = "N" + std::to_string(i + 1), .nodes = {{i + 1, 1}}});
+        std::vector<NodeSpec> a, b, c;
+        for (int k = 0; k < kNodes; ++k) {
+            // Node 20 of the upright zigzag lies on pin 1; its ends lie clear of both pads.
+            c.push_back({x0 + (k % 2) * 8, y0 - 100 + 5 * k, 1, 1});
+            b.push_back({x0 - 100 + 5 * k, y0 + 50 + (k % 2) * 20, 1, 1});
+            a.push_back({x0 - 100 + 5 * k, y0 + 120 + (k % 2) * 20, 1, 1});
+        }
+        lone.push_back(a);
+        crossing.push_back(b);
+        through.push_back(c);
+    }
+    for (auto* group : {&lone, &crossing, &through})
+        file.tracks.insert(file.tracks.end(), group->begin(), group->end());
+    return file;
+}
+
+void ImportFile(benchmark::State& state, const BmFile& file, int items) {
+    const std::string bytes = file.Build();
     const std::string path = (std::filesystem::temp_directory_path() / "carvelin-bench.pcb").string();
     std::ofstream(path, std::ios::binary) << bytes;
     for (auto _ : state) {
@@ -60,11 +100,27 @@ void BM_ImportBoard(benchmark::State& state) {
         if (!worker.m_Result) state.SkipWithError("import failed");
         benchmark::DoNotOptimize(design.CountNets());
     }
-    state.SetComplexityN(parts);
+    state.SetComplexityN(items);
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    state.SetItemsProcessed(state.iterations() * parts);
+    state.SetItemsProcessed(state.iterations() * items);
     std::filesystem::remove(path);
 }
+
+void BM_ImportBoard(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    ImportFile(state, SyntheticBoard(parts), parts);
+}
 BENCHMARK(BM_ImportBoard)->RangeMultiplier(2)->Range(256, 2047)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// 1x and 10x: a board of open copper must import in time that grows with its size.
+void BM_ImportOpenCopper(benchmark::State& state) {
+    const int cells = static_cast<int>(state.range(0));
+    ImportFile(state, OpenCopperBoard(cells), cells);
+}
+BENCHMARK(BM_ImportOpenCopper)->Arg(80)->Arg(800)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace

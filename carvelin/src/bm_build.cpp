@@ -30,7 +30,11 @@ TBMakerDesign::~TBMakerDesign() = default;
 void TBMakerDesign::Tick() {
     if (!m_pProgress) return;
     m_pProgress->StepIt();
-    if (m_pProgress->CheckForCancel()) CUserException::Throw();
+    CheckCancel();
+}
+
+void TBMakerDesign::CheckCancel() {
+    if (m_pProgress && m_pProgress->CheckForCancel()) CUserException::Throw();
 }
 
 bool TBMakerDesign::Build(CDesign* design, const CString& path) {

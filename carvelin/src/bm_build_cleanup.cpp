@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 #include "bm_design.h"
 #include "bm_messages.h"
+#include "bm_net_reach.h"
 #include "bm_pad_finder.h"
 #include "bm_touch.h"
 #include "design/design.h"
@@ -19,8 +21,6 @@ namespace carvelin {
 namespace {
 
 constexpr int kLargestPadNumber = 99999;
-
-bool SharesLayer(CLayer* a, CLayer* b) { return a && b && a->GetCommonLayer(b); }
 
 std::vector<CNet*> NetsOf(const CDesign& design) {
     std::vector<CNet*> nets;
@@ -38,56 +38,70 @@ void CopyShapeToTrack(const CShape& shape, CTrack& track) {
 
 void TBMakerDesign::AttachOpenCopper() {
     if (m_pDesign->CountLayers() == 0) return;
-    // A copper item is attached once at most, so the passes end whatever the
-    // design does with the copper it touched.
-    std::set<const CFreeCopper*> attached;
-    auto attach = [&](CFreeCopper* copper) {
+    std::vector<CFreeCopper*> open;
+    std::vector<const CShape*> outlines;
+    POSITION pos;
+    for (CFreeCopper* copper = m_pDesign->FirstCopper(pos); copper; copper = m_pDesign->NextCopper(pos)) {
+        if (copper->GetNet() || copper->GetShape().IsClosed()) continue;
+        if (!copper->GetLayer() || copper->GetLayer()->GetUsage() != UsageElectrical) continue;
+        open.push_back(copper);
+        outlines.push_back(&copper->GetShape());
+    }
+    if (open.empty()) return;
+    TNetReach reach(*m_pDesign, outlines);
+    // The copper that joins next is always the first in design order that can
+    // join now. Copper that found no net waits: a terminal adds no via, pad or
+    // track, so only a track made here can reach it, and that track hands the
+    // copper it reaches back for another look. A copper item joins once at most.
+    enum class State : unsigned char { Due, Waiting, Joined };
+    std::vector<State> state(open.size(), State::Due);
+    std::vector<bool> filed(open.size(), false);
+    std::set<std::size_t> due;
+    for (std::size_t i = 0; i < open.size(); ++i) due.insert(due.end(), i);
+    std::unordered_map<const CLayer*, TCellGrid> waiting;
+    std::vector<std::size_t> reached;
+    while (!due.empty()) {
+        CheckCancel();
+        const std::size_t i = *due.begin();
+        due.erase(due.begin());
+        CFreeCopper* copper = open[i];
         CLayer* layer = copper->GetLayer();
         const CShape& outline = copper->GetShape();
-        for (CNet* net : NetsOf(*m_pDesign)) {
-            bool onOutline = false;
-            POSITION pos;
-            for (CNode* node = net->FirstNode(pos); node && !onOutline; node = net->NextNode(pos))
-                if (auto* via = dynamic_cast<CVia*>(node->GetItem())) onOutline = OnOutline(outline, via->GetPosition());
-            for (CNode* node = net->FirstNode(pos); node && !onOutline; node = net->NextNode(pos))
-                if (auto* pad = dynamic_cast<CPadInstance*>(node->GetItem()))
-                    onOutline = SharesLayer(pad->GetLayer(), layer) && OnOutline(outline, pad->GetPosition());
-            if (onOutline) {
-                CJunction start(m_pDesign->GetDefaults()->GetJunctionStyle(), outline.GetStart());
-                CJunction end(m_pDesign->GetDefaults()->GetJunctionStyle(), outline.GetEnd());
-                CConnection* connection = net->AddConnection(net->AddJunction(&start), net->AddJunction(&end));
-                if (connection) {
-                    CTrack* track = connection->Route(TrackStyle(copper->GetWidth()));
-                    CopyShapeToTrack(outline, *track);
-                    track->SetLayer(layer);
+        const TNetReach::Hit hit = reach.Find(layer, outline);
+        if (!hit.net) {
+            state[i] = State::Waiting;
+            if (!filed[i]) {
+                auto grid = waiting.try_emplace(layer, reach.CellSize()).first;
+                for (const CSegment& s : outline.Segments()) grid->second.Add(s.Box(), i);
+                filed[i] = true;
+            }
+            continue;
+        }
+        state[i] = State::Joined;
+        if (hit.connection) {
+            copper->SetNet(hit.net);
+            hit.net->AddNode(copper->AddTerminal(hit.at));
+            continue;
+        }
+        CJunction start(m_pDesign->GetDefaults()->GetJunctionStyle(), outline.GetStart());
+        CJunction end(m_pDesign->GetDefaults()->GetJunctionStyle(), outline.GetEnd());
+        CConnection* connection = hit.net->AddConnection(hit.net->AddJunction(&start), hit.net->AddJunction(&end));
+        if (connection) {
+            CTrack* track = connection->Route(TrackStyle(copper->GetWidth()));
+            CopyShapeToTrack(outline, *track);
+            track->SetLayer(layer);
+            reach.AddTrack(connection);
+            auto grid = waiting.find(layer);
+            reached.clear();
+            if (grid != waiting.end())
+                for (const CBox& box : ReachBoxes(track->GetShape())) grid->second.Collect(box, reached);
+            for (std::size_t r : reached)
+                if (state[r] == State::Waiting) {
+                    state[r] = State::Due;
+                    due.insert(r);
                 }
-                m_pDesign->DeleteCopper(copper);
-                return true;
-            }
-            for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) {
-                CTrack* track = c->GetTrack();
-                CPoint at;
-                if (!track || track->GetLayer() != layer || !TouchPoint(track->GetShape(), outline, at)) continue;
-                copper->SetNet(net);
-                net->AddNode(copper->AddTerminal(at));
-                return true;
-            }
         }
-        return false;
-    };
-    for (bool again = true; again;) {
-        again = false;
-        POSITION pos;
-        for (CFreeCopper* copper = m_pDesign->FirstCopper(pos); copper; copper = m_pDesign->NextCopper(pos)) {
-            if (attached.count(copper) || copper->GetNet() || copper->GetShape().IsClosed()) continue;
-            if (!copper->GetLayer() || copper->GetLayer()->GetUsage() != UsageElectrical) continue;
-            attached.insert(copper);
-            if (attach(copper)) {
-                again = true;
-                break;
-            }
-            attached.erase(copper);
-        }
+        m_pDesign->DeleteCopper(copper);
     }
 }
 

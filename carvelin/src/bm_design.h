@@ -105,6 +105,8 @@ private:
 
     // Build helpers.
     void Tick();
+    // A cancel test that moves no bar, for passes the bar's range leaves out.
+    void CheckCancel();
     CLayer* LayerOf(int fileLayer) const;
     CLayer* SymbolShapeLayer(int fileLayer);
     CTrackStyle* TrackStyle(int width);

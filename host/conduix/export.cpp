@@ -1,8 +1,24 @@
 #include "conduix/export.h"
 
+#include <cstring>
+
 #include "afx/file.h"
 #include "conduix/export_record.h"
 #include "conduix/run_report.h"
+#include "utility/app_error.h"
+
+namespace {
+
+constexpr UINT kMsgCannotWrite = 8033;  // "%1 cannot be written: %2"
+
+// A run that writes nothing says which file and why, not just "None".
+void ReportWriteFailure(const CString& path, const CFileException& error) {
+    const CString reason = error.m_lOsError > 0 ? CString(std::strerror(static_cast<int>(error.m_lOsError)))
+                                                : CFileException(error.m_cause).GetErrorMessage();
+    CAppError::ReportError(kMsgCannotWrite, path, reason);
+}
+
+}  // namespace
 
 IMPLEMENT_RUNTIME_CLASS(CExport, CProgressDialog)
 
@@ -41,12 +57,14 @@ void CExport::OnProcess() {
         Process();
         Close();
         if (m_Result == ConduixNone) m_Result = (m_bError || m_bStop) ? ConduixAborted : ConduixCompleted;
-    } catch (const CFileException&) {
-        // A write that failed leaves no usable file: report nothing done.
+    } catch (const CFileException& error) {
+        // A write that failed leaves no usable file (the target keeps what
+        // it held): report nothing done, and why.
         try {
             Close();
         } catch (const CFileException&) {
         }
+        ReportWriteFailure(m_PathName, error);
         m_Result = ConduixNone;
     }
 }

@@ -1,7 +1,9 @@
 // The options dialog (answered as a user would), its settings kept between
 // runs, and the entry point through the plug-in and the host program.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +224,47 @@ TEST_F(GencadDialogTest, UnwritablePathIsNone) {
     sarnex::CExportGencad writer;
     EXPECT_EQ(Export(writer), ConduixNone);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Lets this process write files of at most `bytes` (a write past it fails
+// as on a full disk) and puts the limit back.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int);
+};
+
+// A write that fails part-way once left a truncated file at the target.
+TEST_F(GencadDialogTest, FailedWriteKeepsTheEarlierFileAndSaysWhereAndWhy) {
+    std::ofstream(m_temp.Path() / "board.cad") << "earlier";
+    Answer({Check(Dialog::IDC_ALWAYS_OVERWRITE, 1)});
+    sarnex::CExportGencad writer;
+    ConduixResult result = ConduixCompleted;
+    {
+        ScopedFileSizeLimit full(100);
+        result = Export(writer);
+    }
+    EXPECT_EQ(result, ConduixNone);
+    EXPECT_EQ(Output(), "earlier");
+    // Nothing is left beside it either.
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
+        EXPECT_TRUE(entry.path().filename() == "board.cad" || entry.path().filename() == "settings.ini") << entry.path();
+    const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, 8033);
+    EXPECT_EQ(errors[0].text, (m_temp.Path() / "board.cad").string() + " cannot be written: File too large");
 }
 
 TEST_F(GencadDialogTest, SchematicIsRefusedWithAMessage) {

@@ -1,8 +1,13 @@
 // The plug-in as the host program drives it: hostrun imports a transfer
 // file and hands the design to ExportGenCAD, the dialog answered from a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
@@ -60,6 +65,42 @@ TEST(HostrunExportTest, OutputTakesTheCadExtension) {
     EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
     EXPECT_FALSE(run.file.empty());
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.txt"));
+}
+
+// A target that cannot be written once gave a bare None: the run says which
+// file and why.
+TEST(HostrunExportTest, UnwritableTargetSaysWhatFailedAndWhere) {
+    struct Case {
+        const char* what;
+        const char* out;
+        std::function<void(const std::filesystem::path&)> prepare;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", "missing/board.cad", [](const std::filesystem::path&) {}, "No such file or directory"},
+        {"read-only folder", "locked/board.cad",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "locked");
+             chmod((folder / "locked").c_str(), 0555);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "read-only folder" && geteuid() == 0) continue;  // root writes anywhere
+        host::testing::TempDir temp;
+        c.prepare(temp.Path());
+        const std::string answersPath = (temp.Path() / "answers.txt").string();
+        std::ofstream(answersPath) << "";
+        const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_EXAMPLE_BOARD,
+                                                    (temp.Path() / c.out).string(), "--answers", answersPath,
+                                                    "--settings", (temp.Path() / "settings.ini").string()});
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.out, "None\n") << c.what;
+        const std::string expected =
+            "error 8033: " + (temp.Path() / c.out).string() + " cannot be written: " + c.reason;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << c.what << ": " << run.err;
+        chmod((temp.Path() / "locked").c_str(), 0755);
+    }
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #include "conduix/export.h"
 
-#include <cstring>
-
 #include "afx/file.h"
 #include "conduix/export_record.h"
 #include "conduix/run_report.h"
 #include "utility/app_error.h"
+#include "conduix/replacing_text_file.h"
 
 namespace {
 
@@ -13,9 +12,7 @@ constexpr UINT kMsgCannotWrite = 8033;  // "%1 cannot be written: %2"
 
 // A run that writes nothing says which file and why, not just "None".
 void ReportWriteFailure(const CString& path, const CFileException& error) {
-    const CString reason = error.m_lOsError > 0 ? CString(std::strerror(static_cast<int>(error.m_lOsError)))
-                                                : CFileException(error.m_cause).GetErrorMessage();
-    CAppError::ReportError(kMsgCannotWrite, path, reason);
+    CAppError::ReportError(kMsgCannotWrite, path, WriteFailureReason(error));
 }
 
 }  // namespace

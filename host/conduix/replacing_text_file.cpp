@@ -2,6 +2,11 @@
 
 #include <cerrno>
 
+CString WriteFailureReason(const CFileException& error) {
+    if (error.m_lOsError > 0) return CString(host::ReplacingFile::ErrorText(static_cast<int>(error.m_lOsError)));
+    return CFileException(error.m_cause).GetErrorMessage();
+}
+
 void CReplacingTextFile::Open(const char* path) {
     Discard();
     m_PathName = path;

@@ -8,6 +8,11 @@
 #include "afx/string.h"
 #include "utility/replacing_file.h"
 
+// The reason a file error gives to the user: the system's word for the
+// error when it has one (a refused target says it is no regular file), else
+// the cause.
+CString WriteFailureReason(const CFileException& error);
+
 class CReplacingTextFile {
 public:
     CReplacingTextFile() = default;

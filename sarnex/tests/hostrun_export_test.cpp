@@ -78,6 +78,12 @@ TEST(HostrunExportTest, UnwritableTargetSaysWhatFailedAndWhere) {
     };
     const std::vector<Case> cases = {
         {"missing folder", "missing/board.cad", [](const std::filesystem::path&) {}, "No such file or directory"},
+        {"target is a folder", "board.cad",
+         [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "board.cad"); },
+         "Is a directory"},
+        {"target is a fifo", "board.cad",
+         [](const std::filesystem::path& folder) { mkfifo((folder / "board.cad").c_str(), 0600); },
+         "not a regular file"},
         {"read-only folder", "locked/board.cad",
          [](const std::filesystem::path& folder) {
              std::filesystem::create_directory(folder / "locked");
@@ -101,6 +107,23 @@ TEST(HostrunExportTest, UnwritableTargetSaysWhatFailedAndWhere) {
         EXPECT_NE(run.err.find(expected), std::string::npos) << c.what << ": " << run.err;
         chmod((temp.Path() / "locked").c_str(), 0755);
     }
+}
+
+// The target is a link: the file it names takes the new content, in its own
+// folder, and the link stays a link.
+TEST(HostrunExportTest, LinkedTargetReplacesTheFileItNames) {
+    host::testing::TempDir temp;
+    std::filesystem::create_directory(temp.Path() / "real");
+    std::ofstream(temp.Path() / "real" / "board.cad") << "earlier";
+    std::filesystem::create_symlink(temp.Path() / "real" / "board.cad", temp.Path() / "board.cad");
+    const ExportRun run = ExportWith(temp, "", "board.cad");
+    EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() / "board.cad"));
+    EXPECT_EQ(run.file.rfind("$HEADER\r\n", 0), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path() / "real"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"board.cad"});
 }
 
 }  // namespace

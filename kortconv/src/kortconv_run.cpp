@@ -3,12 +3,14 @@
 #include <dlfcn.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 #include "kv_container.h"
 #include "translation.h"
+#include "utility/replacing_file.h"
 
 namespace kortconv {
 
@@ -103,10 +105,11 @@ int Run(const std::string& path, std::ostream& err, const std::vector<std::files
     }
     const std::filesystem::path output = TransferPathFor(path);
     try {
-        // An old transfer file must not pass for this run's result.
-        std::error_code error;
-        std::filesystem::remove(output, error);
-        if (error) throw std::runtime_error("cannot remove the old " + output.string() + ": " + error.message());
+        // An old transfer file must not pass for this run's result (a link
+        // stays a link; what is no regular file is refused, not removed).
+        if (!host::ReplacingFile::RemoveReplaced(output.string()))
+            throw std::runtime_error("cannot remove the old " + output.string() + ": " +
+                                     host::ReplacingFile::ErrorText(errno));
         switch (DetectFileKind(path)) {
             case kProfessional:
                 TranslateProfessional(path, output);
@@ -122,8 +125,7 @@ int Run(const std::string& path, std::ostream& err, const std::vector<std::files
                 throw std::runtime_error("cannot read " + path);
         }
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        std::filesystem::remove(output, ignored);
+        host::ReplacingFile::RemoveReplaced(output.string());
         err << "kortconv: " << e.what() << "\n";
     }
     return 1;

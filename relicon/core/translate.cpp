@@ -8,17 +8,19 @@
 #include "skip_options.h"
 #include "transfer_file.h"
 #include "transfer_writer.h"
+#include "utility/replacing_file.h"
 
 namespace relicon {
 
 namespace {
 
 // An old transfer file must not pass for this run's result; but an input
-// that is itself named like its transfer file stays until the new one replaces it.
+// that is itself named like its transfer file stays until the new one
+// replaces it. A link stays a link, and nothing but a regular file goes.
 void RemoveOldTransfer(const std::string& input, const std::string& output) {
     std::error_code ec;
     if (output == input || std::filesystem::equivalent(input, output, ec)) return;
-    std::filesystem::remove(output, ec);
+    host::ReplacingFile::RemoveReplaced(output);
 }
 
 }  // namespace

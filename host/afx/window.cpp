@@ -7,6 +7,7 @@
 #include <string>
 
 #include "runtime/clock.h"
+#include "runtime/dialog_template.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "afx/messages.h"
@@ -307,6 +308,7 @@ CDialog::CDialog(UINT templateId, CWnd*) : m_templateId(templateId) {}
 BOOL CDialog::Create(UINT templateId, CWnd*) {
     m_templateId = templateId;
     BeginModal();
+    host::ApplyDialogTemplate(*this);
     return OnInitDialog();
 }
 
@@ -317,6 +319,7 @@ void CDialog::BeginModal() {
 
 INT_PTR CDialog::DoModal() {
     BeginModal();
+    host::ApplyDialogTemplate(*this);
     OnInitDialog();
     if (m_ended) return m_result;
 

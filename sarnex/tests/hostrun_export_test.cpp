@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 #include <fstream>
 #include <sstream>
 
+#include "gencad_check.h"
 #include "gencad_test_support.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
@@ -65,6 +67,28 @@ TEST(HostrunExportTest, OutputTakesTheCadExtension) {
     EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
     EXPECT_FALSE(run.file.empty());
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.txt"));
+}
+
+// Every net of a Gerber import is unnamed: each once became SIGNAL "" and a
+// reader merged them all. The file passes the structural check, which finds
+// a name defined twice or left empty.
+TEST(HostrunExportTest, GerberImportGivesEachUnnamedNetItsOwnSignal) {
+    host::testing::TempDir temp;
+    const std::string answersPath = (temp.Path() / "answers.txt").string();
+    std::ofstream(answersPath) << "";
+    const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_GERBER_BOARD,
+                                                (temp.Path() / "core.cad").string(), "--answers", answersPath,
+                                                "--settings", (temp.Path() / "settings.ini").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(temp.Path() / "core.cad", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(gencadtest::CheckGencad(text.str()).empty());
+    gencadtest::ExpectSound(text.str());
+    const auto signals = gencadtest::LinesOf(text.str(), "SIGNALS", "SIGNAL");
+    EXPECT_GT(signals.size(), 100u);
+    EXPECT_EQ(std::set<std::string>(signals.begin(), signals.end()).size(), signals.size());
+    EXPECT_EQ(gencadtest::LinesOf(text.str(), "ROUTES", "ROUTE").size(), signals.size());
 }
 
 // A target that cannot be written once gave a bare None: the run says which

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "runtime/clock.h"
+#include "runtime/dialog_template.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
-#include "afx/dialog_templates.h"
 #include "afx/messages.h"
 #include "afx/ole_drop.h"
 
@@ -308,22 +308,18 @@ CDialog::CDialog(UINT templateId, CWnd*) : m_templateId(templateId) {}
 BOOL CDialog::Create(UINT templateId, CWnd*) {
     m_templateId = templateId;
     BeginModal();
+    host::ApplyDialogTemplate(*this);
     return OnInitDialog();
 }
 
 void CDialog::BeginModal() {
     m_ended = false;
     m_result = IDCANCEL;
-    if (const host::DialogTemplate* resource = host::FindDialogTemplate(m_templateId)) {
-        SetWindowTextA(resource->caption);
-        for (std::size_t k = 0; k < resource->count; ++k)
-            if (const host::DialogControl& control = resource->controls[k]; control.id > 0 && *control.text)
-                GetDlgItem(control.id)->SetWindowTextA(control.text);
-    }
 }
 
 INT_PTR CDialog::DoModal() {
     BeginModal();
+    host::ApplyDialogTemplate(*this);
     OnInitDialog();
     if (m_ended) return m_result;
 

@@ -3,6 +3,19 @@
 #include "afx/file.h"
 #include "conduix/export_record.h"
 #include "conduix/run_report.h"
+#include "utility/app_error.h"
+#include "conduix/replacing_text_file.h"
+
+namespace {
+
+constexpr UINT kMsgCannotWrite = 8033;  // "%1 cannot be written: %2"
+
+// A run that writes nothing says which file and why, not just "None".
+void ReportWriteFailure(const CString& path, const CFileException& error) {
+    CAppError::ReportError(kMsgCannotWrite, path, WriteFailureReason(error));
+}
+
+}  // namespace
 
 IMPLEMENT_RUNTIME_CLASS(CExport, CProgressDialog)
 
@@ -41,12 +54,14 @@ void CExport::OnProcess() {
         Process();
         Close();
         if (m_Result == ConduixNone) m_Result = (m_bError || m_bStop) ? ConduixAborted : ConduixCompleted;
-    } catch (const CFileException&) {
-        // A write that failed leaves no usable file: report nothing done.
+    } catch (const CFileException& error) {
+        // A write that failed leaves no usable file (the target keeps what
+        // it held): report nothing done, and why.
         try {
             Close();
         } catch (const CFileException&) {
         }
+        ReportWriteFailure(m_PathName, error);
         m_Result = ConduixNone;
     }
 }

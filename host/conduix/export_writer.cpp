@@ -1,23 +1,22 @@
 #include "conduix/export_writer.h"
 
-CExportWriter::~CExportWriter() {
-    try {
-        Close();
-    } catch (const CFileException&) {
-        // Nothing can be reported from a destructor; the run already ended.
-    }
-}
+// A file still open here belongs to a run that never finished: it does not
+// take the target's place.
+CExportWriter::~CExportWriter() { Discard(); }
 
 bool CExportWriter::Open(const char* path) {
-    Close();
+    Discard();
     m_memory.clear();
-    m_file = std::make_unique<CStdioFile>(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    m_line.clear();
+    m_lineStarted = false;
+    m_file.Open(path);
+    m_toFile = true;
     m_open = true;
     return true;
 }
 
 void CExportWriter::OpenMemory() {
-    Close();
+    Discard();
     m_memory.clear();
     m_open = true;
 }
@@ -37,17 +36,30 @@ void CExportWriter::WriteLine() {
 
 void CExportWriter::Close() {
     if (!m_open) return;
-    if (m_lineStarted) WriteLine();
-    m_open = false;
-    if (m_file) {
-        std::unique_ptr<CStdioFile> file = std::move(m_file);
-        file->Close();
+    try {
+        if (m_lineStarted) WriteLine();
+        m_open = false;
+        if (m_toFile) {
+            m_toFile = false;
+            m_file.Commit();
+        }
+    } catch (const CFileException&) {
+        Discard();
+        throw;
     }
 }
 
+void CExportWriter::Discard() {
+    m_open = false;
+    m_toFile = false;
+    m_line.clear();
+    m_lineStarted = false;
+    m_file.Discard();
+}
+
 void CExportWriter::Emit(const std::string& text) {
-    if (m_file)
-        m_file->WriteString(text.c_str());
+    if (m_toFile)
+        m_file.WriteString(text.c_str());
     else
         m_memory += text;
 }

@@ -32,16 +32,8 @@ bool CFormExportWriter::Open(const char* path) {
     m_Depth = 0;
     m_bFailed = false;
     if (!m_bMemory) {
-        // Written beside the target and renamed when complete, so that a
-        // failed run leaves an earlier file as it was.
-        auto output = std::make_unique<host::ReplacingFile>();
-        if (!output->Create(path)) CFileException::ThrowErrno(errno, CString(path));
-        auto file = std::make_unique<CStdioFile>();
-        if (!file->OpenDescriptor(output->Descriptor(), path, CFile::modeWrite | CFile::typeText))
-            CFileException::ThrowErrno(errno, CString(path));
-        output->Release();
-        m_Output = std::move(output);
-        m_File = std::move(file);
+        m_File.Open(path);
+        m_bToFile = true;
     }
     m_bOpen = true;
     return true;
@@ -57,12 +49,8 @@ void CFormExportWriter::Close() {
     try {
         WriteLine();
         m_bOpen = false;
-        if (m_File) {
-            std::unique_ptr<CStdioFile> file = std::move(m_File);
-            file->Close();
-            std::unique_ptr<host::ReplacingFile> output = std::move(m_Output);
-            if (!output->Commit()) CFileException::ThrowErrno(errno, m_PathName);
-        }
+        m_bToFile = false;
+        m_File.Commit();
     } catch (const CFileException&) {
         Discard();
         throw;
@@ -71,9 +59,8 @@ void CFormExportWriter::Close() {
 
 void CFormExportWriter::Discard() {
     m_bOpen = false;
-    if (m_File) m_File->Abort();
-    m_File.reset();
-    m_Output.reset();
+    m_bToFile = false;
+    m_File.Discard();
 }
 
 void CFormExportWriter::StartLine() {
@@ -121,12 +108,12 @@ void CFormExportWriter::WriteLine() {
 }
 
 void CFormExportWriter::Emit(const std::string& text) {
-    if (!m_File) {
+    if (!m_bToFile) {
         m_Memory += text;
         return;
     }
     try {
-        m_File->WriteString(text.c_str());
+        m_File.WriteString(text.c_str());
     } catch (const CFileException&) {
         m_bFailed = true;
         throw;

@@ -12,7 +12,7 @@
 #include "afx/file.h"
 #include "afx/string.h"
 #include "conduix/export.h"
-#include "utility/replacing_file.h"
+#include "conduix/replacing_text_file.h"
 
 class CFormExportWriter {
 public:
@@ -55,14 +55,14 @@ private:
     // Drops the file being written; the path keeps what it held.
     void Discard();
 
-    std::unique_ptr<CStdioFile> m_File;
-    std::unique_ptr<host::ReplacingFile> m_Output;
+    CReplacingTextFile m_File;
     CString m_PathName;
     std::string m_Memory;
     std::string m_Line;
     int m_Depth = 0;
     bool m_bOpen = false;
     bool m_bMemory = false;
+    bool m_bToFile = false;
     bool m_bFailed = false;
 };
 

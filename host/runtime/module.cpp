@@ -21,7 +21,6 @@ PluginModule::PluginModule(const char* name, const MessageEntry* messages, std::
 
 PluginModule::~PluginModule() {
     UnregisterMessages(this);
-    UnregisterDialogTemplates(this);
     auto& modules = Modules();
     modules.erase(std::remove(modules.begin(), modules.end(), this), modules.end());
 }

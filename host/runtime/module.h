@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "afx/dialog_templates.h"
 #include "afx/messages.h"
 
 // Marks an entry point the host calls by its bare name (plug-ins are built with hidden visibility).
@@ -22,12 +21,6 @@ public:
     explicit PluginModule(const char* name) : PluginModule(name, nullptr, 0) {}
     template <std::size_t N>
     PluginModule(const char* name, const MessageEntry (&messages)[N]) : PluginModule(name, messages, N) {}
-    // A plug-in with dialog templates of its own.
-    template <std::size_t N, std::size_t M>
-    PluginModule(const char* name, const MessageEntry (&messages)[N], const DialogTemplate (&dialogs)[M])
-        : PluginModule(name, messages, N) {
-        RegisterDialogTemplates(this, dialogs, M);
-    }
     PluginModule(const char* name, const MessageEntry* messages, std::size_t count);
     ~PluginModule();
     PluginModule(const PluginModule&) = delete;

@@ -52,6 +52,24 @@ TEST_F(IniFileTest, ReadOnlyOpenOfAMissingFileCreatesNothingAndWritesNothing) {
     EXPECT_FALSE(nowhere.Open(m_temp.File("no/such/folder.ini"), existed, false));
 }
 
+// A settings file kept behind a link once became a plain file of its own,
+// the file the link named keeping the old values.
+TEST_F(IniFileTest, LinkedFileIsWrittenThroughItsLink) {
+    std::filesystem::create_directory(m_temp.Path() / "real");
+    std::ofstream(m_temp.Path() / "real" / "a.ini") << "[One]\r\nName=old\r\n";
+    std::filesystem::create_symlink(m_temp.Path() / "real" / "a.ini", m_temp.Path() / "a.ini");
+    CIniFile ini;
+    bool existed = false;
+    ASSERT_TRUE(ini.Open(m_temp.File("a.ini"), existed, false));
+    EXPECT_TRUE(existed);
+    EXPECT_TRUE(ini.WriteString("One", "Name", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(m_temp.Path() / "a.ini"));
+    std::ifstream in(m_temp.Path() / "real" / "a.ini", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "[One]\r\nName=new\r\n\r\n");
+}
+
 TEST_F(IniFileTest, MachineWideRegistryKeysAreApartFromTheUsers) {
     CRegistry machine("Software\\x\\Tool", HKEY_LOCAL_MACHINE);
     EXPECT_TRUE(machine.SetValue("EXEPATH", "/opt/tool"));

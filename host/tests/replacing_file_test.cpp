@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -130,10 +133,11 @@ TEST(ReplacingFileTest, WritersOfOneTargetEachGetAFileOfTheirOwn) {
 TEST(ReplacingFileTest, AFailedRenameReportsFailureAndCleansUp) {
     host::testing::TempDir dir;
     fs::path target = dir.Path() / "taken";
-    fs::create_directories(target / "inside");
     host::ReplacingFile file;
     ASSERT_TRUE(file.Create(target.string()));
     ASSERT_TRUE(WriteAll(file.Descriptor(), "content"));
+    // A folder that appears while the file is written cannot be renamed over.
+    fs::create_directories(target / "inside");
     EXPECT_FALSE(file.Commit());
     EXPECT_NE(errno, 0);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
@@ -149,6 +153,129 @@ TEST(ReplacingFileTest, NoFileCanBeMadeInAMissingFolder) {
     EXPECT_EQ(file.Descriptor(), -1);
     EXPECT_FALSE(file.Commit());
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
+}
+
+// What a target is before the write, set up in a scratch folder that holds
+// "other/" for files a link names.
+enum class TargetKind { Missing, Plain, Link, RelativeLinkChain, DanglingLink, Loop, Folder, Fifo, Device, LinkToFifo };
+
+struct TargetCase {
+    const char* label;
+    TargetKind kind;
+    // Empty when the target is refused; else the file that takes the new content.
+    const char* replaced;
+    int error;  // errno of a refusal
+};
+
+void PrintTo(const TargetCase& c, std::ostream* out) { *out << c.label; }
+
+// Lays out the target "out" of a case; false when the system does not allow it (a device without the right).
+bool Prepare(const fs::path& dir, TargetKind kind) {
+    const fs::path target = dir / "out";
+    fs::create_directory(dir / "other");
+    switch (kind) {
+        case TargetKind::Missing: return true;
+        case TargetKind::Plain: WriteBytes(target, "earlier"); return true;
+        case TargetKind::Link:
+            WriteBytes(dir / "other" / "real", "earlier");
+            fs::create_symlink(dir / "other" / "real", target);
+            return true;
+        case TargetKind::RelativeLinkChain:
+            WriteBytes(dir / "other" / "real", "earlier");
+            fs::create_symlink("real", dir / "other" / "step");
+            fs::create_symlink("other/step", target);
+            return true;
+        case TargetKind::DanglingLink: fs::create_symlink(dir / "other" / "real", target); return true;
+        case TargetKind::Loop:
+            fs::create_symlink(dir / "back", target);
+            fs::create_symlink(target, dir / "back");
+            return true;
+        case TargetKind::Folder: fs::create_directory(target); return true;
+        case TargetKind::Fifo: return mkfifo(target.c_str(), 0600) == 0;
+        case TargetKind::Device: return mknod(target.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;  // as /dev/full
+        case TargetKind::LinkToFifo:
+            if (mkfifo((dir / "other" / "fifo").c_str(), 0600) != 0) return false;
+            fs::create_symlink(dir / "other" / "fifo", target);
+            return true;
+    }
+    return false;
+}
+
+class ReplacingFileTargetTest : public testing::TestWithParam<TargetCase> {};
+
+// One rule for every writer: links are followed to the file they name, which
+// is replaced in its own folder; a target that is not a regular file is refused.
+TEST_P(ReplacingFileTargetTest, FollowsLinksAndRefusesWhatIsNoRegularFile) {
+    const TargetCase& c = GetParam();
+    host::testing::TempDir dir;
+    if (!Prepare(dir.Path(), c.kind)) GTEST_SKIP() << "cannot make this kind of target here";
+    const fs::path target = dir.Path() / "out";
+    const fs::file_status before = fs::symlink_status(target);
+    std::vector<std::string> namesBefore = FolderNames(dir.Path());
+    std::vector<std::string> otherBefore = FolderNames(dir.Path() / "other");
+
+    host::ReplacingFile file;
+    errno = 0;
+    const bool created = file.Create(target.string());
+    if (!*c.replaced) {
+        EXPECT_FALSE(created);
+        EXPECT_EQ(errno, c.error);
+        EXPECT_EQ(fs::symlink_status(target).type(), before.type());
+        EXPECT_EQ(FolderNames(dir.Path()), namesBefore);
+        EXPECT_EQ(FolderNames(dir.Path() / "other"), otherBefore);
+        return;
+    }
+    ASSERT_TRUE(created) << std::strerror(errno);
+    const fs::path replaced = dir.Path() / c.replaced;
+    EXPECT_EQ(fs::path(file.TempPath()).parent_path(), replaced.parent_path());
+    ASSERT_TRUE(WriteAll(file.Descriptor(), "new content"));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadBytes(replaced), "new content");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(replaced)));
+    // A link stays a link, and reads the new content through it.
+    EXPECT_EQ(fs::symlink_status(target).type(), before.type() == fs::file_type::not_found ? fs::file_type::regular
+                                                                                          : before.type());
+    EXPECT_EQ(ReadBytes(target), "new content");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, ReplacingFileTargetTest,
+    testing::Values(TargetCase{"missing", TargetKind::Missing, "out", 0},
+                    TargetCase{"plain file", TargetKind::Plain, "out", 0},
+                    TargetCase{"link", TargetKind::Link, "other/real", 0},
+                    TargetCase{"relative link chain", TargetKind::RelativeLinkChain, "other/real", 0},
+                    TargetCase{"dangling link", TargetKind::DanglingLink, "other/real", 0},
+                    TargetCase{"link loop", TargetKind::Loop, "", ELOOP},
+                    TargetCase{"folder", TargetKind::Folder, "", EISDIR},
+                    TargetCase{"fifo", TargetKind::Fifo, "", host::ReplacingFile::kNotRegularFile},
+                    TargetCase{"device", TargetKind::Device, "", host::ReplacingFile::kNotRegularFile},
+                    TargetCase{"link to a fifo", TargetKind::LinkToFifo, "", host::ReplacingFile::kNotRegularFile}),
+    [](const testing::TestParamInfo<TargetCase>& info) {
+        std::string name;
+        for (const char* p = info.param.label; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        return name;
+    });
+
+// Taking an old file away before a new one is made keeps to the same rule.
+TEST(ReplacingFileTest, RemovingTheReplacedFileFollowsLinksAndLeavesTheRestAlone) {
+    host::testing::TempDir dir;
+    ASSERT_TRUE(Prepare(dir.Path(), TargetKind::Link));
+    EXPECT_TRUE(host::ReplacingFile::RemoveReplaced((dir.Path() / "out").string()));
+    EXPECT_TRUE(fs::is_symlink(dir.Path() / "out"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "other" / "real"));
+    EXPECT_TRUE(host::ReplacingFile::RemoveReplaced((dir.Path() / "out").string()));
+
+    host::testing::TempDir fifo;
+    ASSERT_TRUE(Prepare(fifo.Path(), TargetKind::Fifo));
+    errno = 0;
+    EXPECT_FALSE(host::ReplacingFile::RemoveReplaced((fifo.Path() / "out").string()));
+    EXPECT_EQ(errno, host::ReplacingFile::kNotRegularFile);
+    EXPECT_EQ(fs::symlink_status(fifo.Path() / "out").type(), fs::file_type::fifo);
+}
+
+TEST(ReplacingFileTest, RefusalSaysTheTargetIsNoRegularFile) {
+    EXPECT_EQ(host::ReplacingFile::ErrorText(host::ReplacingFile::kNotRegularFile), "not a regular file");
+    EXPECT_EQ(host::ReplacingFile::ErrorText(EISDIR), std::strerror(EISDIR));
 }
 
 }  // namespace

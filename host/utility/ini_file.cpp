@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "utility/app_error.h"
+#include "utility/replacing_file.h"
 
 namespace {
 
@@ -50,7 +51,9 @@ std::vector<Section> ReadSections(const char* path) {
 }
 
 // Written under a temporary name and renamed, so that a program reading the
-// file at the same moment sees either the old or the new whole file.
+// file at the same moment sees either the old or the new whole file; by the
+// suite's one rule for replacing a file (a link is followed, a folder or
+// device is not replaced).
 bool WriteSections(const char* path, const std::vector<Section>& sections) {
     std::string text;
     for (const Section& s : sections) {
@@ -58,20 +61,8 @@ bool WriteSections(const char* path, const std::vector<Section>& sections) {
         for (const auto& [key, value] : s.keys) text += key + "=" + value + "\r\n";
         text += "\r\n";
     }
-    const std::string temporary = std::string(path) + ".~new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        if (!out.flush()) return false;
-    }
-    if (std::rename(temporary.c_str(), path) != 0) {
-        const int error = errno;
-        std::remove(temporary.c_str());
-        errno = error;
-        return false;
-    }
-    return true;
+    host::ReplacingFile file;
+    return file.Create(path) && file.Write(text.data(), text.size()) && file.Commit();
 }
 
 std::optional<std::string> Find(const char* path, const char* section, const char* key) {

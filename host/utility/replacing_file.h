@@ -2,7 +2,11 @@
 // A file written beside its target and moved into the target's place only
 // once complete: a failed or cancelled write leaves an earlier file as it
 // was, and a reader never sees a half-written one. Every writer of the suite
-// that replaces a file goes through this one routine.
+// that replaces a file goes through this one routine, and so follows one
+// rule: a symbolic link is followed and the file it names is the one
+// replaced (beside that file, in its own folder), and a target that exists
+// and is not a regular file (a folder, a device, a fifo) is refused.
+#include <cerrno>
 #include <cstddef>
 #include <string>
 
@@ -10,17 +14,35 @@ namespace host {
 
 class ReplacingFile {
 public:
+    // The errno Create sets when it refuses a target that exists and is not
+    // a regular file (a folder gives EISDIR).
+    static constexpr int kNotRegularFile = ENOTSUP;
+    // The reason to show for an errno of Create, Write or Commit.
+    static std::string ErrorText(int error);
+    // The file a write to `target` replaces: the path itself, or, for a
+    // symbolic link, the path the chain of links ends at (which may not
+    // exist yet). False with errno set (ELOOP) when the chain does not end.
+    static bool ResolveTarget(const std::string& target, std::string& resolved);
+    // Removes the file a write to `target` would replace (links followed,
+    // the links themselves kept), so that an old file cannot pass for a new
+    // one. True when no such file is left; false with errno set when it
+    // cannot be removed or is no regular file (it is then left as it is).
+    static bool RemoveReplaced(const std::string& target);
+
     ReplacingFile() = default;
     // Removes the temporary file unless it was committed.
     ~ReplacingFile();
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Creates the temporary file in the target's folder under a fresh name,
+    // Creates the temporary file in the folder of the file the target names
+    // (ResolveTarget) under a fresh name,
     // exclusively and without following a link, open for reading and
     // writing. It takes the access rights of the file it will replace, so a
     // private file stays private; a new target gets the usual rights (the
-    // umask's). False with errno set when no file could be made.
+    // umask's). False with errno set when no file could be made, or when the
+    // target exists and is not a regular file (EISDIR for a folder, else
+    // kNotRegularFile).
     bool Create(const std::string& target);
 
     // The open temporary file; -1 before Create or after Release.
@@ -31,6 +53,7 @@ public:
     // Hands the descriptor to the caller, who closes it before Commit.
     int Release();
     const std::string& TempPath() const { return m_temp; }
+    // The file that Commit replaces (the target with its links followed).
     const std::string& Target() const { return m_target; }
 
     // Closes the temporary file (when still held) and renames it over the

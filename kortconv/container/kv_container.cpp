@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "in_crypt.h"
+#include "utility/replacing_file.h"
 
 namespace kvfile {
 
@@ -295,31 +296,10 @@ TContainer ReadContainer(std::span<const std::uint8_t> bytes, const ReadOptions&
 }
 
 bool WriteFileWhole(const std::filesystem::path& path, std::string_view bytes) {
-    std::filesystem::path temporary = path;
-    temporary += ".part" + std::to_string(::getpid());
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, error);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    // The suite's one rule for replacing a file: written beside the file a
+    // link names, renamed when whole, and no folder or device replaced.
+    host::ReplacingFile file;
+    return file.Create(path.string()) && file.Write(bytes.data(), bytes.size()) && file.Commit();
 }
 
 }  // namespace kvfile

@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 
 #include "kv_container.h"
 #include "translation.h"
+#include "utility/replacing_file.h"
 
 namespace kortconv {
 

@@ -2,6 +2,7 @@
 // the input and nothing else, the road to relicon, and whole imports
 // through hostrun with the real kortconv.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -121,6 +122,45 @@ TEST(KortconvRunTest, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "board.qtx", "text"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+// A whole file once went to PATH.partPID renamed over PATH: a link became a
+// plain file and a fifo was replaced.
+TEST(KortconvRunTest, WholeFileFollowsALinkAndRefusesAFifo) {
+    host::testing::TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "real");
+    WriteText(dir.Path() / "real" / "index.txt", "earlier");
+    std::filesystem::create_symlink(dir.Path() / "real" / "index.txt", dir.Path() / "index.txt");
+    EXPECT_TRUE(kvfile::WriteFileWhole(dir.Path() / "index.txt", "new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "index.txt"));
+    EXPECT_EQ(ReadAll(dir.Path() / "real" / "index.txt"), "new");
+
+    ASSERT_EQ(mkfifo((dir.Path() / "pipe.txt").c_str(), 0600), 0);
+    EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "pipe.txt", "new"));
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "pipe.txt").type(), std::filesystem::file_type::fifo);
+}
+
+// The translator's run: an old transfer file behind a link is replaced
+// through it; a fifo in its place is refused, not removed.
+TEST(KortconvRunTest, RunFollowsALinkedTransferFileAndRefusesAFifo) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    std::filesystem::create_directory(dir.Path() / "real");
+    WriteText(dir.Path() / "real" / "board.qtx", "earlier");
+    std::filesystem::create_symlink(dir.Path() / "real" / "board.qtx", dir.Path() / "board.qtx");
+    std::ostringstream err;
+    EXPECT_EQ(kortconv::Run(input.string(), err, {}), 0) << err.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "board.qtx"));
+    EXPECT_NE(ReadAll(dir.Path() / "real" / "board.qtx"), "earlier");
+    EXPECT_FALSE(ReadAll(dir.Path() / "real" / "board.qtx").empty());
+
+    std::filesystem::remove(dir.Path() / "board.qtx");
+    ASSERT_EQ(mkfifo((dir.Path() / "board.qtx").c_str(), 0600), 0);
+    std::ostringstream refused;
+    EXPECT_EQ(kortconv::Run(input.string(), refused, {}), 1);
+    EXPECT_NE(refused.str().find("not a regular file"), std::string::npos) << refused.str();
+    EXPECT_EQ(std::filesystem::status(dir.Path() / "board.qtx").type(), std::filesystem::file_type::fifo);
 }
 
 TEST(KortconvRunTest, DosFilesNeedRelicon) {

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "runtime/dialog_template.h"
 #include "runtime/module.h"
 
 namespace {
@@ -36,27 +37,26 @@ const host::MessageEntry kMessages[] = {
     {12025, "Line %1: \"%2\" names no component; its block was not read."},
 };
 
-using Kind = host::DialogControlKind;
+using Kind = host::DialogItemKind;
 
-const host::DialogControl kPlacementControls[] = {
-    {Kind::GroupBox, -1, "Component Positions", 7, 7, 216, 52},
-    {Kind::Static, -1, "Positions in CSV file appear to be: ", 15, 21, 118, 8},
-    {Kind::Static, 1001, "", 135, 21, 82, 8},
-    {Kind::Static, -1, "Interpret positions as:", 15, 39, 80, 8},
-    {Kind::ComboBox, 1000, "", 97, 37, 120, 60},
-    {Kind::GroupBox, -1, "Coordinate Units", 7, 65, 216, 30},
-    {Kind::RadioButton, 1002, "Inches", 15, 78, 45, 10},
-    {Kind::RadioButton, 1003, "Thou/Mils", 63, 78, 52, 10},
-    {Kind::RadioButton, 1004, "cm", 120, 78, 35, 10},
-    {Kind::RadioButton, 1005, "mm", 160, 78, 35, 10},
-    {Kind::DefPushButton, 1, "OK", 117, 103, 50, 14},
-    {Kind::PushButton, 2, "Cancel", 173, 103, 50, 14},
+// The placement dialog: the file's positions, then the units.
+const host::DialogItem kPlacementItems[] = {
+    {host::kNoControlId, Kind::GroupBox, "Component Positions"},
+    {host::kNoControlId, Kind::Label, "Positions in CSV file appear to be: "},
+    {1001, Kind::Text, ""},
+    {host::kNoControlId, Kind::Label, "Interpret positions as:"},
+    {1000, Kind::DropDownList, nullptr},
+    {host::kNoControlId, Kind::GroupBox, "Coordinate Units"},
+    {1002, Kind::RadioButton, "Inches"},
+    {1003, Kind::RadioButton, "Thou/Mils"},
+    {1004, Kind::RadioButton, "cm"},
+    {1005, Kind::RadioButton, "mm"},
+    {IDOK, Kind::PushButton, "OK"},
+    {IDCANCEL, Kind::PushButton, "Cancel"},
 };
 
-const host::DialogTemplate kDialogs[] = {
-    {12001, "Import Placement CSV", 230, 124, "MS Shell Dlg", 8, kPlacementControls, std::size(kPlacementControls)},
-};
+const host::DialogTemplateEntry gPlacementDialog({kPlacementDialogTemplate, "Import Placement CSV", 230, 124, kPlacementItems});
 
-host::PluginModule gModule("linkroll", kMessages, kDialogs);
+host::PluginModule gModule("linkroll", kMessages);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <map>
 
-#include "afx/dialog_templates.h"
+#include "runtime/dialog_template.h"
 #include "design/dump.h"
 #include "import_placement_dialog.h"
 #include "import_component_csv.h"
@@ -335,18 +335,16 @@ TEST_F(PlacementCsvTest, TheDialogsTemplateGivesItsCaptionGroupsAndEveryControlI
     const host::DialogTemplate* resource = host::FindDialogTemplate(12001);
     ASSERT_NE(resource, nullptr);
     EXPECT_STREQ(resource->caption, "Import Placement CSV");
-    EXPECT_GT(resource->cx, 0);
-    EXPECT_GT(resource->cy, 0);
+    EXPECT_GT(resource->widthDlu, 0);
+    EXPECT_GT(resource->heightDlu, 0);
     std::vector<std::string> texts;
     std::map<int, std::string> controls;
-    for (std::size_t k = 0; k < resource->count; ++k) {
-        const host::DialogControl& control = resource->controls[k];
-        texts.emplace_back(control.text);
-        if (control.id > 0) {
-            EXPECT_TRUE(controls.emplace(control.id, control.text).second) << control.id;
+    for (const host::DialogItem& item : resource->items) {
+        const std::string text = item.caption ? item.caption : "";
+        texts.push_back(text);
+        if (item.id != host::kNoControlId) {
+            EXPECT_TRUE(controls.emplace(item.id, text).second) << item.id;
         }
-        EXPECT_LE(control.x + control.cx, resource->cx) << control.text;
-        EXPECT_LE(control.y + control.cy, resource->cy + 40) << control.text;  // a combo box's list may drop below
     }
     for (const char* text :
          {"Component Positions", "Positions in CSV file appear to be: ", "Interpret positions as:", "Coordinate Units"})

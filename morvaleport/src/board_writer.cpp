@@ -9,6 +9,7 @@
 
 #include "afx/app_name.h"
 #include "afx/file.h"
+#include "conduix/replacing_text_file.h"
 #include "design/component.h"
 #include "design/graphics.h"
 #include "design/instance.h"
@@ -190,26 +191,20 @@ ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& ar
 
 void CMorvaleOut::OnProcess() {
     SetWindowTextA(kMsgTitle);
-    // The text goes to a temporary name first so that a failed write never
-    // leaves a partial board file behind.
-    const CString temporary = m_Path + ".part";
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-        CAppError::ReportError(kMsgFile, m_Path, error.GetErrorMessage());
-        m_Result = ConduixAborted;
-        return;
-    }
+    // Written beside the target and moved into its place when complete, by
+    // the suite's one rule for replacing a file: a failed write never leaves
+    // a partial board file, a link keeps pointing at the new board file, and
+    // a target that is no regular file is refused.
+    CReplacingTextFile file;
     try {
+        file.Open(m_Path);
         const std::string text = MakeText(m_pDesign);
         file.WriteString(text.c_str());
-        file.Close();
-        CFile::Rename(temporary, m_Path);
+        file.Commit();
         m_Result = ConduixCompleted;
     } catch (const CFileException& e) {
-        file.Abort();
-        std::remove(temporary);
-        CAppError::ReportError(kMsgFile, m_Path, e.GetErrorMessage());
+        file.Discard();
+        CAppError::ReportError(kMsgFile, m_Path, WriteFailureReason(e));
         m_Result = ConduixAborted;
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -315,6 +316,36 @@ TEST_F(BoardWriterTest, WritesCrLfFileAndAFailedOpenLeavesNothing) {
     EXPECT_EQ(failing.m_Result, ConduixAborted);
     EXPECT_TRUE(HasError(20011));
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() / "missing"));
+}
+
+// The board file once went to PATH.part renamed over PATH: a link became a
+// plain file and a fifo was replaced. Now the file a link names takes the
+// board, and a target that is no regular file is refused.
+TEST_F(BoardWriterTest, LinkedTargetIsFollowedAndAFifoRefused) {
+    DesignBuilder b = testing::SmallBoard();
+    std::filesystem::create_directory(m_temp.Path() / "real");
+    std::ofstream(m_temp.Path() / "real" / "board.brd") << "earlier";
+    std::filesystem::create_symlink(m_temp.Path() / "real" / "board.brd", m_temp.Path() / "link.brd");
+    CMorvaleOut writer;
+    writer.m_pDesign = &b.Design();
+    writer.m_Path = m_temp.File("link.brd");
+    writer.OnProcess();
+    EXPECT_EQ(writer.m_Result, ConduixCompleted);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_temp.Path() / "link.brd"));
+    std::ifstream in(m_temp.Path() / "real" / "board.brd", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("/* MORVALEPCBDATA */", 0), 0u);
+
+    ASSERT_EQ(mkfifo((m_temp.Path() / "pipe.brd").c_str(), 0600), 0);
+    CMorvaleOut refused;
+    refused.m_pDesign = &b.Design();
+    refused.m_Path = m_temp.File("pipe.brd");
+    refused.OnProcess();
+    EXPECT_EQ(refused.m_Result, ConduixAborted);
+    EXPECT_EQ(std::filesystem::status(m_temp.Path() / "pipe.brd").type(), std::filesystem::file_type::fifo);
+    const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].text, "Cannot write " + (m_temp.Path() / "pipe.brd").string() + ": not a regular file");
 }
 
 }  // namespace

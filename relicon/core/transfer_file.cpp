@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+
+#include "utility/replacing_file.h"
 
 namespace relicon {
 
@@ -16,31 +15,20 @@ std::string TransferPath(std::string_view input) {
 }
 
 bool WriteTransferFile(const std::string& path, std::string_view text, TCryptor& cryptor) {
-    const std::string temporary = path + ".new";
-    bool written = false;
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (file) {
-            vlmport::CTransferScrambler& scrambler = cryptor.Scrambler();
-            scrambler.Reset();
-            char piece[kScramblerPiece];
-            for (std::size_t at = 0; at < text.size() && file; at += kScramblerPiece) {
-                const std::size_t count = std::min(kScramblerPiece, text.size() - at);
-                std::copy_n(text.data() + at, count, piece);
-                scrambler.Apply(piece, count);
-                file.write(piece, static_cast<std::streamsize>(count));
-            }
-            file.close();
-            written = !file.fail();
-        }
+    // The suite's one rule for replacing a file: written beside the file a
+    // link names, renamed when whole, and no folder or device replaced.
+    host::ReplacingFile file;
+    if (!file.Create(path)) return false;
+    vlmport::CTransferScrambler& scrambler = cryptor.Scrambler();
+    scrambler.Reset();
+    char piece[kScramblerPiece];
+    for (std::size_t at = 0; at < text.size(); at += kScramblerPiece) {
+        const std::size_t count = std::min(kScramblerPiece, text.size() - at);
+        std::copy_n(text.data() + at, count, piece);
+        scrambler.Apply(piece, count);
+        if (!file.Write(piece, count)) return false;
     }
-    std::error_code ec;
-    if (written) {
-        std::filesystem::rename(temporary, path, ec);
-        if (!ec) return true;
-    }
-    std::filesystem::remove(temporary, ec);
-    return false;
+    return file.Commit();
 }
 
 void WriteErrorLog(int code) {

@@ -5,6 +5,7 @@
 #include "skip_options.h"
 #include "transfer_file.h"
 #include "transfer_writer.h"
+#include "utility/replacing_file.h"
 
 namespace relicon {
 

@@ -3,6 +3,7 @@
 // settings file; and nothing else of the library visible.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -93,6 +94,24 @@ TEST_F(GetVelmTest, TransferFileThatCannotBeWrittenIsError1020) {
     EXPECT_EQ(ErrorLog(), "VELM FILE ERROR\r\n\r\nERROR: 1020\r\n\r\n");
     EXPECT_TRUE(std::filesystem::is_directory(Dir() / "BOARD.qtx" / "keep"));
     EXPECT_FALSE(std::filesystem::exists(Dir() / "BOARD.qtx.new"));
+}
+
+// The transfer file once went to PATH.new renamed over PATH: a link became a
+// plain file and a fifo was replaced.
+TEST_F(GetVelmTest, LinkedTransferFileIsFollowedAndAFifoRefused) {
+    const std::string input = WriteDos(SmallBoard(), "BOARD.PCB");
+    std::filesystem::create_directory(Dir() / "real");
+    std::filesystem::create_symlink(Dir() / "real" / "kept.qtx", Dir() / "BOARD.qtx");
+    getVELM(input.c_str());
+    EXPECT_TRUE(std::filesystem::is_symlink(Dir() / "BOARD.qtx"));
+    EXPECT_EQ(Unscramble(ReadBytes(Dir() / "real" / "kept.qtx")), TransferTextOf(SmallBoard(), input));
+    EXPECT_EQ(ErrorLog(), "");
+
+    const std::string piped = WriteDos(SmallBoard(), "PIPED.PCB");
+    ASSERT_EQ(mkfifo((Dir() / "PIPED.qtx").c_str(), 0600), 0);
+    getVELM(piped.c_str());
+    EXPECT_EQ(ErrorLog(), "VELM FILE ERROR\r\n\r\nERROR: 1020\r\n\r\n");
+    EXPECT_EQ(std::filesystem::status(Dir() / "PIPED.qtx").type(), std::filesystem::file_type::fifo);
 }
 
 // A file named like its own transfer file is read before it is replaced.

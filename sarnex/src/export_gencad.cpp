@@ -85,13 +85,49 @@ void CExportGencad::Prepare() {
     for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos)) pad->SetValue(m_Slot, ++number);
 
     CollectLayers();
+    NameItems();
     CollectPadStacks();
+    NamePadShapes();
     PlanCopper();
+}
+
+void CExportGencad::NameItems() {
+    POSITION pos = nullptr;
+    for (CNet* net = m_pDesign->FirstNet(pos); net; net = m_pDesign->NextNet(pos))
+        if (NetHasRoute(net)) m_Names.Design(NameKind::Signal, net, net->GetName(), "$$NET_%d");
+    for (CComponentInstance* instance = m_pDesign->FirstComponentInstance(pos); instance;
+         instance = m_pDesign->NextComponentInstance(pos))
+        m_Names.Design(NameKind::Component, instance, instance->GetName(), "$$COMP_%d");
+    for (CComponent* component = m_pDesign->FirstComponent(pos); component; component = m_pDesign->NextComponent(pos))
+        m_Names.Design(NameKind::Device, component, OutputName(component), "$$DEVICE_%d");
+    for (CLayerSpan* span = m_pDesign->FirstLayerSpan(pos); span; span = m_pDesign->NextLayerSpan(pos))
+        if (!span->IsThroughHoleSpan()) m_Names.Design(NameKind::LayerSet, span, span->GetName(), "$$LAYERSET_%d");
+    PlanShapes();
+    for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos)) {
+        int number = 0;
+        pad->GetValue(m_Slot, number);
+        m_Names.Made(NameKind::FreePad, pad, FormatString("$$%s_%X", "PAD", static_cast<unsigned>(number)).GetString());
+    }
+    m_Names.Settle();
+    for (const auto& [instance, owner] : m_ShapeOwners)
+        m_InstanceShapes[instance] = m_Names.Of(NameKind::Shape, owner);
+}
+
+void CExportGencad::NamePadShapes() {
+    for (std::size_t i = 0; i < m_PadShapes.size(); ++i) {
+        const CPadShape& shape = *m_PadShapes[i];
+        CString shapeName(CPadStyle::GetShapeName(shape.GetShape()));
+        shapeName.Replace(' ', '_');
+        CString size = LengthText(shape.GetSize());
+        size.Remove('.');
+        m_PadShapeNames.push_back(m_Names.Fresh(
+            FormatString("PSH_%d_%s_%s", static_cast<int>(i + 1), shapeName.GetString(), size.GetString()).GetString()));
+    }
 }
 
 void CExportGencad::Finish() {
     m_AltShapes.clear();
-    m_AltShapeNames.clear();
+    m_AltShapeOwners.clear();
     if (m_Slot != -1) CWorkspace::Free(m_Slot);
 }
 
@@ -189,28 +225,21 @@ void CExportGencad::WriteLength(long value) { Write(LengthText(value)); }
 CString CExportGencad::QuotedName(const char* name) { return QuoteName(name); }
 
 CString CExportGencad::PadShapeName(int position) const {
-    const CPadShape* shape = position >= 1 && position <= static_cast<int>(m_PadShapes.size())
-                                 ? m_PadShapes[static_cast<std::size_t>(position - 1)].get()
-                                 : nullptr;
-    if (!shape) return CString();
-    CString shapeName(CPadStyle::GetShapeName(shape->GetShape()));
-    shapeName.Replace(' ', '_');
-    CString size = LengthText(shape->GetSize());
-    size.Remove('.');
-    return FormatString("PSH_%d_%s_%s", position, shapeName.GetString(), size.GetString());
+    if (position < 1 || position > static_cast<int>(m_PadShapeNames.size())) return CString();
+    return CString(m_PadShapeNames[static_cast<std::size_t>(position - 1)]);
 }
 
-CString CExportGencad::TrackName(int width) const {
+CString CExportGencad::TrackName(int width) {
+    auto known = m_TrackNames.find(width);
+    if (known != m_TrackNames.end()) return CString(known->second);
     CString text = LengthText(width);
     text.Remove('.');
-    return CString("TS") + text;
+    const std::string name = m_Names.Fresh(std::string("TS") + text.GetString());
+    m_TrackNames.emplace(width, name);
+    return CString(name);
 }
 
-CString CExportGencad::FreePadName(const CFreePad* pad) const {
-    int number = 0;
-    pad->GetValue(m_Slot, number);
-    return FormatString("$$%s_%X", "PAD", static_cast<unsigned>(number));
-}
+CString CExportGencad::FreePadName(const CFreePad* pad) const { return NameOf(NameKind::FreePad, pad); }
 
 CString CExportGencad::OutputName(const CComponent* component) {
     if (!component) return CString();

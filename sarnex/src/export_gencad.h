@@ -16,6 +16,7 @@
 #include "design/design.h"
 #include "design/user_units.h"
 #include "export_dialog.h"
+#include "gencad_name_book.h"
 
 namespace host {
 class ModuleVersion;
@@ -93,6 +94,12 @@ private:
     // Preparation.
     void Prepare();
     void CollectLayers();
+    // Queues the design's names and the names made for free pads and
+    // shapes, and settles them before any other name is made.
+    void NameItems();
+    // Decides which shape each placed instance is written with.
+    void PlanShapes();
+    void NamePadShapes();
     // Calls visit for each pad of each component instance's first symbol instance, in design order.
     void ForEachInstancePad(const std::function<void(CPadInstance*)>& visit) const;
     void CollectPadStacks();
@@ -136,8 +143,10 @@ private:
 
     CString LengthText(long value) const;
     CString PadShapeName(int position) const;
-    CString TrackName(int width) const;
+    CString TrackName(int width);
     CString FreePadName(const CFreePad* pad) const;
+    // The written name of a net, instance, component, layer span...
+    CString NameOf(NameKind kind, const void* object) const { return CString(m_Names.Of(kind, object)); }
     CString SideName(const CLayer* layer) const;
     CLayer* PadLayer(const CPadInstance* pad) const;
     CPadStack* FindPadStack(const CPadStyle* style, const CLayer* layer) const;
@@ -170,10 +179,17 @@ private:
     CLayer* m_pTopRef = nullptr;
     CLayer m_OwnTopLayer{"", nullptr, UsageElectrical, SideTop};
 
-    // Shapes: instances needing an alternative shape, found by symbol and pad styles.
+    NameBook m_Names;
+    std::vector<std::string> m_PadShapeNames;
+    std::map<int, std::string> m_TrackNames;
+
+    // Shapes: instances needing an alternative shape, found by symbol and
+    // pad styles; a shape is named for its symbol or for the first instance
+    // that needed it as an alternative.
     using AltKey = std::pair<const CSymbol*, std::vector<const CPadStyle*>>;
     std::vector<CComponentInstance*> m_AltShapes;
-    std::map<AltKey, std::string> m_AltShapeNames;
+    std::map<AltKey, const CComponentInstance*> m_AltShapeOwners;
+    std::vector<std::pair<CComponentInstance*, const void*>> m_ShapeOwners;
     std::set<std::string> m_WrittenShapes;
     // The pin names each written shape gives its pads, by pad place.
     std::map<std::string, std::vector<std::optional<std::string>>> m_ShapePins;

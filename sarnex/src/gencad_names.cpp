@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "design/user_units.h"
+#include "gencad_name_book.h"
 
 namespace sarnex {
 
@@ -28,14 +29,9 @@ constexpr UnitsWord kUnitsWords[] = {{0, "MM"}, {2, "INCH"}, {3, "USERM 1"}, {1,
 
 std::string Escaped(const char* text) {
     std::string out;
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\r' || *p == '\n') {
-            out += ' ';
-        } else if (*p == '"') {
-            out += "\\\"";
-        } else {
-            out += *p;
-        }
+    for (char c : PrintableName(text)) {
+        if (c == '"') out += '\\';
+        out += c;
     }
     return out;
 }
@@ -44,7 +40,7 @@ std::string Escaped(const char* text) {
 
 CString QuoteName(const char* text) {
     std::string out = Escaped(text);
-    if (out.empty() || out.find_first_of(" \t") != std::string::npos) out = '"' + out + '"';
+    if (out.empty() || out.find(' ') != std::string::npos) out = '"' + out + '"';
     return CString(out);
 }
 

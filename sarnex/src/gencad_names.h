@@ -7,9 +7,9 @@
 
 namespace sarnex {
 
-// A name as a GenCAD reader takes it as one item: CR and LF become blanks,
-// every double quote is preceded by a backslash, and the whole is enclosed
-// in double quotes when it holds a blank or a tab, or is empty.
+// A name as a GenCAD reader takes it as one item: made printable
+// (PrintableName), every double quote preceded by a backslash, and the whole
+// enclosed in double quotes when it holds a blank or is empty.
 CString QuoteName(const char* text);
 
 // The text for an item written with quotes always (attribute names and

@@ -88,8 +88,10 @@ void CExportGencad::CollectPadStack(ItemKind kind, CPadStyle* style, CLayer* lay
     stack->style = style;
     // Numbered by the padstack's own place, so that one style met on two
     // spans (both "ALL") still gives two names.
-    stack->name = FormatString("PS_%s_%X_%s", LettersDigitsUnderscores(style->GetName()).GetString(),
-                               static_cast<unsigned>(m_PadStacks.size() + 1), SideName(layer).GetString());
+    stack->name = CString(m_Names.Fresh(FormatString("PS_%s_%X_%s", LettersDigitsUnderscores(style->GetName()).GetString(),
+                                                     static_cast<unsigned>(m_PadStacks.size() + 1),
+                                                     SideName(layer).GetString())
+                                            .GetString()));
 
     bool electrical = false;
     POSITION pos = nullptr;

@@ -1,6 +1,8 @@
 // $HEADER to $DEVICES: the board, the pad and padstack library, the shapes
 // of the placed parts and the devices.
 #include <memory>
+#include <set>
+#include <string>
 
 #include "corekit/create_shape.h"
 #include "export_gencad.h"
@@ -36,7 +38,7 @@ void CExportGencad::WriteBoard() {
         if (!outline.IsEmpty()) WriteOutline(outline, m_Origin);
         for (const CShape& cutout : outline.Cutouts()) {
             // A reader takes CUTOUT with the cutout's name.
-            Line({"CUTOUT", FormatString("CUTOUT_%d", ++m_CutoutCounter)});
+            Line({"CUTOUT", m_Names.Fresh(FormatString("CUTOUT_%d", ++m_CutoutCounter).GetString()).c_str()});
             WriteOutline(cutout, m_Origin);
         }
     }
@@ -103,8 +105,7 @@ void CExportGencad::WriteArtworks() {
     EndSection("$ARTWORKS");
 }
 
-void CExportGencad::WriteShapes() {
-    Line({"$SHAPES"});
+void CExportGencad::PlanShapes() {
     POSITION pos = nullptr;
     for (CComponentInstance* instance = m_pDesign->FirstComponentInstance(pos); instance;
          instance = m_pDesign->NextComponentInstance(pos)) {
@@ -114,7 +115,6 @@ void CExportGencad::WriteShapes() {
         CSymbol* symbol = symbolInstance->GetSymbol();
         if (!symbol) continue;
 
-        std::string shapeName = symbol->GetName().GetString();
         bool deviant = false;
         AltKey key{symbol, {}};
         POSITION padPos = nullptr;
@@ -122,19 +122,30 @@ void CExportGencad::WriteShapes() {
             deviant = deviant || pad->GetOwnStyle() != nullptr;
             key.second.push_back(pad->GetStyle());
         }
-        if (deviant) {
-            auto known = m_AltShapeNames.find(key);
-            if (known != m_AltShapeNames.end()) {
-                m_InstanceShapes[instance] = known->second;
-                continue;
-            }
-            shapeName += "_ALT_";
-            shapeName += instance->GetName().GetString();
-            m_AltShapes.push_back(instance);
-            m_AltShapeNames.emplace(key, shapeName);
+        if (!deviant) {
+            m_Names.Design(NameKind::Shape, symbol, symbol->GetName(), "$$SHAPE_%d");
+            m_ShapeOwners.emplace_back(instance, symbol);
+            continue;
         }
-        m_InstanceShapes[instance] = shapeName;
+        auto [known, added] = m_AltShapeOwners.emplace(key, instance);
+        if (added) {
+            m_AltShapes.push_back(instance);
+            m_Names.Made(NameKind::Shape, instance,
+                         std::string(symbol->GetName().GetString()) + "_ALT_" + instance->GetName().GetString());
+        }
+        m_ShapeOwners.emplace_back(instance, known->second);
+    }
+}
+
+void CExportGencad::WriteShapes() {
+    Line({"$SHAPES"});
+    POSITION pos = nullptr;
+    for (const auto& [instance, owner] : m_ShapeOwners) {
+        const std::string shapeName = InstanceShapeName(instance);
         if (!m_WrittenShapes.insert(shapeName).second) continue;
+        POSITION symbolPos = nullptr;
+        CSymbolInstance* symbolInstance = instance->FirstSymbolInstance(symbolPos);
+        CSymbol* symbol = symbolInstance->GetSymbol();
 
         Write("SHAPE");
         WriteName(shapeName.c_str());
@@ -144,8 +155,10 @@ void CExportGencad::WriteShapes() {
             if (!copper->GetShape().IsEmpty()) WriteOutline(copper->GetShape(), symbol->GetOrigin());
 
         std::vector<std::optional<std::string>>& pins = m_ShapePins[shapeName];
+        // Pin names are made printable, which may make two of them one.
+        std::set<std::string> shapePinNames;
         POSITION symbolPadPos = nullptr;
-        padPos = nullptr;
+        POSITION padPos = nullptr;
         CFreePad* symbolPad = symbol->FirstPad(symbolPadPos);
         CPadInstance* pad = symbolInstance->FirstPad(padPos);
         for (; symbolPad && pad; symbolPad = symbol->NextPad(symbolPadPos), pad = symbolInstance->NextPad(padPos)) {
@@ -158,8 +171,9 @@ void CExportGencad::WriteShapes() {
                 pins.emplace_back();
                 continue;
             }
-            std::string pin = pad->GetPinNum().IsEmpty() ? std::to_string(symbolPad->GetNumber())
-                                                         : std::string(pad->GetPinNum().GetString());
+            std::string pin = PrintableName(pad->GetPinNum().IsEmpty() ? std::to_string(symbolPad->GetNumber()).c_str()
+                                                                      : pad->GetPinNum().GetString());
+            while (!shapePinNames.insert(pin).second) pin += "_1";
             pins.emplace_back(pin);
             Write("PIN");
             WriteName(pin.c_str());
@@ -192,7 +206,7 @@ void CExportGencad::WriteDevices() {
     Line({"$DEVICES"});
     POSITION pos = nullptr;
     for (CComponent* component = m_pDesign->FirstComponent(pos); component; component = m_pDesign->NextComponent(pos)) {
-        const CString name = OutputName(component);
+        const CString name = NameOf(NameKind::Device, component);
         Write("DEVICE");
         WriteName(name);
         WriteLine();

@@ -46,11 +46,11 @@ void CExportGencad::WriteComponents() {
 
         WriteLine();
         Write("COMPONENT");
-        WriteName(instance->GetName());
+        WriteName(NameOf(NameKind::Component, instance));
         WriteLine();
         if (instance->GetComponent()) {
             Write("DEVICE");
-            WriteName(OutputName(instance->GetComponent()));
+            WriteName(NameOf(NameKind::Device, instance->GetComponent()));
             WriteLine();
         }
         Write("PLACE");
@@ -83,7 +83,7 @@ void CExportGencad::WriteComponents() {
         }
     }
     m_AltShapes.clear();
-    m_AltShapeNames.clear();
+    m_AltShapeOwners.clear();
     for (CFreePad* pad = m_pDesign->FirstPad(pos); pad; pad = m_pDesign->NextPad(pos)) {
         const CString name = FreePadName(pad);
         WriteLine();
@@ -108,7 +108,7 @@ void CExportGencad::WriteSignals() {
         // Every net that gets a ROUTE gets its SIGNAL, nodes or not.
         if (!NetHasRoute(net)) continue;
         Write("SIGNAL");
-        WriteName(net->GetName());
+        WriteName(NameOf(NameKind::Signal, net));
         WriteLine();
         POSITION nodePos = nullptr;
         for (CNode* node = net->FirstNode(nodePos); node; node = net->NextNode(nodePos)) {
@@ -126,7 +126,7 @@ void CExportGencad::WriteSignals() {
                 ++place;
             if (place >= shape->second.size() || !shape->second[place]) continue;
             Write("NODE");
-            WriteName(instance->GetName());
+            WriteName(NameOf(NameKind::Component, instance));
             WriteName(shape->second[place]->c_str());
             WriteLine();
         }
@@ -172,7 +172,7 @@ void CExportGencad::WriteLayers() {
     for (CLayerSpan* span = m_pDesign->FirstLayerSpan(pos); span; span = m_pDesign->NextLayerSpan(pos)) {
         if (span->IsThroughHoleSpan()) continue;
         Write("LAYERSET");
-        WriteName(span->GetName());
+        WriteName(NameOf(NameKind::LayerSet, span));
         WriteLine();
         POSITION layerPos = nullptr;
         for (CLayer* layer = span->FirstLayer(layerPos); layer; layer = span->NextLayer(layerPos)) {

@@ -18,7 +18,8 @@ void CExportGencad::PlanCopperItem(const CFreeCopper* copper, int& counter) {
     CopperPlan plan;
     plan.copper = copper;
     auto add = [&](const CShape& outline) {
-        plan.outlines.push_back(CopperOutline{outline, FormatString("COPPER_%X", static_cast<unsigned>(++counter))});
+        plan.outlines.push_back(
+            CopperOutline{outline, CString(m_Names.Fresh(FormatString("COPPER_%X", static_cast<unsigned>(++counter)).GetString()))});
     };
     if (shape.GetCutoutCount() > 0) {
         CComplexShape complex;
@@ -67,7 +68,7 @@ void CExportGencad::WriteCopperLines(const CFreeCopper* copper) {
 
 void CExportGencad::WriteRoute(CNet* net) {
     Write("ROUTE");
-    WriteName(net->GetName());
+    WriteName(NameOf(NameKind::Signal, net));
     WriteLine();
     POSITION pos = nullptr;
     for (CConnection* connection = net->FirstConnection(pos); connection; connection = net->NextConnection(pos)) {
@@ -95,13 +96,13 @@ void CExportGencad::WriteRoute(CNet* net) {
         if (!stack) continue;
         CString layer = GencadLayerName(via->GetLayer());
         // A blind or buried via stands on its span, which $LAYERS defines as a layer set.
-        if (layer.IsEmpty() && via->GetLayer()) layer = QuoteName(via->GetLayer()->GetName());
+        if (layer.IsEmpty() && via->GetLayer()) layer = QuoteName(NameOf(NameKind::LayerSet, via->GetLayer()));
         Write("VIA");
         Write(stack->name);
         WritePoint(via->GetPosition() - m_Origin);
         Write(layer);
         Write("-2");
-        Write(FormatString("VIA%d", ++m_ViaCounter));
+        Write(m_Names.Fresh(FormatString("VIA%d", ++m_ViaCounter).GetString()).c_str());
         WriteLine();
     }
     if (m_Dialog.m_Settings.IncludeCopper) {
@@ -163,13 +164,13 @@ void CExportGencad::WriteTestPin(CDesignItem* item) {
     }
     const int number = ++m_TestPinCounter;
     Write("TESTPIN");
-    Write(FormatString("TP%d", number));
+    Write(m_Names.Fresh(FormatString("TP%d", number).GetString()).c_str());
     WritePoint(pad->GetPosition() - m_Origin);
     const CNet* net = static_cast<const CNodeItem*>(pad)->GetNet();
     if (net)
-        WriteName(net->GetName());
+        WriteName(NameOf(NameKind::Signal, net));
     else
-        Write(FormatString("$$_%d", number));
+        Write(m_Names.Fresh(FormatString("$$_%d", number).GetString()).c_str());
     Write("-1");
     Write("-1");
     WriteLength(pad->GetStyle() ? pad->GetStyle()->GetSize() : 0);

@@ -1,15 +1,19 @@
 // The options dialog (answered as a user would), its settings kept between
 // runs, and the entry point through the plug-in and the host program.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "export_gencad.h"
 #include "gencad_test_support.h"
 #include "panelkit/file_browser.h"
+#include "runtime/dialog_template.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "testing/design_builder.h"
@@ -222,6 +226,94 @@ TEST_F(GencadDialogTest, UnwritablePathIsNone) {
     sarnex::CExportGencad writer;
     EXPECT_EQ(Export(writer), ConduixNone);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Lets this process write files of at most `bytes` (a write past it fails
+// as on a full disk) and puts the limit back.
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_signal)(int);
+};
+
+// A write that fails part-way once left a truncated file at the target.
+TEST_F(GencadDialogTest, FailedWriteKeepsTheEarlierFileAndSaysWhereAndWhy) {
+    std::ofstream(m_temp.Path() / "board.cad") << "earlier";
+    Answer({Check(Dialog::IDC_ALWAYS_OVERWRITE, 1)});
+    sarnex::CExportGencad writer;
+    ConduixResult result = ConduixCompleted;
+    {
+        ScopedFileSizeLimit full(100);
+        result = Export(writer);
+    }
+    EXPECT_EQ(result, ConduixNone);
+    EXPECT_EQ(Output(), "earlier");
+    // Nothing is left beside it either.
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
+        EXPECT_TRUE(entry.path().filename() == "board.cad" || entry.path().filename() == "settings.ini") << entry.path();
+    const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].number, 8033);
+    EXPECT_EQ(errors[0].text, (m_temp.Path() / "board.cad").string() + " cannot be written: File too large");
+}
+
+// The dialog is made from a template of the plug-in's own: caption, size,
+// group boxes and the captions of its controls.
+TEST_F(GencadDialogTest, TemplateGivesCaptionSizeGroupsAndControlTexts) {
+    const host::DialogTemplate* dialogTemplate = host::FindDialogTemplate(Dialog::IDD);
+    ASSERT_NE(dialogTemplate, nullptr);
+    EXPECT_STREQ(dialogTemplate->caption, "GenCAD Output");
+    EXPECT_EQ(dialogTemplate->widthDlu, 344);
+    EXPECT_EQ(dialogTemplate->heightDlu, 185);
+    std::vector<std::string> groups;
+    std::set<int> ids;
+    for (const host::DialogItem& item : dialogTemplate->items) {
+        if (item.kind == host::DialogItemKind::GroupBox) groups.push_back(item.caption);
+        if (item.id != host::kNoControlId) {
+            EXPECT_TRUE(ids.insert(item.id).second) << item.id;
+        }
+    }
+    EXPECT_EQ(groups, (std::vector<std::string>{"Output File &Name", "Settings", "Units"}));
+    EXPECT_EQ(ids, (std::set<int>{IDOK, IDCANCEL, 1629, 1631, 1632, 2000, 2001, 2002, 2003, 2004, 2014, 2015, 2016,
+                                  2017, 2018, 2019, 2022, 2023, 2024, 2025, 2026}));
+
+    // As shown: the caption, the controls' texts, and the kept settings out of sight.
+    Answer({}, IDCANCEL);
+    sarnex::CExportGencad writer;
+    EXPECT_EQ(Export(writer), ConduixNone);
+    const Dialog& shown = writer.m_Dialog;
+    CString text;
+    shown.GetWindowText(text);
+    EXPECT_STREQ(text.GetString(), "GenCAD Output");
+    const struct {
+        int id;
+        const char* caption;
+        bool visible;
+    } controls[] = {
+        {Dialog::IDC_ALWAYS_OVERWRITE, "&Always overwrite existing output files", true},
+        {Dialog::IDC_BROWSE, "&Browse...", true},
+        {Dialog::IDC_USE_DESIGN_ORIGIN, "Use Design &Coordinate Origin for all coordinates", true},
+        {Dialog::IDC_PRECISION_LABEL, "&Precision:", true},
+        {Dialog::IDC_IDENTIFY_FIDUCIALS, "Identify &Fiducials by Value:", false},
+        {Dialog::IDC_INCLUDE_DOC_SYMBOLS, "Include Documentation Symbols", false},
+    };
+    for (const auto& c : controls) {
+        shown.GetDlgItem(c.id)->GetWindowText(text);
+        EXPECT_STREQ(text.GetString(), c.caption) << c.id;
+        EXPECT_EQ(shown.GetDlgItem(c.id)->IsWindowVisible() != FALSE, c.visible) << c.id;
+    }
 }
 
 TEST_F(GencadDialogTest, SchematicIsRefusedWithAMessage) {

@@ -55,6 +55,12 @@ private:
         while (std::getline(in, raw)) {
             ++number;
             if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            // GenCAD 1.4 text is printable ASCII.
+            for (char c : raw)
+                if (static_cast<unsigned char>(c) < 32 || static_cast<unsigned char>(c) > 126) {
+                    Problem(number, "a character outside ASCII 32-126");
+                    break;
+                }
             Line line{number, {}};
             if (!SplitItems(raw, line.items)) Problem(number, "a quote is left open");
             if (line.items.empty()) continue;
@@ -96,6 +102,8 @@ private:
                 Problem(line.number, keyword + " without a name");
                 continue;
             }
+            if (line.items[1].find_first_not_of(' ') == std::string::npos)
+                Problem(line.number, keyword + " with an empty name");
             if (!names.insert(line.items[1]).second) Problem(line.number, keyword + " " + line.items[1] + " defined twice");
         }
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A structural check of a written GenCAD file, as a reader would meet it:
-// every section once and in the writer's order, balanced quotes, nothing
-// outside the sections, every name defined once, and every name that
+// every section once and in the writer's order, balanced quotes, printable
+// ASCII only, nothing outside the sections, every name defined once and not
+// empty, and every name that
 // $PADSTACKS, $SHAPES, $COMPONENTS, $SIGNALS, $ROUTES and $TESTPINS refer
 // to defined in the section that defines such names.
 #include <string>

@@ -183,6 +183,10 @@ TEST(GencadCheckTest, FindsEachKindOfFault) {
         {"unknown layer", "LAYER BOTTOM", "LAYER BACK"},
         {"text outside", "$ENDMECH\n", "$ENDMECH\nstray\n"},
         {"unquoted blank", "COMPONENT \"U 1\"", "COMPONENT U 1"},
+        {"quote taken as escaped", "COMPONENT \"U 1\"", "COMPONENT \"U 1\\\""},
+        {"raw UTF-8", "COMPONENT \"U 1\"", "COMPONENT \"U\xc3\xa9 1\""},
+        {"two signals of one name", "SIGNAL GND", "SIGNAL \"CLK \\\"A\\\"\""},
+        {"empty signal name", "SIGNAL GND", "SIGNAL \"\""},
     };
     for (const Case& c : cases) {
         std::string spoiled = sound;

@@ -1,11 +1,18 @@
 // The plug-in as the host program drives it: hostrun imports a transfer
 // file and hands the design to ExportGenCAD, the dialog answered from a file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
 #include <fstream>
 #include <sstream>
 
+#include "gencad_check.h"
 #include "gencad_test_support.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
@@ -60,6 +67,87 @@ TEST(HostrunExportTest, OutputTakesTheCadExtension) {
     EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
     EXPECT_FALSE(run.file.empty());
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.txt"));
+}
+
+// Every net of a Gerber import is unnamed: each once became SIGNAL "" and a
+// reader merged them all. The file passes the structural check, which finds
+// a name defined twice or left empty.
+TEST(HostrunExportTest, GerberImportGivesEachUnnamedNetItsOwnSignal) {
+    host::testing::TempDir temp;
+    const std::string answersPath = (temp.Path() / "answers.txt").string();
+    std::ofstream(answersPath) << "";
+    const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_GERBER_BOARD,
+                                                (temp.Path() / "core.cad").string(), "--answers", answersPath,
+                                                "--settings", (temp.Path() / "settings.ini").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(temp.Path() / "core.cad", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(gencadtest::CheckGencad(text.str()).empty());
+    gencadtest::ExpectSound(text.str());
+    const auto signals = gencadtest::LinesOf(text.str(), "SIGNALS", "SIGNAL");
+    EXPECT_GT(signals.size(), 100u);
+    EXPECT_EQ(std::set<std::string>(signals.begin(), signals.end()).size(), signals.size());
+    EXPECT_EQ(gencadtest::LinesOf(text.str(), "ROUTES", "ROUTE").size(), signals.size());
+}
+
+// A target that cannot be written once gave a bare None: the run says which
+// file and why.
+TEST(HostrunExportTest, UnwritableTargetSaysWhatFailedAndWhere) {
+    struct Case {
+        const char* what;
+        const char* out;
+        std::function<void(const std::filesystem::path&)> prepare;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing folder", "missing/board.cad", [](const std::filesystem::path&) {}, "No such file or directory"},
+        {"target is a folder", "board.cad",
+         [](const std::filesystem::path& folder) { std::filesystem::create_directory(folder / "board.cad"); },
+         "Is a directory"},
+        {"target is a fifo", "board.cad",
+         [](const std::filesystem::path& folder) { mkfifo((folder / "board.cad").c_str(), 0600); },
+         "not a regular file"},
+        {"read-only folder", "locked/board.cad",
+         [](const std::filesystem::path& folder) {
+             std::filesystem::create_directory(folder / "locked");
+             chmod((folder / "locked").c_str(), 0555);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) == "read-only folder" && geteuid() == 0) continue;  // root writes anywhere
+        host::testing::TempDir temp;
+        c.prepare(temp.Path());
+        const std::string answersPath = (temp.Path() / "answers.txt").string();
+        std::ofstream(answersPath) << "";
+        const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_EXAMPLE_BOARD,
+                                                    (temp.Path() / c.out).string(), "--answers", answersPath,
+                                                    "--settings", (temp.Path() / "settings.ini").string()});
+        EXPECT_EQ(run.exitCode, 2) << c.what;
+        EXPECT_EQ(run.out, "None\n") << c.what;
+        const std::string expected =
+            "error 8033: " + (temp.Path() / c.out).string() + " cannot be written: " + c.reason;
+        EXPECT_NE(run.err.find(expected), std::string::npos) << c.what << ": " << run.err;
+        chmod((temp.Path() / "locked").c_str(), 0755);
+    }
+}
+
+// The target is a link: the file it names takes the new content, in its own
+// folder, and the link stays a link.
+TEST(HostrunExportTest, LinkedTargetReplacesTheFileItNames) {
+    host::testing::TempDir temp;
+    std::filesystem::create_directory(temp.Path() / "real");
+    std::ofstream(temp.Path() / "real" / "board.cad") << "earlier";
+    std::filesystem::create_symlink(temp.Path() / "real" / "board.cad", temp.Path() / "board.cad");
+    const ExportRun run = ExportWith(temp, "", "board.cad");
+    EXPECT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(temp.Path() / "board.cad"));
+    EXPECT_EQ(run.file.rfind("$HEADER\r\n", 0), 0u);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path() / "real"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"board.cad"});
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(QuoteNameTest, QuotesWhatAReaderWouldSplit) {
         {"say\"hi", "say\\\"hi"},
         {"a \"b\"", "\"a \\\"b\\\"\""},
         {"two\r\nlines", "\"two  lines\""},
-        {"tab\there", "\"tab\there\""},
+        {"tab\there", "\"tab here\""},
         {"", "\"\""},
     };
     for (const Case& c : cases) EXPECT_STREQ(sarnex::QuoteName(c.in).GetString(), c.out) << c.in;

@@ -8,21 +8,38 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "utility/replacing_file.h"
 #include "zip_error.h"
 
 namespace zipper {
 
 namespace {
 
+// By the suite's one rule for replacing a file, an archive that is no
+// regular file (a folder, a device, a fifo) is refused; it is opened without
+// waiting, so that a fifo cannot hold the call up.
+int RegularOrRefused(int fd) {
+    if (fd < 0) return fd;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        const int error = S_ISDIR(status.st_mode) ? EISDIR : host::ReplacingFile::kNotRegularFile;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 int OpenOrCreate(const std::string& archive) {
-    int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return fd;
+    int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd >= 0 || errno != ENOENT) return RegularOrRefused(fd);
     // Only a missing file is created: an existing one that cannot be read
     // must not be truncated. One made meanwhile by another call is opened.
     int created = open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (created < 0 && errno != EEXIST) return -1;
     if (created >= 0) close(created);
-    return open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    return RegularOrRefused(open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
 }
 
 // A rewrite holds an advisory lock on the archive from its read to its
@@ -158,6 +175,8 @@ private:
 std::unique_ptr<Archive> OpenArchive(const std::string& archive, Archive::Mode mode) {
     LocalZoneNamed zone;
     int fd = OpenOrCreate(archive);
+    if (fd < 0 && (errno == EISDIR || errno == host::ReplacingFile::kNotRegularFile))
+        throw ZipError("the zip file is no regular file");
     if (fd < 0) throw ZipError("cannot open zip file");
     auto file = std::make_unique<ArchiveFileSource>(archive, fd);
     if (mode == Archive::Mode::Update) LockForRewrite(fd, archive);

@@ -1,6 +1,7 @@
 // The hostrun zip command: results on standard output, exit codes 0 for
 // true, 1 for false and 64 for usage errors.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,27 @@ TEST_F(HostrunZipTest, RunsTheFourFunctionsThroughThePlugIn) {
     fs::remove(m_temp.Path() / "a.txt");
     EXPECT_EQ(Hostrun({"zip", "extract", Archive(), "a.txt"}).exitCode, 0);
     EXPECT_EQ(testing::ReadBytes(m_temp.Path() / "a.txt"), "hello") << "extracted into the current folder";
+}
+
+// An archive behind a link is updated through it; a fifo or folder in the
+// archive's place is refused at once, not waited on or replaced.
+TEST_F(HostrunZipTest, LinkedArchiveIsFollowedAndNoRegularFileRefused) {
+    testing::WriteBytes(m_temp.Path() / "a.txt", "hello");
+    fs::create_directories(m_temp.Path() / "real");
+    ASSERT_EQ(Hostrun({"zip", "add", (m_temp.Path() / "real" / "r.zip").string(), "a.txt"}).exitCode, 0);
+    fs::create_symlink(m_temp.Path() / "real" / "r.zip", m_temp.Path() / "link.zip");
+    EXPECT_EQ(Hostrun({"zip", "add", (m_temp.Path() / "link.zip").string(), "a.txt", "b.txt"}).standardOutput, "true\n");
+    EXPECT_TRUE(fs::is_symlink(m_temp.Path() / "link.zip"));
+    EXPECT_EQ(Hostrun({"zip", "test", (m_temp.Path() / "real" / "r.zip").string(), "b.txt"}).standardOutput, "true\n");
+
+    ASSERT_EQ(mkfifo((m_temp.Path() / "pipe.zip").c_str(), 0600), 0);
+    fs::create_directories(m_temp.Path() / "folder.zip");
+    for (const char* target : {"pipe.zip", "folder.zip"}) {
+        const testing::ToolResult run = Hostrun({"zip", "add", (m_temp.Path() / target).string(), "a.txt"});
+        EXPECT_EQ(run.standardOutput, "false\n") << target;
+    }
+    EXPECT_EQ(fs::symlink_status(m_temp.Path() / "pipe.zip").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(m_temp.Path() / "folder.zip"));
 }
 
 TEST_F(HostrunZipTest, UsageErrorsExitWith64) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace host {
@@ -13,6 +14,8 @@ namespace host {
 namespace {
 
 constexpr int kAttempts = 100;
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinks = 40;
 
 // A name nobody else is writing: the target's own name with a random tail,
 // so that the file stays on the target's file system and a leftover shows
@@ -25,6 +28,45 @@ std::string TemporaryName(const std::string& target, std::mt19937& random) {
 
 }  // namespace
 
+std::string ReplacingFile::ErrorText(int error) {
+    if (error == kNotRegularFile) return "not a regular file";
+    return std::strerror(error);
+}
+
+bool ReplacingFile::ResolveTarget(const std::string& target, std::string& resolved) {
+    std::string path = target;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+            resolved = path;
+            return true;
+        }
+        std::string named(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
+        const ssize_t length = readlink(path.c_str(), named.data(), named.size());
+        if (length < 0) return false;
+        named.resize(static_cast<std::size_t>(length));
+        // A relative link is read from the folder that holds it.
+        const std::size_t slash = path.rfind('/');
+        if (!named.empty() && named.front() != '/' && slash != std::string::npos)
+            named = path.substr(0, slash + 1) + named;
+        path = named;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool ReplacingFile::RemoveReplaced(const std::string& target) {
+    std::string resolved;
+    if (!ResolveTarget(target, resolved)) return false;
+    struct stat status {};
+    if (lstat(resolved.c_str(), &status) != 0) return errno == ENOENT;
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
+        return false;
+    }
+    return unlink(resolved.c_str()) == 0 || errno == ENOENT;
+}
+
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 bool ReplacingFile::Create(const std::string& target) {
@@ -33,13 +75,23 @@ bool ReplacingFile::Create(const std::string& target) {
         errno = EISDIR;
         return false;
     }
-    m_target = target;
+    std::string resolved;
+    if (!ResolveTarget(target, resolved)) return false;
     struct stat replaced {};
-    const bool replacing = stat(target.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    const bool exists = lstat(resolved.c_str(), &replaced) == 0;
+    if (!exists && errno != ENOENT) return false;
+    // Renaming over a folder, a device or a fifo would put a plain file in
+    // its place (or fail only after the whole file was written).
+    if (exists && !S_ISREG(replaced.st_mode)) {
+        errno = S_ISDIR(replaced.st_mode) ? EISDIR : kNotRegularFile;
+        return false;
+    }
+    const bool replacing = exists;
+    m_target = resolved;
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        std::string temp = TemporaryName(target, random);
+        std::string temp = TemporaryName(m_target, random);
         // 0666 lets the umask decide for a new target, as any other file.
         int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {

@@ -2,10 +2,13 @@
 // nets, each routed from one part's second pin to the next part's first
 // pin as a chain of 20 wires that changes sides through 2 vias. At n = 5000
 // that is 100,000 wires and 10,000 vias. Time should grow linearly with n.
+// And one large net: two parts joined by a chain of n wires in net GND, the
+// shape that long power routes give; time should grow linearly with n too.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -65,14 +68,15 @@ std::string Session(int parts) {
     return out.str();
 }
 
-void BM_RestoreSession(benchmark::State& state) {
-    const int parts = static_cast<int>(state.range(0));
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("restore-bench-" + std::to_string(parts) + ".ses")).string();
-    std::ofstream(path) << Session(parts);
+// Reads the session into a new board made by `board` at each iteration;
+// only the read is timed.
+void ReadRepeatedly(benchmark::State& state, const std::string& name, const std::string& session,
+                    const std::function<std::unique_ptr<CDesign>()>& board) {
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path) << session;
     for (auto _ : state) {
         state.PauseTiming();
-        std::unique_ptr<CDesign> design = Board(parts);
+        std::unique_ptr<CDesign> design = board();
         state.ResumeTiming();
         CRestoreSpecctra reader;
         reader.SetViewStatusFile(false);
@@ -83,10 +87,57 @@ void BM_RestoreSession(benchmark::State& state) {
         state.ResumeTiming();
     }
     std::filesystem::remove(path);
+}
+
+void BM_RestoreSession(benchmark::State& state) {
+    const int parts = static_cast<int>(state.range(0));
+    ReadRepeatedly(state, "restore-bench-" + std::to_string(parts) + ".ses", Session(parts),
+                   [parts] { return Board(parts); });
     state.SetComplexityN(parts);
     state.counters["wires"] = static_cast<double>((parts - 1) * kWiresPerNet);
     state.counters["vias"] = static_cast<double>((parts - 1) * 2);
 }
 BENCHMARK(BM_RestoreSession)->Arg(1250)->Arg(2500)->Arg(5000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// Two parts, their first pins in net GND, routed as a chain of `wires` wires
+// that steps along a staircase (every wire end a junction of its own).
+std::unique_ptr<CDesign> LargeNetBoard() {
+    host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb();
+    b.Design().SetUnits(UnitsMillimetre);
+    b.RowSymbol("RES", 2, kPitch);
+    b.Part("R", "RES");
+    b.Place("R0", "R", CPoint(0, 0));
+    b.Place("R1", "R", CPoint(0, 4 * kPitch));
+    b.Net("GND", {{"R0", 1}, {"R1", 1}});
+    return b.Release();
+}
+
+std::string LargeNetSession(int wires) {
+    std::ostringstream out;
+    out << "(session bench\n (routes\n  (resolution mm 10000)\n  (network_out\n   (net GND\n";
+    CPoint from(0, 0);
+    for (int k = 1; k <= wires; ++k) {
+        const CPoint to = k == wires ? CPoint(0, 4 * kPitch) : CPoint(k * 10, k * 10 + ((k % 2) ? 0 : 5));
+        out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
+        from = to;
+    }
+    out << "   )\n  )\n )\n)\n";
+    return out.str();
+}
+
+void BM_RestoreOneLargeNet(benchmark::State& state) {
+    const int wires = static_cast<int>(state.range(0));
+    ReadRepeatedly(state, "restore-bench-net-" + std::to_string(wires) + ".ses", LargeNetSession(wires),
+                   LargeNetBoard);
+    state.SetComplexityN(wires);
+    state.counters["wires"] = static_cast<double>(wires);
+}
+BENCHMARK(BM_RestoreOneLargeNet)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Arg(200000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

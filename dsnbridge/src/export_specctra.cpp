@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "names.h"
 #include "router_dialog.h"
+#include "written_names.h"
 #include "utility/file_path.h"
 
 namespace {
@@ -129,6 +130,7 @@ bool CExportSpecctra::RunRouterDialog(CString& options) {
     options.Empty();
     // The do-file the dialog writes quotes names as this export will.
     dsnbridge::SetQuoteAllNames(m_RouterType == RouterTypeAutoRouter);
+    const dsnbridge::WrittenNamesScope names(m_pDesign);
     dsnbridge::CRouterDialog dialog(m_pDesign, nullptr);
     if (dialog.DoModal() != IDOK) return false;
     options = dialog.GetRouterParameters();
@@ -138,6 +140,8 @@ bool CExportSpecctra::RunRouterDialog(CString& options) {
 void CExportSpecctra::Process() {
     SetRange(m_pDesign->CountNets() + m_pDesign->CountSymbols(), 0, 0, 1);
     dsnbridge::SetQuoteAllNames(m_RouterType == RouterTypeAutoRouter);
+    // Every name maker of the run gives each item the token the reader will look up.
+    const dsnbridge::WrittenNamesScope names(m_pDesign);
     WritePCB();
 }
 

@@ -1,11 +1,11 @@
 #include "names.h"
+#include "written_names.h"
 
 #include "dsnbridge/command_text.h"
 
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 
 #include "design/design.h"
 #include "utility/string_ascii.h"
@@ -34,7 +34,8 @@ std::string EscapeOf(char c) {
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The router ends a quoted name at a double quote: each becomes "__".
+}  // namespace
+
 CString ReplaceQuotes(const CString& name) {
     CString result = name;
     for (int at = result.Find('"'); at >= 0; at = result.Find('"')) {
@@ -43,8 +44,6 @@ CString ReplaceQuotes(const CString& name) {
     }
     return result;
 }
-
-}  // namespace
 
 bool NeedsQuotes(const CString& name) {
     for (char c : kSpecialCharacters)
@@ -142,11 +141,27 @@ CString SpecctraLayerName(const CLayer* layer) {
     return QuoteName(electrical ? electrical->GetName() : layer->GetName(), false);
 }
 
-CString SpecctraNetName(const CNet* net) { return QuoteName(net->GetName(), false); }
+namespace {
+
+// The token the installed table gives the item, else its own name.
+template <typename Item>
+CString TableName(WrittenNameKind<Item> WrittenNames::*kind, const Item* item, const CString& own) {
+    const WrittenNames* names = CurrentWrittenNames();
+    const CString* written = names ? (names->*kind).Written(item) : nullptr;
+    return written ? *written : own;
+}
+
+}  // namespace
+
+CString SpecctraNetName(const CNet* net) {
+    return QuoteName(TableName(&WrittenNames::nets, net, net->GetName()), false);
+}
 
 CString SpecctraNetClassName(const CNetClass* netClass) { return QuoteName(netClass->GetName(), false); }
 
-CString SpecctraSymbolName(const CSymbol* symbol) { return QuoteName(symbol->GetName(), false); }
+CString SpecctraSymbolName(const CSymbol* symbol) {
+    return QuoteName(TableName(&WrittenNames::symbols, symbol, symbol->GetName()), false);
+}
 
 CString SpecctraStringName(const CString& name) { return QuoteName(name, false); }
 
@@ -155,11 +170,11 @@ CString SpecctraJoinedName(const CString& a, const CString& b) { return QuoteNam
 CString SpecctraSidedName(const CString& name, int side) { return QuoteName(name + SideSuffix(side), false); }
 
 CString SpecctraPadStackName(const CPadStyle* style, int side) {
-    return QuoteName(style->GetName() + SideSuffix(side), false);
+    return QuoteName(TableName(&WrittenNames::padStyles, style, style->GetName()) + SideSuffix(side), false);
 }
 
 CString SpecctraSuffixedPadStackName(const CPadStyle* style, const CString& suffix) {
-    return QuoteName(style->GetName() + suffix, false);
+    return QuoteName(TableName(&WrittenNames::padStyles, style, style->GetName()) + suffix, false);
 }
 
 CString ComponentReference(const CString& name) {
@@ -169,22 +184,7 @@ CString ComponentReference(const CString& name) {
 }
 
 ComponentReferenceList ComponentReferences(const CDesign* design) {
-    ComponentReferenceList references;
-    std::unordered_set<std::string> taken;
-    POSITION pos = nullptr;
-    for (CComponentInstance* c = design->FirstComponentInstance(pos); c; c = design->NextComponentInstance(pos))
-        taken.insert(c->GetName().str());
-    for (CComponentInstance* c = design->FirstComponentInstance(pos); c; c = design->NextComponentInstance(pos)) {
-        CString reference = ComponentReference(c->GetName());
-        if (reference != c->GetName()) {
-            const CString stem = reference;
-            for (int number = 2; taken.count(reference.str()) != 0; ++number)
-                reference = stem + FormatString("#%d", number);
-            taken.insert(reference.str());
-        }
-        references.emplace_back(c, reference);
-    }
-    return references;
+    return MakeWrittenNames(design).components.Entries();
 }
 
 CString SpecctraDesignName(const CString& name) {

@@ -32,6 +32,8 @@ inline constexpr const char* kUnnamedClassViaName = "IsUnNamed%d";
 inline constexpr const char* kSpanName = "VLMSpan%d";
 inline constexpr const char* kDeviantName = "%s %d";
 
+// Every double quote replaced by "__": the router ends a quoted name at one.
+CString ReplaceQuotes(const CString& name);
 // The name holds a blank, '(', ')' or '-', or is NETWORK in any case.
 bool NeedsQuotes(const CString& name);
 // Double quotes in the name become "__"; the name is then wrapped in double
@@ -68,11 +70,9 @@ CString SpecctraSuffixedPadStackName(const CPadStyle* style, const CString& suff
 // stay one bare token; a double quote becomes "__" as in every other name.
 CString ComponentReference(const CString& name);
 
-// The reference of every component instance of the design, in design order.
-// A reference that the rules changed and that equals a name the file
-// already holds (another instance's name or reference) gets "#2", "#3" and
-// so on appended until it is distinct: the router must see as many
-// components, and pins, as the design has. Writer and reader both use it.
+// The reference of every component instance of the design, in design order,
+// made distinct as the written-names table makes it (written_names.h).
+// Writer and reader both use it.
 using ComponentReferenceList = std::vector<std::pair<CComponentInstance*, CString>>;
 ComponentReferenceList ComponentReferences(const CDesign* design);
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afx/basics.h"
+#include "written_names.h"
 
 class CDesign;
 class CFreeCopper;
@@ -56,7 +57,7 @@ using TrackEnds = std::tuple<const CLayer*, std::int64_t, std::int64_t, std::int
 TrackEnds MakeTrackEnds(const CLayer* layer, const CPoint& a, const CPoint& b);
 
 struct RestoreIndex {
-    explicit RestoreIndex(CDesign* design) : design(design) {}
+    explicit RestoreIndex(CDesign* design) : design(design), names(MakeWrittenNames(design)) {}
 
     NetNodeIndex& Nodes(CNet* net, int cellSize);
     // Copper of the net's template areas (area by area), then the net's own copper.
@@ -66,6 +67,8 @@ struct RestoreIndex {
     const std::set<TrackEnds>& ProtectedTracks(CNet* net, int slot);
 
     CDesign* design;
+    // The names the writer gave the design's items, derived again from the design.
+    WrittenNames names;
     std::unordered_map<CNet*, std::unique_ptr<NetNodeIndex>> nodes;
     // The first pad, via or free pad node of a net, once found.
     std::unordered_map<CNet*, CNode*> physical;

@@ -26,6 +26,12 @@ bool IsKind(const CNode* node, const CRuntimeClass* kind) {
     return node && node->GetItem() && node->GetItem()->IsKindOf(kind);
 }
 
+bool HasNoLength(const CTrack& track) {
+    for (const CTrackSegment& segment : track.Segments())
+        if (segment.GetEnd() != track.GetStart()) return false;
+    return true;
+}
+
 std::string Lower(const CString& text) {
     std::string key = text.str();
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -42,8 +48,7 @@ bool CRestoreSpecctra::ReadNetwork(CFormItem* form) {
 bool CRestoreSpecctra::ReadNetForm(CFormItem* form) {
     CString name;
     form->Read(name);
-    CNet* net = m_pDesign->FindNet(name);
-    if (!net) net = m_pDesign->FindNet(UnscrambleName(name));
+    CNet* net = FindFileNet(name);
     if (!net) {
         Error(kMsgNoNet, name);
         return false;
@@ -53,6 +58,14 @@ bool CRestoreSpecctra::ReadNetForm(CFormItem* form) {
         if (*child == "via") return ReadVia(child, net);
         return true;
     });
+}
+
+CNet* CRestoreSpecctra::FindFileNet(const CString& name) {
+    // A name the writer changed leads back through its table first.
+    CNet* net = m_pIndex ? m_pIndex->names.nets.Find(name) : nullptr;
+    if (!net) net = m_pDesign->FindNet(name);
+    if (!net) net = m_pDesign->FindNet(UnscrambleName(name));
+    return net;
 }
 
 // --- wires ------------------------------------------------------------------------------
@@ -96,6 +109,10 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
         }
         return true;
     }
+    // A wire of no length from a node to itself adds nothing the host can
+    // hold; it is left out, and the rest of the file is read.
+    const bool noLength = HasNoLength(track);
+    if (noLength && ((!start && !end) || start == end)) return LeaveOutWire(net);
     for (auto [node, point] : {std::pair{&start, track.GetStart()}, std::pair{&end, track.GetEnd()}}) {
         if (*node) continue;
         CPoint at = point;
@@ -105,6 +122,7 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     }
     if (m_RouterType == RouterTypeAutoRouter && start == end && IsKind(start, RUNTIME_CLASS(CCopperTerminal)))
         return true;
+    if (noLength && start == end) return LeaveOutWire(net);
     CConnection* connection = net->AddConnection(start, end, nullptr);
     if (!connection) {
         Error(kMsgNoConnection, net->GetName());
@@ -121,6 +139,13 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     // Ends matched within the tolerance land on their nodes exactly.
     if (routed->GetStart() != start->GetPosition()) routed->MoveStart(start->GetPosition());
     if (routed->GetEnd() != end->GetPosition()) routed->MoveEnd(end->GetPosition());
+    return true;
+}
+
+bool CRestoreSpecctra::LeaveOutWire(CNet* net) {
+    HandleError(FormatString("Net %s: a wire of no length from one point to itself is left out (line %d).",
+                             net->GetName().GetString(), m_pReader->GetLineNumber()),
+                false, false);
     return true;
 }
 

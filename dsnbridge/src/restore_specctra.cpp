@@ -45,15 +45,20 @@ constexpr int kProgressSteps = 1000;
 // The end-match distance the AutoRouter's files need (design units).
 constexpr int kAutoRouterTolerance = 10;
 
+// The five units a Specctra file may name. Micrometres have no user unit of
+// their own: they read as millimetres with a thousand times the resolution.
 struct UnitWord {
     const char* word;
     int units;
     double dsuPerUnit;
+    double perUserUnit;
 };
 constexpr UnitWord kUnitWords[] = {
-    {"mm", UnitsMillimetre, 10000.0},
-    {"mil", UnitsThou, 254.0},
-    {"inch", UnitsInch, 254000.0},
+    {"mm", UnitsMillimetre, 10000.0, 1.0},
+    {"mil", UnitsThou, 254.0, 1.0},
+    {"inch", UnitsInch, 254000.0, 1.0},
+    {"cm", UnitsCentimetre, 100000.0, 1.0},
+    {"um", UnitsMillimetre, 10.0, 1000.0},
 };
 
 struct ClearanceKind {
@@ -202,7 +207,7 @@ void CRestoreSpecctra::ReadDesign() {
     IgnoreTrackChanges ignoreChanges;
     PrepareFreePads();
     // The references the writer put into the pin lists, where they differ from the names.
-    for (const auto& [component, reference] : dsnbridge::ComponentReferences(m_pDesign))
+    for (const auto& [component, reference] : m_pIndex->names.components.Entries())
         if (reference != component->GetName()) m_ComponentNames.emplace(reference.str(), component);
     CheckForStop();
     delete m_pTopForm;
@@ -259,24 +264,22 @@ bool CRestoreSpecctra::ReadRoutes(CFormItem* form) {
 bool CRestoreSpecctra::ReadResolution(CFormItem* form) {
     CString word;
     form->Read(word);
-    bool known = false;
-    for (const UnitWord& unit : kUnitWords) {
-        if (word.CompareNoCase(unit.word) != 0) continue;
-        m_Units = unit.units;
-        known = true;
-    }
+    const UnitWord* known = nullptr;
+    for (const UnitWord& unit : kUnitWords)
+        if (word.CompareNoCase(unit.word) == 0) known = &unit;
+    if (known) m_Units = known->units;
     if (!known) Error(kMsgUnknownUnit, word);
     const double resolution = ReadDouble(form);
     // Lengths are divided by it: a resolution that is not a positive number is a broken file.
     if (!(resolution > 0) || !std::isfinite(resolution))
         FormError(FormatString("the resolution %g is not a positive number", resolution));
-    m_Resolution = resolution;
-    return known;
+    m_Resolution = resolution * (known ? known->perUserUnit : 1.0);
+    return known != nullptr;
 }
 
 double CRestoreSpecctra::DsuPerFileUnit() const {
     for (const UnitWord& unit : kUnitWords)
-        if (unit.units == m_Units) return unit.dsuPerUnit / m_Resolution;
+        if (unit.units == m_Units) return unit.dsuPerUnit * unit.perUserUnit / m_Resolution;
     return kUnitWords[0].dsuPerUnit / m_Resolution;
 }
 
@@ -305,9 +308,9 @@ CPoint CRestoreSpecctra::ReadFilePoint(CFormItem* form, CPoint origin) {
 CAngle CRestoreSpecctra::ReadRotation(CFormItem* form) { return CAngle(ReadDouble(form)); }
 
 int CRestoreSpecctra::EndTolerance() const {
-    // Half a file unit: a board written in inches rounds every end to 25.4
-    // design units, which must still find its pin.
-    const int halfUnit = static_cast<int>(std::ceil(DsuPerFileUnit() / 2.0));
+    // Half a file unit on each axis: a board written in inches rounds every
+    // end to 25.4 design units, which must still find its pin.
+    const int halfUnit = static_cast<int>(std::ceil(DsuPerFileUnit() * std::sqrt(0.5)));
     const int tolerance = std::max(halfUnit, 0);
     return m_RouterType == RouterTypeAutoRouter ? std::max(tolerance, kAutoRouterTolerance) : tolerance;
 }
@@ -359,7 +362,8 @@ bool CRestoreSpecctra::ReadPadStacks(CFormItem* form) {
     form->Read(name);
     const int marker = name.Find(kSpanMarker);
     const CString styleName = marker >= 0 ? name.Left(marker) : name;
-    CPadStyle* style = m_pDesign->FindPadStyle(styleName);
+    CPadStyle* style = m_pIndex ? m_pIndex->names.padStyles.Find(styleName) : nullptr;
+    if (!style) style = m_pDesign->FindPadStyle(styleName);
     if (!style) {
         POSITION pos = nullptr;
         for (CNetClass* netClass = m_pDesign->FirstNetClass(pos); netClass && !style;
@@ -513,8 +517,7 @@ bool CRestoreSpecctra::ReadNet(CFormItem* form, CNet*& net) {
     }
     CString name;
     child->Read(name);
-    net = m_pDesign->FindNet(name);
-    if (!net) net = m_pDesign->FindNet(UnscrambleName(name));
+    net = FindFileNet(name);
     child->Close();
     if (!net) {
         Error(8610, name);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "design/design.h"
@@ -26,6 +27,34 @@ constexpr int kBatchControls[] = {8608, 8604, 8620, 8633, 8621, 8619, 8618, 8623
 // The "route" command's controls.
 constexpr int kRouteControls[] = {CRouterDialog::IDC_ROUTE, CRouterDialog::IDC_SPIN_ROUTE,
                                   CRouterDialog::IDC_ROUTE_PASSES, CRouterDialog::IDC_LABEL_ROUTE};
+
+// The counts the spins step through, which are also all the router takes.
+struct SpinRange {
+    int spin;
+    int edit;
+    int low;
+    int high;
+};
+constexpr SpinRange kSpinRanges[] = {
+    {CRouterDialog::IDC_SPIN_ROUTE, CRouterDialog::IDC_ROUTE_PASSES, 0, 999},
+    {CRouterDialog::IDC_SPIN_CLEAN, CRouterDialog::IDC_CLEAN_PASSES, 0, 999},
+    {CRouterDialog::IDC_SPIN_FACTOR, CRouterDialog::IDC_VIA_FACTOR, 1, 999},
+};
+
+// A count typed into a spin's edit, checked against the spin's range.
+void ExchangeCount(CDataExchange* pDX, int edit, int& value) {
+    DDX_Text(pDX, edit, value);
+    for (const SpinRange& range : kSpinRanges)
+        if (range.edit == edit) DDV_MinMaxInt(pDX, value, range.low, range.high);
+}
+
+// A grid in the design's units: not negative, and no longer than design
+// units can hold. Minus zero is zero, so that "-0" never reaches the router.
+void ExchangeGrid(CDataExchange* pDX, int edit, double& value, int units) {
+    DDX_Text(pDX, edit, value);
+    DDV_MinMaxDouble(pDX, value, 0.0, CDesign::DsuToUserUnits(std::numeric_limits<int>::max(), units));
+    if (pDX->m_bSaveAndValidate && value == 0.0) value = 0.0;
+}
 
 void Enable(CWnd* dialog, int id, bool enable) { dialog->GetDlgItem(id)->EnableWindow(enable ? TRUE : FALSE); }
 
@@ -168,9 +197,9 @@ BOOL CRouterDialog::OnInitDialog() {
     m_SpinRoute.AttachTo(this, IDC_SPIN_ROUTE);
     m_SpinClean.AttachTo(this, IDC_SPIN_CLEAN);
     m_SpinFactor.AttachTo(this, IDC_SPIN_FACTOR);
-    m_SpinRoute.SetRange32(0, 999);
-    m_SpinClean.SetRange32(0, 999);
-    m_SpinFactor.SetRange32(1, 999);
+    for (CSpinButtonCtrl* spin : {&m_SpinRoute, &m_SpinClean, &m_SpinFactor})
+        for (const SpinRange& range : kSpinRanges)
+            if (range.spin == spin->GetDlgCtrlID()) spin->SetRange32(range.low, range.high);
     const CRoutingParameters* settings = m_pDesign->GetRoutingParameters();
     m_WireGrid = CDesign::DsuToUserUnits(static_cast<int>(settings->GetTrackGrid()), m_pDesign->GetUnits());
     m_ViaGridFactor = static_cast<int>(settings->GetViaGrid());
@@ -186,11 +215,14 @@ BOOL CRouterDialog::OnInitDialog() {
 }
 
 void CRouterDialog::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_WIRE_GRID, m_WireGrid);
-    DDX_Text(pDX, IDC_VIA_FACTOR, m_ViaGridFactor);
-    DDX_Text(pDX, IDC_VIA_GRID, m_ViaGrid);
-    DDX_Text(pDX, IDC_ROUTE_PASSES, m_RoutePasses);
-    DDX_Text(pDX, IDC_CLEAN_PASSES, m_CleanPasses);
+    // Values out of range are refused here, so that the dialog stays open
+    // and nothing of them reaches the design's settings or the do-file.
+    const int units = m_pDesign->GetUnits();
+    ExchangeGrid(pDX, IDC_WIRE_GRID, m_WireGrid, units);
+    ExchangeCount(pDX, IDC_VIA_FACTOR, m_ViaGridFactor);
+    ExchangeGrid(pDX, IDC_VIA_GRID, m_ViaGrid, units);
+    ExchangeCount(pDX, IDC_ROUTE_PASSES, m_RoutePasses);
+    ExchangeCount(pDX, IDC_CLEAN_PASSES, m_CleanPasses);
     // The two mode buttons have the via factor's edit between their ids.
     if (pDX->m_bSaveAndValidate)
         m_Mode = IsDlgButtonChecked(IDC_MODE_BATCH) == BST_CHECKED ? 1 : 0;

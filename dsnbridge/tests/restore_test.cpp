@@ -140,14 +140,21 @@ protected:
 struct UnitCase {
     int designUnits;
     const char* fileUnit;
+    double resolution;
 };
 
 TEST_F(RestoreTest, EveryNetIsRoutedPadToPadWithTheFilesWidthsAndViasInEveryUnit) {
-    for (const UnitCase& c : {UnitCase{UnitsMillimetre, "mm"}, UnitCase{UnitsThou, "mil"}, UnitCase{UnitsInch, "inch"}}) {
-        SCOPED_TRACE(c.fileUnit);
+    // Every unit a router may write, micrometres at the resolution real routers use.
+    const UnitCase cases[] = {{UnitsMillimetre, "mm", 10000}, {UnitsThou, "mil", 10000},
+                              {UnitsInch, "inch", 10000},     {UnitsCentimetre, "cm", 10000},
+                              {UnitsMillimetre, "um", 10},    {UnitsThou, "um", 1000}};
+    for (const UnitCase& c : cases) {
+        SCOPED_TRACE(std::string(c.fileUnit) + " " + std::to_string(c.resolution));
         Board board(c.designUnits);
-        ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(RoutedSession(board, c.fileUnit))), ConduixCompleted)
-            << dsntest::ShownReports();
+        SessionSpec spec = RoutedSession(board, c.fileUnit);
+        spec.resolution = c.resolution;
+        const std::string text = dsntest::WriteSession(spec);
+        ASSERT_EQ(Restore(board.Design(), text), ConduixCompleted) << dsntest::ShownReports();
         for (CNet* net : {board.n1, board.n2}) {
             EXPECT_TRUE(PadsJoinedByTracks(net)) << net->GetName();
             // Nothing is left to route: every connection is a track.
@@ -180,7 +187,9 @@ TEST_F(RestoreTest, EveryNetIsRoutedPadToPadWithTheFilesWidthsAndViasInEveryUnit
 TEST_F(RestoreTest, ARoutesFileIsReadLikeASessionWhateverTheCaseOfItsExtension) {
     for (const char* name : {"board.rte", "board.RTE"}) {
         Board board(UnitsThou);
-        SessionSpec spec = RoutedSession(board, "mil");
+        // Routes files name their unit like sessions, micrometres among them.
+        SessionSpec spec = RoutedSession(board, "um");
+        spec.resolution = 10;
         spec.routesFile = true;
         EXPECT_EQ(Restore(board.Design(), dsntest::WriteSession(spec), name), ConduixCompleted) << name << dsntest::ShownReports();
         EXPECT_TRUE(PadsJoinedByTracks(board.n2)) << name;
@@ -478,6 +487,69 @@ TEST_F(RestoreTest, TheAutoRoutersShortWiresWithinOneCopperAreDropped) {
         spec.nets = {SessionNet{"N1", {SessionWire{"Top", kWidth, {inside, inside + CPoint(6, 0)}, ""}}, {}}};
         ASSERT_EQ(Restore(d, dsntest::WriteSession(spec), "board.ses", type), ConduixCompleted);
         EXPECT_EQ(board.n1->CountTracks(), type == RouterTypeAutoRouter ? 0 : 1) << type;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RestoreTest, AWireOfNoLengthFromAPadToItselfIsLeftOutAndTheRestIsRead) {
+    struct Case {
+        const char* name;
+        std::string connect;
+    };
+    for (const Case& c : {Case{"by place", ""}, Case{"by pin", "(connect (terminal pin R1-1) (terminal pin R1-1))"}}) {
+        SCOPED_TRACE(c.name);
+        host::Journal::Clear();
+        Board board(UnitsThou);
+        const CPoint r11 = board.Pin("R1", 1);
+        SessionSpec spec = RoutedSession(board, "mil");
+        // Before the net's real wire, and in a net read before another.
+        spec.nets[0].wires.insert(spec.nets[0].wires.begin(), SessionWire{"Top", kWidth, {r11, r11}, c.connect});
+        ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec)), ConduixCompleted) << dsntest::ShownReports();
+        EXPECT_EQ(board.n1->CountTracks(), 1);
+        for (CNet* net : {board.n1, board.n2}) EXPECT_TRUE(PadsJoinedByTracks(net)) << net->GetName();
+        EXPECT_NE(dsntest::ShownReports().find("Net N1: a wire of no length"), std::string::npos)
+            << dsntest::ShownReports();
+    }
+}
+
+// The reader leaves alone a wire whose two ends are nodes the caller
+// protects, even where it does not follow the protected track.
+TEST_F(RestoreTest, AWireBetweenTwoProtectedNodesIsIgnored) {
+    struct Case {
+        bool startProtected;
+        bool endProtected;
+        int tracks;  // after the read: the kept track, plus the wire when it is not ignored
+    };
+    for (const Case& c : {Case{true, true, 1}, Case{true, false, 2}, Case{false, true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.startProtected) + std::to_string(c.endProtected));
+        Board board(UnitsThou);
+        CConnection* kept = board.b.Route(board.n1, {"R1", 1}, {"R2", 1}, board.b.Layer("Top"));
+        int slot = CWorkspace::Allocate(nullptr, 0);
+        board.n1->SetValue(slot, 1);
+        kept->SetValue(slot, 1);
+        if (c.startProtected) board.b.NodeOf({"R1", 1})->SetValue(slot, 1);
+        if (c.endProtected) board.b.NodeOf({"R2", 1})->SetValue(slot, 1);
+        const CPoint r11 = board.Pin("R1", 1), r21 = board.Pin("R2", 1);
+        SessionSpec spec;
+        spec.origin = board.Design().GetOrigin();
+        // Another way between the same pins, on the other side: no protected track matches it.
+        spec.nets = {SessionNet{"N1",
+                                {SessionWire{"Bottom", kWidth, {r11, CPoint(r11.x + kPitch, r11.y), CPoint(r21.x + kPitch, r21.y), r21},
+                                             "(connect (terminal pin R1-1) (terminal pin R2-1))"}},
+                                {}}};
+        ASSERT_EQ(Restore(board.Design(), dsntest::WriteSession(spec), "board.ses", RouterTypeSpecctra, slot),
+                  ConduixCompleted)
+            << dsntest::ShownReports();
+        EXPECT_EQ(board.n1->CountTracks(), c.tracks);
+        POSITION pos = nullptr;
+        int junctions = 0;
+        for (CNode* node = board.n1->FirstNode(pos); node; node = board.n1->NextNode(pos))
+            if (dynamic_cast<CJunction*>(node->GetItem())) ++junctions;
+        EXPECT_EQ(junctions, 0);
+        CWorkspace::Free(slot);
     }
 }
 

@@ -247,6 +247,54 @@ TEST_F(RouterDialogTest, OkStoresTheSettingsAndWithoutABoardTheDialogStaysOpen) 
     EXPECT_EQ(Design().GetUndoDepth(), 0);
 }
 
+// Values beyond what the spins or the router take are refused with the
+// host's range message and the dialog stays open: nothing reaches the
+// design or the do-file until the user gives a value in range.
+TEST_F(RouterDialogTest, ValuesOutOfRangeKeepTheDialogOpenWithTheRangeMessage) {
+    using R = dsnbridge::CRouterDialog;
+    struct Case {
+        int control;
+        const char* bad;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R::IDC_WIRE_GRID, "-1", "Enter a number between 0 and "},
+        {R::IDC_VIA_GRID, "-5", "Enter a number between 0 and "},
+        {R::IDC_WIRE_GRID, "1e300", "Enter a number between 0 and "},
+        {R::IDC_VIA_FACTOR, "0", "Enter an integer between 1 and 999."},
+        {R::IDC_VIA_FACTOR, "1000", "Enter an integer between 1 and 999."},
+        {R::IDC_ROUTE_PASSES, "-5", "Enter an integer between 0 and 999."},
+        {R::IDC_CLEAN_PASSES, "1000", "Enter an integer between 0 and 999."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.control) + " " + c.bad);
+        host::Journal::Clear();
+        // Alone, the bad value leaves the dialog open until it is given up.
+        ExportRun refused = Export({DialogStep{{Text(c.control, c.bad)}, IDOK}});
+        EXPECT_EQ(refused.result, ConduixAborted);
+        EXPECT_TRUE(refused.doFilePath.empty());
+        const auto boxes = host::Journal::OfKind(host::JournalKind::MessageBox);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text.find(c.message), 0u) << boxes[0].text;
+        const CRoutingParameters* settings = Design().GetRoutingParameters();
+        EXPECT_GE(settings->GetTrackGrid(), 0);
+        EXPECT_EQ(settings->GetRoutingPasses(), 20);
+        EXPECT_EQ(settings->GetSmoothingPasses(), 4);
+        EXPECT_EQ(settings->GetViaGrid(), 1);
+        // Mended in the same dialog, the run goes on.
+        ExportRun mended = Export({DialogStep{{Text(c.control, c.bad)}, IDOK}, DialogStep{{Text(c.control, "2")}, IDOK}});
+        EXPECT_EQ(mended.result, ConduixCompleted);
+        EXPECT_EQ(mended.doFile.find(std::string(" ") + c.bad), std::string::npos) << mended.doFile;
+        Design().GetRoutingParameters()->DeleteValue(CRoutingParameters::TrackGrid);
+        for (int id : {CRoutingParameters::ViaGrid, CRoutingParameters::RoutingPasses, CRoutingParameters::SmoothingPasses})
+            Design().GetRoutingParameters()->DeleteValue(id);
+    }
+    // Minus zero is zero.
+    ExportRun zero = Export({DialogStep{{Text(R::IDC_WIRE_GRID, "-0"), Text(R::IDC_VIA_GRID, "-0")}, IDOK}});
+    ASSERT_EQ(zero.result, ConduixCompleted);
+    EXPECT_EQ(zero.doFile.substr(0, 25), "grid wire 0\r\ngrid via 0\r\n");
+}
+
 TEST_F(RouterDialogTest, ControlsFollowTheModeAndTheRouteChoice) {
     using R = dsnbridge::CRouterDialog;
     dsnbridge::CRouterDialog dialog(&Design(), nullptr);

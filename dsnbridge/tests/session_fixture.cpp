@@ -1,6 +1,7 @@
 #include "session_fixture.h"
 
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "runtime/journal.h"
@@ -10,9 +11,10 @@ namespace dsntest {
 namespace {
 
 double DsuPerUnit(const std::string& unit) {
-    if (unit == "mm") return 10000.0;
-    if (unit == "inch") return 254000.0;
-    return 254.0;
+    static const std::map<std::string, double> kUnits = {
+        {"mm", 10000.0}, {"cm", 100000.0}, {"um", 10.0}, {"inch", 254000.0}, {"mil", 254.0}};
+    const auto found = kUnits.find(unit);
+    return found == kUnits.end() ? 254.0 : found->second;
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ struct SessionNet {
 };
 
 struct SessionSpec {
-    std::string unit = "mil";  // "mm", "mil" or "inch"
+    std::string unit = "mil";  // "inch", "mil", "cm", "mm" or "um"
     double resolution = 10000;
     CPoint origin;
     // Forms of library_out as they stand, such as "(padstack V (shape (circle Top 600)))".

@@ -1,6 +1,7 @@
 #include "design/net.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "design/design.h"
 #include "design/side_table.h"
@@ -535,6 +536,26 @@ void CNet::DeleteConnection(CConnection* connection) {
     if (connection->m_pStart) Unlink(connection->m_pStart, connection, connection->m_pStart->m_Connections);
     if (connection->m_pEnd) Unlink(connection->m_pEnd, connection, connection->m_pEnd->m_Connections);
     m_Connections.Delete(connection);
+}
+
+void CNet::DeleteConnections(const std::vector<CConnection*>& connections) {
+    WillChange();
+    std::unordered_set<const CConnection*> going;
+    std::vector<CNode*> nodes;
+    for (CConnection* connection : connections) {
+        if (!connection || connection->m_pNet != this || !going.insert(connection).second) continue;
+        for (CNode* node : {connection->m_pStart, connection->m_pEnd})
+            if (node) nodes.push_back(node);
+    }
+    std::sort(nodes.begin(), nodes.end());
+    nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+    for (CNode* node : nodes) {
+        auto& list = node->m_Connections;
+        list.erase(std::remove_if(list.begin(), list.end(), [&](CConnection* c) { return going.count(c) != 0; }),
+                   list.end());
+    }
+    for (CConnection* connection : connections)
+        if (going.erase(connection)) m_Connections.Delete(connection);
 }
 
 int CNet::CountTracks() const {

@@ -278,6 +278,10 @@ public:
     // The first connection between the two nodes, either way round.
     CConnection* FindConnection(const CNode* a, const CNode* b) const;
     void DeleteConnection(CConnection* connection);
+    // Deletes each of the connections as DeleteConnection does, with one
+    // pass over the connection list of each node they meet: a node holding
+    // many of them costs its list once, not once per connection.
+    void DeleteConnections(const std::vector<CConnection*>& connections);
     CConnection* FirstConnection(POSITION& pos) const { return m_Connections.First(pos); }
     CConnection* NextConnection(POSITION& pos) const { return m_Connections.Next(pos); }
     int CountConnections() const { return m_Connections.Count(); }

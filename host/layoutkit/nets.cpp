@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -122,8 +123,10 @@ void COptimiseNets::AllNets() {
 
 void COptimiseNets::Net(CNet* net) {
     if (!net) return;
+    std::vector<CConnection*> unrouted;
     for (CConnection* c : Connections(net))
-        if (!c->IsTrack()) net->DeleteConnection(c);
+        if (!c->IsTrack()) unrouted.push_back(c);
+    net->DeleteConnections(unrouted);
     // A junction only serves tracks: without one it has no place in the net.
     for (CNode* node : Nodes(net))
         if (IsJunctionNode(node) && node->CountConnections() == 0) net->DeleteNode(node);
@@ -131,8 +134,13 @@ void COptimiseNets::Net(CNet* net) {
     std::vector<CNode*> nodes = Nodes(net);
     const std::size_t n = nodes.size();
     if (n < 2) return;
-    std::map<const CNode*, std::size_t> indexOf;
-    for (std::size_t i = 0; i < n; ++i) indexOf[nodes[i]] = i;
+    std::unordered_map<const CNode*, std::size_t> indexOf;
+    indexOf.reserve(n);
+    std::vector<CPoint> place(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        indexOf[nodes[i]] = i;
+        place[i] = nodes[i]->GetPosition();
+    }
     // Nodes joined by tracks form one group.
     std::vector<std::size_t> group(n);
     std::iota(group.begin(), group.end(), 0);
@@ -142,23 +150,32 @@ void COptimiseNets::Net(CNet* net) {
     };
     for (CConnection* c : Connections(net))
         group[find(indexOf[c->GetStartNode()])] = find(indexOf[c->GetEndNode()]);
+    // The members of each group, in net order.
+    std::vector<std::vector<std::size_t>> members(n);
+    for (std::size_t i = 0; i < n; ++i) members[find(i)].push_back(i);
 
-    // Prim's tree over the nodes, where a whole group joins at once.
+    // Prim's tree over the nodes, where a whole group joins at once. Only the
+    // nodes still outside the tree are visited, so a net routed as one long
+    // chain costs its size times the few groups left, not its size squared.
+    // Ties go as in a walk in net order: the first node of the smallest
+    // distance is taken next, tied to the first tree node that reached it.
     constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
-    std::vector<bool> inTree(n, false);
     std::vector<std::int64_t> best(n, kFar);
     std::vector<std::size_t> partner(n, 0);
+    std::vector<std::size_t> outside(n);
+    std::iota(outside.begin(), outside.end(), 0);
+    std::vector<std::size_t> slotOf(n);
+    std::iota(slotOf.begin(), slotOf.end(), 0);
     auto join = [&](std::size_t g) {
-        std::vector<std::size_t> added;
-        for (std::size_t i = 0; i < n; ++i)
-            if (!inTree[i] && find(i) == g) {
-                inTree[i] = true;
-                added.push_back(i);
-            }
-        for (std::size_t a : added)
-            for (std::size_t j = 0; j < n; ++j) {
-                if (inTree[j]) continue;
-                std::int64_t d = Distance2(nodes[a]->GetPosition(), nodes[j]->GetPosition());
+        for (std::size_t a : members[g]) {
+            const std::size_t last = outside.back();
+            outside[slotOf[a]] = last;
+            slotOf[last] = slotOf[a];
+            outside.pop_back();
+        }
+        for (std::size_t a : members[g])
+            for (std::size_t j : outside) {
+                const std::int64_t d = Distance2(place[a], place[j]);
                 if (d < best[j]) {
                     best[j] = d;
                     partner[j] = a;
@@ -166,11 +183,10 @@ void COptimiseNets::Net(CNet* net) {
             }
     };
     join(find(0));
-    for (;;) {
-        std::size_t next = n;
-        for (std::size_t j = 0; j < n; ++j)
-            if (!inTree[j] && (next == n || best[j] < best[next])) next = j;
-        if (next == n) break;
+    while (!outside.empty()) {
+        std::size_t next = outside.front();
+        for (std::size_t j : outside)
+            if (best[j] < best[next] || (best[j] == best[next] && j < next)) next = j;
         net->AddConnection(nodes[partner[next]], nodes[next]);
         join(find(next));
     }
@@ -264,11 +280,20 @@ void TidyNet(CDesign&, CNet* net) {
     std::vector<CNode*> junctions;
     for (CNode* node : Nodes(net))
         if (IsJunctionNode(node)) junctions.push_back(node);
+    // Only junctions at one place can meet: each looks at the later ones of its place.
+    std::map<std::pair<long, long>, std::vector<std::size_t>> atPlace;
+    for (std::size_t i = 0; i < junctions.size(); ++i) {
+        const CPoint p = junctions[i]->GetPosition();
+        atPlace[{p.x, p.y}].push_back(i);
+    }
     std::vector<bool> gone(junctions.size(), false);
     for (std::size_t i = 0; i < junctions.size(); ++i) {
         if (gone[i]) continue;
-        for (std::size_t j = i + 1; j < junctions.size(); ++j) {
-            if (gone[j] || junctions[j]->GetPosition() != junctions[i]->GetPosition()) continue;
+        const CPoint p = junctions[i]->GetPosition();
+        const std::vector<std::size_t>& same = atPlace[{p.x, p.y}];
+        for (auto later = std::upper_bound(same.begin(), same.end(), i); later != same.end(); ++later) {
+            const std::size_t j = *later;
+            if (gone[j]) continue;
             if (!SharesLayer(junctions[i]->GetItemLayer(), junctions[j]->GetItemLayer())) continue;
             ReplaceJunctionNode(junctions[j], junctions[i]);
             gone[j] = true;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "layoutkit/nets.h"
 #include "testing/design_builder.h"
@@ -148,6 +150,37 @@ TEST_F(NetToolsTest, FindAndReplaceNodes) {
     CConnection* moved = net->FindConnection(Node("R1"), r3);
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(moved->GetTrack()->GetEnd(), CPoint(200000, 0)) << "the track end follows its node";
+}
+
+}  // namespace
+
+namespace {
+
+// Six pads on a grid, where many distances tie, listed out of order, two of
+// them already joined by a track through a junction: the tree's links,
+// their ends' order and the order they are made in are all fixed.
+TEST(OptimiseNetsTest, TiesAndTrackedGroupsGiveTheKnownLinksInTheKnownOrder) {
+    DesignBuilder b = DesignBuilder::Pcb();
+    b.RowSymbol("DIP", 2, 10000);
+    b.Part("RES", "DIP");
+    const CPoint places[] = {{0, 0}, {100000, 0}, {200000, 0}, {0, 100000}, {100000, 100000}, {200000, 100000}};
+    for (int i = 0; i < 6; ++i) b.Place(("R" + std::to_string(i + 1)).c_str(), "RES", places[i]);
+    CNet* net = b.Net("N", {{"R5", 1}, {"R1", 1}, {"R6", 1}, {"R3", 1}, {"R2", 1}, {"R4", 1}});
+    CJunction local(b.Design().GetDefaults()->GetJunctionStyle(), CPoint(150000, 50000));
+    CNode* junction = net->AddNode(&local);
+    for (const char* end : {"R3", "R5"})
+        net->AddConnection(b.NodeOf({end, 1}), junction)->Route(b.m_pTrackStyle)->SetLayer(b.Layer("Top"));
+    COptimiseNets(&b.Design(), nullptr, false, false, -1, -1).AllNets();
+    auto name = [](CNode* n) {
+        auto* pad = dynamic_cast<CPadInstance*>(n->GetItem());
+        return pad ? pad->GetSymbolInstance()->GetName().str() : std::string("*");
+    };
+    // "=" a track, "-" an unrouted link; "*" the junction.
+    std::vector<std::string> links;
+    POSITION pos;
+    for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos))
+        links.push_back(name(c->GetStartNode()) + (c->IsTrack() ? "=" : "-") + name(c->GetEndNode()));
+    EXPECT_EQ(links, (std::vector<std::string>{"R3=*", "R5=*", "*-R6", "*-R2", "R2-R1", "R5-R4"}));
 }
 
 }  // namespace

@@ -126,8 +126,13 @@ private:
     CNode* FindNetNode(CNet* net, const CPoint& point, CLayer* layer, int tolerance);
     // A new junction of the net at the point, tied to the net by an unrouted connection.
     CNode* AddJunction(CNet* net, const CPoint& point);
+    // Reports a wire of no length from a node to itself and leaves it out.
+    bool LeaveOutWire(CNet* net);
     bool IsIgnoredWire(CNet* net, CNode* start, CNode* end, const CTrack& track);
     bool CheckForStop();
+    // The net a file names: through the writer's name table, then by the
+    // name as read, then by its unscrambled form.
+    CNet* FindFileNet(const CString& name);
     // Reads each form nested in `form` with `step`, closing each and showing
     // progress; false at the first step that fails. A cancel ends the walk.
     bool ReadEach(CFormItem* form, const std::function<bool(CFormItem*)>& step);

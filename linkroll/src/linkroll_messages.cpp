@@ -55,7 +55,7 @@ const host::DialogItem kPlacementItems[] = {
     {IDCANCEL, Kind::PushButton, "Cancel"},
 };
 
-const host::DialogTemplateEntry gPlacementDialog({kPlacementDialogTemplate, "Import Placement CSV", 230, 124, kPlacementItems});
+const host::DialogTemplateEntry gPlacementDialog({linkroll::kPlacementDialogTemplate, "Import Placement CSV", 230, 124, kPlacementItems});
 
 host::PluginModule gModule("linkroll", kMessages);
 

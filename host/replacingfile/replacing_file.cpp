@@ -55,18 +55,6 @@ bool ReplacingFile::ResolveTarget(const std::string& target, std::string& resolv
     return false;
 }
 
-bool ReplacingFile::RemoveReplaced(const std::string& target) {
-    std::string resolved;
-    if (!ResolveTarget(target, resolved)) return false;
-    struct stat status {};
-    if (lstat(resolved.c_str(), &status) != 0) return errno == ENOENT;
-    if (!S_ISREG(status.st_mode)) {
-        errno = S_ISDIR(status.st_mode) ? EISDIR : kNotRegularFile;
-        return false;
-    }
-    return unlink(resolved.c_str()) == 0 || errno == ENOENT;
-}
-
 ReplacingFile::~ReplacingFile() { Discard(); }
 
 bool ReplacingFile::Create(const std::string& target) {

@@ -256,23 +256,6 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-// Taking an old file away before a new one is made keeps to the same rule.
-TEST(ReplacingFileTest, RemovingTheReplacedFileFollowsLinksAndLeavesTheRestAlone) {
-    host::testing::TempDir dir;
-    ASSERT_TRUE(Prepare(dir.Path(), TargetKind::Link));
-    EXPECT_TRUE(host::ReplacingFile::RemoveReplaced((dir.Path() / "out").string()));
-    EXPECT_TRUE(fs::is_symlink(dir.Path() / "out"));
-    EXPECT_FALSE(fs::exists(dir.Path() / "other" / "real"));
-    EXPECT_TRUE(host::ReplacingFile::RemoveReplaced((dir.Path() / "out").string()));
-
-    host::testing::TempDir fifo;
-    ASSERT_TRUE(Prepare(fifo.Path(), TargetKind::Fifo));
-    errno = 0;
-    EXPECT_FALSE(host::ReplacingFile::RemoveReplaced((fifo.Path() / "out").string()));
-    EXPECT_EQ(errno, host::ReplacingFile::kNotRegularFile);
-    EXPECT_EQ(fs::symlink_status(fifo.Path() / "out").type(), fs::file_type::fifo);
-}
-
 TEST(ReplacingFileTest, RefusalSaysTheTargetIsNoRegularFile) {
     EXPECT_EQ(host::ReplacingFile::ErrorText(host::ReplacingFile::kNotRegularFile), "not a regular file");
     EXPECT_EQ(host::ReplacingFile::ErrorText(EISDIR), std::strerror(EISDIR));

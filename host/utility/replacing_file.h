@@ -23,11 +23,6 @@ public:
     // symbolic link, the path the chain of links ends at (which may not
     // exist yet). False with errno set (ELOOP) when the chain does not end.
     static bool ResolveTarget(const std::string& target, std::string& resolved);
-    // Removes the file a write to `target` would replace (links followed,
-    // the links themselves kept), so that an old file cannot pass for a new
-    // one. True when no such file is left; false with errno set when it
-    // cannot be removed or is no regular file (it is then left as it is).
-    static bool RemoveReplaced(const std::string& target);
 
     ReplacingFile() = default;
     // Removes the temporary file unless it was committed.

@@ -1,5 +1,6 @@
 #include "kv_container.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -298,8 +299,15 @@ TContainer ReadContainer(std::span<const std::uint8_t> bytes, const ReadOptions&
 bool WriteFileWhole(const std::filesystem::path& path, std::string_view bytes) {
     // The suite's one rule for replacing a file: written beside the file a
     // link names, renamed when whole, and no folder or device replaced.
-    host::ReplacingFile file;
-    return file.Create(path.string()) && file.Write(bytes.data(), bytes.size()) && file.Commit();
+    int error = 0;
+    {
+        host::ReplacingFile file;
+        if (file.Create(path.string()) && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+        error = errno;
+    }
+    // Taking the temporary file away must not hide why the write failed.
+    errno = error;
+    return false;
 }
 
 }  // namespace kvfile

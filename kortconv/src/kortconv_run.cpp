@@ -38,7 +38,8 @@ constexpr const char* kGetVelmSymbol = "_Z7getVELMPKc";
 void TranslateProfessional(const std::string& path, const std::filesystem::path& output) {
     const std::vector<std::uint8_t> bytes = kvfile::ReadWholeFile(path);
     const std::string text = Scramble(TranslateDesignFile(bytes, path));
-    if (!kvfile::WriteFileWhole(output, text)) throw std::runtime_error("cannot write " + output.string());
+    if (!kvfile::WriteFileWhole(output, text))
+        throw std::runtime_error("cannot write " + output.string() + ": " + host::ReplacingFile::ErrorText(errno));
 }
 
 // What identifies the file at a path: relicon says nothing, so a new file

@@ -42,18 +42,8 @@ int Count(const std::string& text, const std::string& what) {
 class HostrunDsnbridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The board goes to a transfer file through the transfer plug-in, as a user would have it.
         DesignBuilder b = DesignBuilder::Pcb();
-        CDesign& d = b.Design();
-        d.SetUnits(UnitsThou);
-        CBoard outline;
-        outline.SetShape(host::testing::Rectangle(-kPitch, -kPitch, 12 * kPitch, 8 * kPitch));
-        d.AddBoard(outline);
-        // The transfer export wants an area beside the board.
-        CArea area;
-        area.SetShape(host::testing::Rectangle(10 * kPitch, 6 * kPitch, 11 * kPitch, 7 * kPitch));
-        area.SetLayer(b.Layer("Top Silk"));
-        d.AddArea(area);
+        b.Design().SetUnits(UnitsThou);
         b.RowSymbol("RES", 2, kPitch);
         b.Part("R", "RES");
         b.Place("R1", "R", CPoint(0, 0));
@@ -61,6 +51,21 @@ protected:
         b.Place("R3", "R", CPoint(5 * kPitch, 0));
         b.Net("GND", {{"R1", 1}, {"R2", 1}, {"R3", 1}});
         b.Net("SIG 1", {{"R1", 2}, {"R2", 2}});
+        WriteBoard(b, 12, 8);
+    }
+    // The board goes to board.qtx through the transfer plug-in, as a user
+    // would have it, with an outline up to (right, top) pitches and the area
+    // the transfer export wants beside the board.
+    void WriteBoard(DesignBuilder& b, long right, long top) {
+        CDesign& d = b.Design();
+        CBoard outline;
+        outline.SetShape(host::testing::Rectangle(-kPitch, -kPitch, right * kPitch, top * kPitch));
+        d.AddBoard(outline);
+        CArea area;
+        area.SetShape(host::testing::Rectangle((right - 2) * kPitch, (top - 2) * kPitch, (right - 1) * kPitch,
+                                               (top - 1) * kPitch));
+        area.SetLayer(b.Layer("Top Silk"));
+        d.AddArea(area);
         std::string error;
         auto vlmport = host::PluginLibrary::Load(std::string(SUITE_TEST_PLUGIN_DIR) + "/libvlmport.so", &error);
         ASSERT_TRUE(vlmport) << error;
@@ -130,6 +135,40 @@ TEST_F(HostrunDsnbridgeTest, ExportRouteAndImportTheSessionLeavesNothingUnrouted
     EXPECT_EQ(refused.exitCode, 1) << refused.err;
     EXPECT_EQ(refused.out, "Aborted\n");
     EXPECT_NE(refused.err.find("ends inside a form"), std::string::npos) << refused.err;
+}
+
+// A session cut anywhere into a routed board is taken back whole: the board
+// reads exactly as it did before, down to every connection's nodes.
+TEST_F(HostrunDsnbridgeTest, ASessionCutAnywhereLeavesARoutedBoardAsItWas) {
+    constexpr int kParts = 40;
+    constexpr int kColumns = 8;
+    DesignBuilder b = DesignBuilder::Pcb();
+    b.Design().SetUnits(UnitsThou);
+    b.RowSymbol("RES", 2, kPitch);
+    b.Part("R", "RES");
+    auto name = [](int i) { return "R" + std::to_string(i); };
+    for (int i = 0; i < kParts; ++i)
+        b.Place(name(i).c_str(), "R", CPoint(3 * kPitch * (i % kColumns), 3 * kPitch * (i / kColumns)));
+    for (int i = 0; i + 1 < kParts; ++i) {
+        const std::string from = name(i);
+        const std::string to = name(i + 1);
+        CNet* net = b.Net(("N" + std::to_string(i)).c_str(), {{from.c_str(), 2}, {to.c_str(), 1}});
+        b.Route(net, {from.c_str(), 2}, {to.c_str(), 1}, b.Layer(i % 2 ? "Bottom" : "Top"));
+    }
+    WriteBoard(b, 3 * kColumns, 18);
+
+    const ProgramRun before = Hostrun({"dump", Path("board.qtx")});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    ASSERT_NE(before.out.find(" track "), std::string::npos) << before.out;
+    const std::string text = ReadFile(RoutedSession());
+    ASSERT_GT(text.size(), 100u);
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        SCOPED_TRACE(eighth);
+        const std::string cut = Write("cut.ses", text.substr(0, text.size() * eighth / 8));
+        const ProgramRun after = Hostrun({"dump", cut, "--plugin", "dsnbridge", "--into", Path("board.qtx")});
+        EXPECT_EQ(after.exitCode, 1) << after.err;
+        EXPECT_EQ(after.out, before.out);
+    }
 }
 
 TEST_F(HostrunDsnbridgeTest, RestoreSpecctraReadsTheChosenSessionAndReportsAMissingStatusFile) {

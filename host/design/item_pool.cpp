@@ -206,12 +206,17 @@ PinnedCells& PinnedCells::operator=(PinnedCells&& other) noexcept {
 
 void PinnedCells::Pin(const void* cell) {
     if (!cell) return;
-    m_Cells.reserve(m_Cells.size() + 1);
-    std::lock_guard<std::mutex> lock(g_PinLock);
-    if (!g_Pins) g_Pins = new std::unordered_map<const void*, CellPin>;
-    ++(*g_Pins)[cell].count;
+    // Listed first, so that a pin is never left without its holder.
     m_Cells.push_back(cell);
-    g_AnyPins.store(true, std::memory_order_relaxed);
+    try {
+        std::lock_guard<std::mutex> lock(g_PinLock);
+        if (!g_Pins) g_Pins = new std::unordered_map<const void*, CellPin>;
+        ++(*g_Pins)[cell].count;
+        g_AnyPins.store(true, std::memory_order_relaxed);
+    } catch (...) {
+        m_Cells.pop_back();
+        throw;
+    }
 }
 
 void PinnedCells::Clear() noexcept {

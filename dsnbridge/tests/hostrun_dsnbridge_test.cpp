@@ -132,6 +132,79 @@ TEST_F(HostrunDsnbridgeTest, ExportRouteAndImportTheSessionLeavesNothingUnrouted
     EXPECT_NE(refused.err.find("ends inside a form"), std::string::npos) << refused.err;
 }
 
+// A routed board as plain transfer text (its first byte says it is not
+// scrambled), as the suite's benchmarks make it: `parts` resistors in rows of ten, each
+// pair of neighbours joined by a routed net; every tenth net runs up in
+// short steps on the top layer to a via and back down on the bottom layer.
+std::string RoutedBoardText(int parts) {
+    constexpr int kStep = 254000;
+    constexpr int kRise = 5080;
+    constexpr int kHalf = 10;
+    auto pad = [](int part, int pin) {
+        return CPoint((part % 10) * kStep + (pin == 1 ? -50800 : 50800), (part / 10) * kStep);
+    };
+    std::ostringstream t;
+    t << ".pcb\n__version 4\n__origin VLMDESK\n__units 0.00000010\n__name routed\n"
+         "__viadef 6 12700 12700 7620\n__stdtext 12700 1270\n__layers 2\n1 X Top\n2 Y Bottom\n"
+         "__definition R\n0 -25400\n__pads 2\n-50800 0 0 0 0 0 0 0 6 15240 15240 7620 A 0\n"
+         "50800 0 0 0 0 0 0 0 6 15240 15240 7620 A 0\n__pinnameindex 1\n__pinnames 2\n1 1\n2 2\n"
+         "__parts 1\n__part RES-R\nR 1 1 1\n__design\n__references "
+      << parts << "\n";
+    for (int i = 0; i < parts; ++i)
+        t << "__reference R" << i + 1 << "\nRES-R\n" << (i % 10) * kStep << " " << (i / 10) * kStep << " 0 0 0 0\n"
+          << (i % 10) * kStep << " " << (i / 10) * kStep + 30000 << " 0 1\n";
+    const int nets = parts - 1;
+    t << "__nets " << nets << "\n";
+    for (int n = 0; n < nets; ++n) {
+        const bool rises = n % 10 == 0;
+        t << "__net N" << n << " " << (rises ? 3 : 2) << "\n__widths 2540 2540 1 0 0\n__con R" << n + 1
+          << " 2\n__con R" << n + 2 << " 1\n";
+        if (rises) t << "__via 1 " << pad(n, 2).x << " " << pad(n, 2).y + kHalf * kRise << "\n";
+    }
+    const std::string edge = std::to_string(11 * kStep);
+    t << "__outlines 2\n";
+    for (const char* name : {"OUTLINE", "AREA"})
+        t << "__segments 4 " << name << "\n-254000 -254000 " << edge << " -254000 1270 1 0 1 1\n"
+          << edge << " -254000 " << edge << " " << edge << " 1270 1 0 1 1\n"
+          << edge << " " << edge << " -254000 " << edge << " 1270 1 0 1 1\n"
+          << "-254000 " << edge << " -254000 -254000 1270 1 0 1 1\n";
+    t << "__coppertracks " << nets << "\n";
+    for (int n = 0; n < nets; ++n) {
+        CPoint at = pad(n, 2);
+        const CPoint to = pad(n + 1, 1);
+        if (n % 10 != 0) {
+            t << "__segments 1 N" << n << "\n" << at.x << " " << at.y << " " << to.x << " " << to.y << " 2540 1 0 1 0\n";
+            continue;
+        }
+        t << "__segments " << 2 * kHalf + 1 << " N" << n << "\n";
+        for (int s = 0; s < kHalf; ++s, at.y += kRise)
+            t << at.x << " " << at.y << " " << at.x << " " << at.y + kRise << " 2540 1 0 1 0\n";
+        for (int s = 0; s < kHalf; ++s, at.y -= kRise)
+            t << at.x << " " << at.y << " " << at.x << " " << at.y - kRise << " 2540 2 0 1 0\n";
+        t << at.x << " " << at.y << " " << to.x << " " << to.y << " 2540 2 0 1 0\n";
+    }
+    t << "__end\n";
+    return t.str();
+}
+
+// A session cut anywhere into a routed board is taken back whole: the board
+// reads exactly as it did before, down to every connection's nodes.
+TEST_F(HostrunDsnbridgeTest, ASessionCutAnywhereLeavesARoutedBoardAsItWas) {
+    Write("board.qtx", RoutedBoardText(40));
+    const ProgramRun before = Hostrun({"dump", Path("board.qtx")});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    ASSERT_NE(before.out.find(" track "), std::string::npos) << before.out;
+    const std::string text = ReadFile(RoutedSession());
+    ASSERT_GT(text.size(), 100u);
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        SCOPED_TRACE(eighth);
+        const std::string cut = Write("cut.ses", text.substr(0, text.size() * eighth / 8));
+        const ProgramRun after = Hostrun({"dump", cut, "--plugin", "dsnbridge", "--into", Path("board.qtx")});
+        EXPECT_EQ(after.exitCode, 1) << after.err;
+        EXPECT_EQ(after.out, before.out);
+    }
+}
+
 TEST_F(HostrunDsnbridgeTest, RestoreSpecctraReadsTheChosenSessionAndReportsAMissingStatusFile) {
     const std::string session = RoutedSession();
     const std::string answers =

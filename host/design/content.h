@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/design.h"
+#include "design/item_pool.h"
 #include "layoutkit/parts_list.h"
 
 namespace host {
@@ -157,6 +158,10 @@ struct UndoLevel {
         std::size_t index = 0;
         // Every item of the original's tree with its counterpart in the copy.
         std::vector<std::pair<const CDesignItem*, CDesignItem*>> pairs;
+        // The originals are named by their addresses until the level goes:
+        // a new item must not take the cell of one deleted meanwhile.
+        PinnedCells pins;
+        void PinOriginals();
     };
     std::unordered_map<const CDesignItem*, KeptItem> items;
     struct KeptValues {

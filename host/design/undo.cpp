@@ -210,7 +210,14 @@ void UndoLevel::Keep(CDesign& design, CDesignItem& top) {
         // The tree may go (deleted) before the level ends: its values are kept now.
         if (!values.count(originals[i])) KeepValues(*originals[i], top.m_Id);
     }
+    kept.PinOriginals();
     items.emplace(&top, std::move(kept));
+}
+
+void UndoLevel::KeptItem::PinOriginals() {
+    PinnedCells now;
+    for (const auto& pair : pairs) now.Pin(pair.first);
+    pins = std::move(now);
 }
 
 void UndoLevel::KeepValues(const CDesignItem& holder, int topId) {
@@ -264,6 +271,7 @@ void UndoLevel::Rename(const CloneMap& map) {
     std::unordered_map<const CDesignItem*, KeptItem> renamed;
     for (auto& [item, kept] : items) {
         for (auto& pair : kept.pairs) pair.first = fix(pair.first);
+        kept.PinOriginals();
         kept.copy->RemapTree(map);
         renamed.emplace(fix(item), std::move(kept));
     }
@@ -403,7 +411,14 @@ void UndoLevel::Restore(CDesign& design) {
                        std::to_string(kept.list) + ", place " + std::to_string(kept.index) +
                        ") found no place to go back to");
     }
-    for (auto& [item, kept] : items) DropCopy(kept.copy);
+    // The cells of originals deleted in the level stay held until the
+    // references to them are mended below.
+    std::vector<PinnedCells> held;
+    held.reserve(items.size());
+    for (auto& [item, kept] : items) {
+        DropCopy(kept.copy);
+        held.push_back(std::move(kept.pins));
+    }
     items.clear();
 
     // In one walk: references to the old objects now name their copies, and

@@ -15,6 +15,10 @@
 #include "design/item_cells.h"
 #include "design/item_pool.h"
 
+#if HOST_ITEM_CELLS_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // Takes cells of mixed sizes (across every size class and beyond the
@@ -83,6 +87,39 @@ TEST(ItemPoolTest, CellsComeInStepsOfEightBytes) {
         pools.Free(again, c.sameStep);
         EXPECT_NE(pools.Allocate(c.otherStep), second) << "size " << c.size;
     }
+}
+
+// Under AddressSanitizer a freed cell is poisoned and waits behind the
+// quarantine's bytes before it serves again, so that a use of a deleted
+// item is caught and its address does not stand for a new item at once;
+// other builds reuse it at once, as before.
+TEST(ItemPoolTest, FreedCellsAreCheckedUnderTheSanitizerAndReusedAtOnceElsewhere) {
+    constexpr std::size_t kCell = 64;
+    constexpr std::size_t kWaiting = 16;
+    host::ItemCells pools(kWaiting * kCell);
+    void* first = pools.Allocate(kCell);
+    pools.Free(first, kCell);
+    if (!host::ItemCells::kSanitized) {
+        EXPECT_EQ(pools.Allocate(kCell), first);
+        return;
+    }
+#if HOST_ITEM_CELLS_ASAN
+    EXPECT_TRUE(__asan_address_is_poisoned(first));
+    EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(first) + kCell - 1));
+#endif
+    std::vector<void*> others;
+    for (std::size_t i = 0; i < kWaiting; ++i) {
+        others.push_back(pools.Allocate(kCell));
+        EXPECT_NE(others.back(), first) << i;
+    }
+    // Freeing as many bytes again pushes the first cell out of the quarantine.
+    for (void* cell : others) pools.Free(cell, kCell);
+    void* again = pools.Allocate(kCell);
+    EXPECT_EQ(again, first);
+#if HOST_ITEM_CELLS_ASAN
+    EXPECT_FALSE(__asan_address_is_poisoned(again));
+    EXPECT_TRUE(__asan_address_is_poisoned(others.back()));
+#endif
 }
 
 // Cells are aligned to the step only: no item may need more.

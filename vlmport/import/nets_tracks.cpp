@@ -11,6 +11,7 @@ namespace {
 
 constexpr UINT kMsgMissingNet = 8001;
 constexpr UINT kMsgDuplicatedPin = 8024;
+constexpr UINT kMsgUnknownPin = 8034;
 constexpr const char* kFreeCopperName = "__NC__";
 
 
@@ -77,18 +78,25 @@ void CImportVLM::NetNodes(CNet* net, int count) {
         if (!net) continue;
         CPadItem* pad = nullptr;
         if (kind == Kind::Con) {
+            const CString reference = NextToken();
+            const int pin = ReadInt();
+            CString pinText;
+            pinText.Format("%d", pin);
+            // The instance its "__reference" made, by the same reading of the name.
             CString name;
             CString suffix;
-            SplitInstanceName(NextToken(), name, suffix);
-            const int pin = ReadInt();
+            ReadReference(*m_pDesign, reference, kNoNewInstance, name, suffix);
             CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
-            if (!instance) continue;
-            if (m_bDuplicatesMarked && instance->HasValue(m_DuplicateWorkspace)) {
-                CString pinText;
-                pinText.Format("%d", pin);
+            if (instance && m_bDuplicatesMarked && instance->HasValue(m_DuplicateWorkspace))
                 Warning(kMsgDuplicatedPin, name, pinText);
-            }
             pad = CVLMDesign::GetPad(CVLMDesign::GetSymbolInstance(instance, suffix), pin);
+            if (!pad) {
+                // Passing over it would leave the net without that pin, unseen.
+                CString line;
+                line.Format("%d", m_File.GetLineNumber());
+                Error(kMsgUnknownPin, m_File.GetPath(), line, reference, pinText);
+                continue;
+            }
         } else if (kind == Kind::Pad) {
             pad = FindFreePad(ReadInt());
         } else if (kind == Kind::Via) {

@@ -26,19 +26,13 @@ CString DuplicateName(const CString& name, int n) {
     return result;
 }
 
-// Whether the gate suffix selects a symbol instance of the instance of
-// that name, or of a new instance of the part (one per gate, or one).
-bool SelectsSymbolInstance(const CDesign& design, const CString& name, const CString& suffix, const CString& part,
-                           const CString& package) {
-    if (const CComponentInstance* existing = design.FindComponentInstance(name))
-        return CVLMDesign::GetSymbolInstance(existing, suffix) != nullptr;
+// How many gates a new instance of the part would offer its gate suffix.
+int GatesOfPart(const CDesign& design, const CString& part, const CString& package) {
     const CComponent* component = design.FindComponent(part, package);
     POSITION pos = nullptr;
     if (!component && package.IsEmpty()) component = design.FirstComponent(pos, part);
     // Without the part the instance cannot be added at all; that is reported there.
-    if (!component) return true;
-    const int gate = suffix[0] - 'a';
-    return gate >= 0 && gate < std::max(1, component->CountGates());
+    return component ? std::max(1, component->CountGates()) : kPartUnknown;
 }
 
 }  // namespace
@@ -86,10 +80,7 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     const bool pcb = m_pDesign->IsPcb();
     // A suffix that selects no symbol instance of the part (R-1, R_1, R#0551)
     // is part of the name the user gave, not a gate.
-    if (!suffix.IsEmpty() && !SelectsSymbolInstance(*m_pDesign, name, suffix, partName, package)) {
-        name = reference;
-        suffix.Empty();
-    }
+    ReadReference(*m_pDesign, reference, GatesOfPart(*m_pDesign, partName, package), name, suffix);
     CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
     if (instance && pcb) {
         instance->SetValue(m_DuplicateWorkspace, 1);

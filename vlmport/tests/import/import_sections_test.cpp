@@ -183,6 +183,67 @@ TEST_F(ImportSectionsTest, SuffixThatSelectsNoGateStaysInTheName) {
     }
 }
 
+// A connection names its pin by the reference as written: it finds the
+// instance that reference made, by the same reading of the name, so the
+// net holds the pad itself (not a junction in its place).
+TEST_F(ImportSectionsTest, ConnectionsFindTheInstanceTheirReferenceMade) {
+    struct Case {
+        const char* reference;
+        const char* instance;
+    };
+    const Case cases[] = {{"R-1", "R-1"}, {"R_1", "R_1"}, {"R#1", "R#1"},
+                          {"R1.5", "R1.5"}, {"R1A", "R1A"}, {"R7a", "R7"}};
+    std::string references;
+    std::string nets;
+    int x = 0;
+    int n = 0;
+    for (const Case& c : cases) {
+        references += Reference(c.reference, x += 1000);
+        nets += "__net N" + std::to_string(++n) + " 1\n__con " + c.reference + " 1\n";
+    }
+    const std::string body = std::string(kResistor) + "__design\n__references " + std::to_string(std::size(cases)) +
+                             "\n" + references + "__nets " + std::to_string(std::size(cases)) + "\n" + nets +
+                             "__end\n";
+    CPcbDesign design;
+    ASSERT_EQ(ImportText(design, NativeHeader("pcb") + body), ConduixCompleted);
+    n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        CNet* net = design.FindNet(("N" + std::to_string(++n)).c_str());
+        ASSERT_NE(net, nullptr);
+        ASSERT_EQ(net->CountNodes(), 1);
+        POSITION pos = nullptr;
+        const auto* pad = dynamic_cast<const CPadInstance*>(net->FirstNode(pos)->GetItem());
+        ASSERT_NE(pad, nullptr) << "the pin is not in its net";
+        EXPECT_EQ(pad->GetSymbolInstance()->GetComponentInstance(), design.FindComponentInstance(c.instance));
+    }
+}
+
+// A connection whose reference or pin names nothing in the design is an
+// error in the run's report, which says where it stands, not a pin left
+// out unseen.
+TEST_F(ImportSectionsTest, ConnectionToNoPinIsReportedWithItsPlace) {
+    struct Case {
+        const char* con;
+        const char* named;
+    };
+    const Case cases[] = {{"__con R9 1", "R9 pin 1"}, {"__con R-1 2", "R-1 pin 2"}, {"__con R-2 1", "R-2 pin 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.con);
+        host::Journal::Clear();
+        const std::string header = NativeHeader("pcb") + kResistor + "__design\n__references 1\n" + Reference("R-1", 1000) +
+                                   "__nets 1\n__net N 2\n__con R-1 1\n";
+        const int line = static_cast<int>(std::count(header.begin(), header.end(), '\n')) + 1;
+        CPcbDesign design;
+        ImportText(design, header + c.con + "\n__end\n");
+        const std::string report = ReportText();
+        const std::string where = "test.qtx, line " + std::to_string(line) + ": " + c.named;
+        const std::size_t at = report.find(where);
+        ASSERT_NE(at, std::string::npos) << report;
+        EXPECT_NE(report.rfind("Error", at), std::string::npos) << report;
+    }
+}
+
 // A reference whose part is missing ends the import with the host's reason,
 // which names the part, not with an unrelated system error.
 TEST_F(ImportSectionsTest, ReferenceOfAMissingPartSaysWhichPart) {

@@ -3,19 +3,7 @@
 #include "afx/file.h"
 #include "conduix/export_record.h"
 #include "conduix/run_report.h"
-#include "utility/app_error.h"
 #include "conduix/replacing_text_file.h"
-
-namespace {
-
-constexpr UINT kMsgCannotWrite = 8033;  // "%1 cannot be written: %2"
-
-// A run that writes nothing says which file and why, not just "None".
-void ReportWriteFailure(const CString& path, const CFileException& error) {
-    CAppError::ReportError(kMsgCannotWrite, path, WriteFailureReason(error));
-}
-
-}  // namespace
 
 IMPLEMENT_RUNTIME_CLASS(CExport, CProgressDialog)
 

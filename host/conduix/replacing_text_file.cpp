@@ -2,9 +2,21 @@
 
 #include <cerrno>
 
+#include "utility/app_error.h"
+
+namespace {
+
+constexpr UINT kMsgCannotWrite = 8033;  // "%1 cannot be written: %2"
+
+}  // namespace
+
 CString WriteFailureReason(const CFileException& error) {
     if (error.m_lOsError > 0) return CString(host::ReplacingFile::ErrorText(static_cast<int>(error.m_lOsError)));
     return CFileException(error.m_cause).GetErrorMessage();
+}
+
+void ReportWriteFailure(const CString& path, const CFileException& error) {
+    CAppError::ReportError(kMsgCannotWrite, path, WriteFailureReason(error));
 }
 
 void CReplacingTextFile::Open(const char* path) {

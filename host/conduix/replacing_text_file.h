@@ -12,6 +12,9 @@
 // error when it has one (a refused target says it is no regular file), else
 // the cause.
 CString WriteFailureReason(const CFileException& error);
+// Reports that `path` could not be written and why (message 8033), so that a
+// run that writes nothing says more than "None".
+void ReportWriteFailure(const CString& path, const CFileException& error);
 
 class CReplacingTextFile {
 public:

@@ -1,16 +1,18 @@
 #include "testing/run_program.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "testing/temp_dir.h"
 
@@ -27,10 +29,28 @@ std::string ReadAll(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Waits for the program, stopping it when it outlasts `timeoutSeconds`;
+// false when it had to be stopped.
+bool WaitFor(pid_t pid, int timeoutSeconds, int& status) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, timeoutSeconds > 0 ? WNOHANG : 0);
+        if (done == pid) return true;
+        if (done < 0 && errno != EINTR) return true;
+        if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 }  // namespace
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& environment) {
+                      const std::vector<std::pair<std::string, std::string>>& environment, const RunLimits& limits) {
     ProgramRun run;
     if (argv.empty()) return run;
     TempDir temp;
@@ -53,21 +73,32 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     for (std::string& arg : args) argp.push_back(arg.data());
     argp.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    int error = posix_spawn(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        run.err = std::strerror(error);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    const struct rlimit cap = {limits.fileSizeBytes, limits.fileSizeBytes};
+    // Only calls safe after a fork run in the child: everything is prepared above.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (limits.fileSizeBytes != RLIM_INFINITY) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &cap);
+        }
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execve(args[0].c_str(), argp.data(), envp.data());
+        _exit(127);
+    }
+    close(in);
+    close(out);
+    close(err);
+    if (pid < 0) {
+        run.err = std::strerror(errno);
         return run;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    run.timedOut = !WaitFor(pid, limits.timeoutSeconds, status);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.out = ReadAll(outPath);
     run.err = ReadAll(errPath);

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a program for a test from an argument vector (no shell) with extra
 // environment variables, and collects its exit code, stdout and stderr.
+#include <sys/resource.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,9 +13,20 @@ struct ProgramRun {
     int exitCode = -1;
     std::string out;
     std::string err;
+    // The run was stopped because it outlasted RunLimits::timeoutSeconds.
+    bool timedOut = false;
+};
+
+// What a run may use. A file-size cap runs the program with SIGXFSZ ignored,
+// so that a write past it fails (EFBIG) as on a full disk instead of killing
+// it; a timeout turns a hang (a fifo read or written) into a failed test.
+struct RunLimits {
+    rlim_t fileSizeBytes = RLIM_INFINITY;
+    int timeoutSeconds = 0;  // 0: wait as long as it runs
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,
-                      const std::vector<std::pair<std::string, std::string>>& environment = {});
+                      const std::vector<std::pair<std::string, std::string>>& environment = {},
+                      const RunLimits& limits = {});
 
 }  // namespace host::testing

@@ -1,6 +1,8 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -259,6 +262,178 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ReplacingFileTest, RefusalSaysTheTargetIsNoRegularFile) {
     EXPECT_EQ(host::ReplacingFile::ErrorText(host::ReplacingFile::kNotRegularFile), "not a regular file");
     EXPECT_EQ(host::ReplacingFile::ErrorText(EISDIR), std::strerror(EISDIR));
+    // A system call's own "not supported" is never taken for a refusal.
+    EXPECT_EQ(host::ReplacingFile::ErrorText(ENOTSUP), std::strerror(ENOTSUP));
+    EXPECT_NE(host::ReplacingFile::kNotRegularFile, ENOTSUP);
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+};
+
+Owner OwnerOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return Owner{status.st_uid, status.st_gid};
+}
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+// A second group for the unprivileged writer, which owns nothing of the root's.
+constexpr gid_t kSecondGroup = 100;
+
+// Runs `step` in a child working in `folder` as the unprivileged user nobody
+// (in its own group and kSecondGroup); its exit code is what the step returned.
+// Only root can become another user: the caller skips the test otherwise.
+int RunAsNobody(const fs::path& folder, const std::function<int()>& step) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const gid_t groups[] = {kNoGroup, kSecondGroup};
+        if (chdir(folder.c_str()) != 0 || setgroups(2, groups) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0)
+            _exit(100);
+        _exit(step());
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The errno of a Create of `name` in the working folder, written and
+// committed when it succeeds (0).
+int ReplaceHere(const char* name) {
+    host::ReplacingFile file;
+    if (!file.Create(name)) return errno;
+    if (!file.Write("new", 3) || !file.Commit()) return 99;
+    return 0;
+}
+
+// A replaced file keeps the owner and group it had: a privileged writer
+// gives both; one that may not give the file away still keeps its group
+// where it belongs to that group.
+TEST(ReplacingFileTest, ReplacedFileKeepsItsOwnerAndGroupAsFarAsTheWriterMay) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make files of other users";
+    host::testing::TempDir dir;
+    const fs::path target = dir.Path() / "owned.txt";
+    WriteBytes(target, "earlier");
+    ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
+    host::ReplacingFile file;
+    ASSERT_TRUE(file.Create(target.string()));
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(OwnerOf(target).uid, kNobody);
+    EXPECT_EQ(OwnerOf(target).gid, kNoGroup);
+
+    // Root's file, writable by a group the unprivileged writer is in: the
+    // writer becomes the owner, the group stays.
+    const fs::path shared = dir.Path() / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 0777), 0);
+    WriteBytes(shared / "group.txt", "earlier");
+    ASSERT_EQ(chown((shared / "group.txt").c_str(), 0, kSecondGroup), 0);
+    ASSERT_EQ(chmod((shared / "group.txt").c_str(), 0664), 0);
+    EXPECT_EQ(RunAsNobody(shared, [] { return ReplaceHere("group.txt"); }), 0);
+    EXPECT_EQ(ReadBytes(shared / "group.txt"), "new");
+    EXPECT_EQ(OwnerOf(shared / "group.txt").uid, kNobody);
+    EXPECT_EQ(OwnerOf(shared / "group.txt").gid, kSecondGroup);
+    EXPECT_EQ(ModeOf(shared / "group.txt"), 0664u);
+}
+
+struct WriteRightCase {
+    const char* label;
+    uid_t owner;
+    mode_t mode;
+    int error;  // 0: replaced
+};
+
+void PrintTo(const WriteRightCase& c, std::ostream* out) { *out << c.label; }
+
+class ReplacingFileWriteRightTest : public testing::TestWithParam<WriteRightCase> {};
+
+// A writer that opened the file for writing would be refused a file it may
+// not write; renaming a new file over it (the folder allows that) must be
+// refused the same, and leave the file and the folder as they were.
+TEST_P(ReplacingFileWriteRightTest, ATargetTheWriterMayNotWriteIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run a writer as another user";
+    const WriteRightCase& c = GetParam();
+    host::testing::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const fs::path folder = dir.Path() / "open";
+    fs::create_directory(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    WriteBytes(folder / "out.txt", "earlier");
+    ASSERT_EQ(chown((folder / "out.txt").c_str(), c.owner, kNoGroup), 0);
+    ASSERT_EQ(chmod((folder / "out.txt").c_str(), c.mode), 0);
+    EXPECT_EQ(RunAsNobody(folder, [] { return ReplaceHere("out.txt"); }), c.error);
+    EXPECT_EQ(ReadBytes(folder / "out.txt"), c.error ? "earlier" : "new");
+    EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"out.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rights, ReplacingFileWriteRightTest,
+                         testing::Values(WriteRightCase{"own read-only file", kNobody, 0444, EACCES},
+                                         WriteRightCase{"another user's file", 0, 0644, EACCES},
+                                         WriteRightCase{"own writable file", kNobody, 0644, 0},
+                                         WriteRightCase{"file open to all", 0, 0666, 0}),
+                         [](const testing::TestParamInfo<WriteRightCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// Root may write a read-only file, as opening it would allow.
+TEST(ReplacingFileTest, APrivilegedWriterReplacesAReadOnlyFile) {
+    host::testing::TempDir dir;
+    const fs::path target = dir.Path() / "locked.txt";
+    WriteBytes(target, "earlier");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    host::ReplacingFile file;
+    errno = 0;
+    const bool created = file.Create(target.string());
+    if (geteuid() != 0) {
+        EXPECT_FALSE(created);
+        EXPECT_EQ(errno, EACCES);
+        return;
+    }
+    ASSERT_TRUE(created) << std::strerror(errno);
+    ASSERT_TRUE(file.Write("new", 3));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ModeOf(target), 0444u);
+}
+
+// A target whose name nearly fills the folder's name limit: the temporary
+// name is cut to fit, stays in the folder, and each writer gets its own.
+TEST(ReplacingFileTest, NamesUpToTheSystemsLimitCanBeReplaced) {
+    host::testing::TempDir dir;
+    const std::size_t limit = static_cast<std::size_t>(pathconf(dir.Path().c_str(), _PC_NAME_MAX));
+    // Two-byte characters, so that a cut in the middle of one would show.
+    std::string accented;
+    while (accented.size() + 2 <= limit) accented += "\xc3\xa9";
+    for (const std::string& name :
+         {std::string(limit - 9, 'a'), std::string(limit - 8, 'b'), std::string(limit, 'c'), "d" + accented}) {
+        const fs::path target = dir.Path() / name;
+        WriteBytes(target, "earlier");
+        host::ReplacingFile first;
+        host::ReplacingFile second;
+        ASSERT_TRUE(first.Create(target.string())) << name.size() << ": " << std::strerror(errno);
+        ASSERT_TRUE(second.Create(target.string())) << name.size();
+        EXPECT_NE(first.TempPath(), second.TempPath());
+        const std::string tempName = fs::path(first.TempPath()).filename().string();
+        EXPECT_LE(tempName.size(), limit);
+        EXPECT_EQ(fs::path(first.TempPath()).parent_path(), dir.Path());
+        // The cut keeps whole characters: the stem is a start of the name that
+        // ends before a character's continuation byte.
+        const std::string stem = tempName.substr(0, tempName.size() - 9);
+        EXPECT_EQ(name.rfind(stem, 0), 0u);
+        EXPECT_NE(static_cast<unsigned char>(name[stem.size()]) & 0xC0, 0x80) << name.size();
+        second.Discard();
+        ASSERT_TRUE(first.Write("new", 3));
+        ASSERT_TRUE(first.Commit());
+        EXPECT_EQ(ReadBytes(target), "new");
+        fs::remove(target);
+    }
+    EXPECT_TRUE(FolderNames(dir.Path()).empty());
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "utility/app_error.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "runtime/journal.h"
 #include "utility/messages.h"
+#include "utility/replacing_file.h"
 
 namespace {
 
@@ -52,16 +52,16 @@ void CAppError::ReportLastError() {
     if (last.set)
         Report(last.id, last.text);
     else
-        Report(0, std::strerror(errno));
+        Report(0, host::ReplacingFile::ErrorText(errno));
 }
 
 CString CAppError::GetLastErrorString() {
     const LastError& last = Kept();
-    return last.set ? CString(last.text) : CString(std::strerror(errno));
+    return last.set ? CString(last.text) : CString(host::ReplacingFile::ErrorText(errno));
 }
 
 CString CAppError::GetErrorString(UINT messageId) { return CString(host::MessageText(messageId)); }
 
 namespace host {
-void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, std::strerror(errnoValue)}; }
+void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, host::ReplacingFile::ErrorText(errnoValue)}; }
 }  // namespace host

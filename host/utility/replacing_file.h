@@ -5,7 +5,9 @@
 // that replaces a file goes through this one routine, and so follows one
 // rule: a symbolic link is followed and the file it names is the one
 // replaced (beside that file, in its own folder), and a target that exists
-// and is not a regular file (a folder, a device, a fifo) is refused.
+// and is not a regular file (a folder, a device, a fifo) is refused, as is
+// one the process could not open for writing. The replaced file keeps its
+// rights and, as far as the process may give them, its owner and group.
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -15,9 +17,12 @@ namespace host {
 class ReplacingFile {
 public:
     // The errno Create sets when it refuses a target that exists and is not
-    // a regular file (a folder gives EISDIR).
-    static constexpr int kNotRegularFile = ENOTSUP;
-    // The reason to show for an errno of Create, Write or Commit.
+    // a regular file (a folder gives EISDIR). A value of the suite's own,
+    // beyond the system's: a system call's ENOTSUP is then never taken for a
+    // refusal, nor a refusal shown as "Operation not supported".
+    static constexpr int kNotRegularFile = 4096;
+    // The reason to show for an errno of Create, Write or Commit; every
+    // message about a file the suite writes takes its reason from here.
     static std::string ErrorText(int error);
     // The file a write to `target` replaces: the path itself, or, for a
     // symbolic link, the path the chain of links ends at (which may not
@@ -31,13 +36,16 @@ public:
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     // Creates the temporary file in the folder of the file the target names
-    // (ResolveTarget) under a fresh name,
-    // exclusively and without following a link, open for reading and
-    // writing. It takes the access rights of the file it will replace, so a
-    // private file stays private; a new target gets the usual rights (the
-    // umask's). False with errno set when no file could be made, or when the
+    // (ResolveTarget) under a fresh name (the target's, cut to leave room
+    // for a random tail within the folder's name limit), exclusively and
+    // without following a link, open for reading and writing. It takes the
+    // access rights of the file it will replace, so a private file stays
+    // private, and its owner and group where the process may give them
+    // (else the group alone); a new target gets the usual rights (the
+    // umask's). False with errno set when no file could be made, when the
     // target exists and is not a regular file (EISDIR for a folder, else
-    // kNotRegularFile).
+    // kNotRegularFile), or when the process may not write it (EACCES, as
+    // opening it for writing would say).
     bool Create(const std::string& target);
 
     // The open temporary file; -1 before Create or after Release.

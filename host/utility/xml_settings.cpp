@@ -1,13 +1,17 @@
 #include "utility/xml_settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "utility/replacing_file.h"
 
 namespace {
 
@@ -93,7 +97,15 @@ bool CXMLSettings::Load(const char* path) {
 }
 
 bool CXMLSettings::Save(const char* path) const {
-    return m_pDocument->xml.save_file(path ? path : "", "  ", pugi::format_default, pugi::encoding_utf8);
+    m_Error.Empty();
+    std::ostringstream text;
+    m_pDocument->xml.save(text, "  ", pugi::format_default, pugi::encoding_utf8);
+    const std::string bytes = text.str();
+    // Replaced only when written whole: a failed write keeps the earlier file.
+    host::ReplacingFile file;
+    if (file.Create(path ? path : "") && file.Write(bytes.data(), bytes.size()) && file.Commit()) return true;
+    m_Error = host::ReplacingFile::ErrorText(errno).c_str();
+    return false;
 }
 
 bool CXMLSettings::GetValue(const char* key, const char* name, CString& value) const {

@@ -19,7 +19,9 @@ public:
     // Reads the file; false (and nothing kept) when it cannot be read or is
     // not well-formed XML, with the reason in GetError.
     bool Load(const char* path);
-    // Writes the file whole; false when it cannot be written.
+    // Writes the file whole, through the suite's one rule for replacing a
+    // file (host::ReplacingFile); false when it cannot be written, with the
+    // reason in GetError, and an earlier file is then left as it was.
     bool Save(const char* path) const;
     const CString& GetError() const { return m_Error; }
     // Forgets every key.
@@ -45,5 +47,6 @@ public:
 private:
     struct Document;
     std::unique_ptr<Document> m_pDocument;
-    CString m_Error;
+    // The reason the last Load or Save failed (a Save may fail on a const file).
+    mutable CString m_Error;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afx/app_name.h"
+#include "conduix/replacing_text_file.h"
 #include "design/design.h"
 #include "linkroll_messages.h"
 #include "netlist_format.h"
@@ -138,16 +139,20 @@ void CVLMNetlistOut::OnProcess() {
         m_Result = ConduixAborted;
         return;
     }
+    // Written beside the target and moved into place when whole, so a failed
+    // write (a full disk, a target that is no regular file) keeps the
+    // earlier file, and the user learns which file and why.
+    CReplacingTextFile file;
     try {
-        if (!m_File.Open(m_PathName, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) return;
-        m_Result = ConduixCompleted;
-        m_File.WriteString(text.c_str());
-        m_File.Close();
-    } catch (const CFileException&) {
-        m_File.Abort();
+        file.Open(m_PathName);
+        file.WriteString(text.c_str());
+        file.Commit();
+    } catch (const CFileException& error) {
+        ReportWriteFailure(m_PathName, error);
         m_Result = ConduixNone;
         return;
     }
+    m_Result = ConduixCompleted;
     if (!m_LeftOut.empty()) {
         std::string pins;
         for (const std::string& pin : m_LeftOut) pins += (pins.empty() ? "" : ", ") + pin;

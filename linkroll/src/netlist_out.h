@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "afx/file.h"
+#include "afx/string.h"
 #include "conduix/result.h"
 #include "panelkit/progress_dialog.h"
 
@@ -33,8 +33,6 @@ private:
     std::string Header() const;
     std::vector<CComponentInstance*> SortedInstances() const;
     bool WriteInstance(const CComponentInstance& instance, std::string& text, std::string* problem);
-
-    CStdioFile m_File;
 };
 
 }  // namespace linkroll

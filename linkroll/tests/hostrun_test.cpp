@@ -2,9 +2,11 @@
 // example board: a netlist written and read back, a placement file read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "linkroll_support.h"
+#include "testing/not_a_file.h"
 #include "testing/run_program.h"
 
 namespace linkroll::testing {
@@ -17,12 +19,51 @@ std::string ExampleBoard() { return LINKROLL_EXAMPLE_BOARD; }
 
 class HostrunTest : public LinkrollTest {
 protected:
-    ProgramRun Hostrun(std::vector<std::string> args) {
+    ProgramRun Hostrun(std::vector<std::string> args, host::testing::RunLimits limits = {}) {
         args.insert(args.begin(), std::string(SUITE_TEST_BIN_DIR) + "/hostrun");
-        return RunProgram(args, {{"HOST_SETTINGS", (Dir() / "settings.ini").string()},
-                                 {"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+        // A fifo that were waited on would hold the run: it fails instead.
+        limits.timeoutSeconds = 30;
+        return RunProgram(args,
+                          {{"HOST_SETTINGS", (Dir() / "settings.ini").string()},
+                           {"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}},
+                          limits);
+    }
+
+    static std::string CannotWrite(const std::string& out, const std::string& reason) {
+        return "error 8033: " + out + " cannot be written: " + reason + "\n";
     }
 };
+
+// A netlist that cannot be written says which file and why, where a bare
+// None was all the run said, and what stands at the target stays.
+TEST_F(HostrunTest, ANetlistTargetThatIsNoRegularFileIsRefusedWithItsReason) {
+    for (const host::testing::NotAFileCase& c : host::testing::NotAFileCases()) {
+        const std::filesystem::path out = Dir() / (std::string(c.label) + ".net");
+        if (!host::testing::MakeNotAFile(out, c.kind)) continue;  // a device node needs the privilege
+        const auto before = std::filesystem::symlink_status(out).type();
+        const ProgramRun run = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), out.string()});
+        ASSERT_FALSE(run.timedOut) << c.label;
+        EXPECT_EQ(run.exitCode, 2) << c.label;
+        EXPECT_EQ(run.out, "None\n") << c.label;
+        EXPECT_NE(run.err.find(CannotWrite(out.string(), c.reason)), std::string::npos) << c.label << ": " << run.err;
+        EXPECT_EQ(std::filesystem::symlink_status(out).type(), before) << c.label;
+    }
+}
+
+// Cut short by the file-size limit (as by a full disk), the netlist leaves
+// the earlier one byte for byte and says why.
+TEST_F(HostrunTest, ANetlistCutShortKeepsTheEarlierOne) {
+    const std::string earlier(3000, 'e');
+    WriteText(Dir() / "out.net", earlier);
+    host::testing::RunLimits limits;
+    limits.fileSizeBytes = kNetlistCut;
+    const ProgramRun run = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), File("out.net").str()}, limits);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.out, "None\n");
+    EXPECT_NE(run.err.find(CannotWrite(File("out.net").str(), "File too large")), std::string::npos) << run.err;
+    EXPECT_EQ(host::testing::FileBytes(Dir() / "out.net"), earlier);
+}
 
 TEST_F(HostrunTest, TheExampleBoardsNetlistReadsBackIntoItWithoutChange) {
     const ProgramRun exported = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), File("out.net").str()});

@@ -1,7 +1,6 @@
 #include "settings_dialog.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +13,7 @@
 #include "utility/messages.h"
 #include "utility/process.h"
 #include "utility/registry.h"
+#include "utility/replacing_file.h"
 
 namespace morvaleport {
 
@@ -48,7 +48,9 @@ CString Argument(const CString& text) {
     return CString(host::QuoteCommandArgument(plain).c_str());
 }
 
-CString SystemErrorText() { return CString(std::strerror(errno)); }
+// The settings files are written through the suite's one replacing rule,
+// whose refusals only its own texts name.
+CString SystemErrorText() { return CString(host::ReplacingFile::ErrorText(errno)); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgSettingsExtension, "xml"},
     {tessellan::MsgSettingsLayerMissing, "The settings file's entry for %1 is left out: the design has no layer %2."},
     {tessellan::MsgSettingsEntryUnreadable, "The settings file's entry %1 is left out: %2."},
-    {tessellan::MsgSettingsNotWritten, "The settings file %1 cannot be written."},
+    {tessellan::MsgSettingsNotWritten, "The settings file %1 cannot be written: %2."},
     {tessellan::MsgNoAlignment,
      "The drill holes were not moved onto the flashes of %1: no shift brings enough of them onto flashes (%2). "
      "The holes are used as read."},

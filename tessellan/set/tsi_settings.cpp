@@ -129,7 +129,7 @@ bool CTSIDialog::SaveSettingsFile(const CString& path) {
         }
     }
     if (xml.Save(path)) return true;
-    CAppError::ReportError(MsgSettingsNotWritten, path);
+    CAppError::ReportError(MsgSettingsNotWritten, path, xml.GetError());
     return false;
 }
 

@@ -1,5 +1,6 @@
 // hostrun render: a Gerber file imported and drawn as the host shows it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,36 @@ TEST_F(RenderCommandTest, UsageAndWriteErrorsHaveTheirExitCodes) {
         {Hostrun(), "render", m_temp.File("nothing.gbr").str(), m_temp.File("x.svg").str(), "--plugin", "tessellan"},
         {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
     EXPECT_EQ(notGerber.exitCode, 3);
+}
+
+// The drawing replaces an earlier one only when written whole: cut short by
+// the file-size limit (as by a full disk) the earlier file stays byte for
+// byte, and a fifo in its place is refused at once, not waited on.
+TEST_F(RenderCommandTest, ADrawingThatCannotBeWrittenLeavesTheTargetAndSaysWhy) {
+    const std::string earlier(5000, 'e');
+    const std::string kept = m_temp.File("kept.svg").str();
+    const std::string pipe = m_temp.File("pipe.svg").str();
+    std::ofstream(kept, std::ios::binary) << earlier;
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    struct Case {
+        std::string out;
+        rlim_t fileSizeBytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{kept, 1024, "File too large"}, Case{pipe, RLIM_INFINITY, "not a regular file"}}) {
+        host::testing::RunLimits limits;
+        limits.fileSizeBytes = c.fileSizeBytes;
+        limits.timeoutSeconds = 30;
+        const host::testing::ProgramRun run = host::testing::RunProgram(
+            {Hostrun(), "render", DataFile("pads/polygon.gbr"), c.out, "--plugin", "tessellan"},
+            {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}}, limits);
+        ASSERT_FALSE(run.timedOut) << c.out;
+        EXPECT_EQ(run.exitCode, 73) << run.err;
+        EXPECT_NE(run.err.find("hostrun: cannot write " + c.out + ": " + c.reason + "\n"), std::string::npos)
+            << run.err;
+    }
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier);
 }
 
 }  // namespace

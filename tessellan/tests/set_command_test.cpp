@@ -2,6 +2,7 @@
 // driven by answers, loads a settings file naming a board set (the example
 // set of the repository), and the whole set becomes one PCB design.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -39,12 +40,56 @@ protected:
         return path;
     }
 
-    host::testing::ProgramRun Run(const std::string& answers, const char* entry = "TessellanImport") {
+    host::testing::ProgramRun Run(const std::string& answers, const char* entry = "TessellanImport",
+                                  host::testing::RunLimits limits = {}) {
+        // A settings file that were waited on (a fifo) would hold the run: it fails instead.
+        limits.timeoutSeconds = 60;
         return host::testing::RunProgram({Hostrun(), "command", "--plugin", "tessellan", entry, "--answers", answers,
                                           "--settings", m_temp.File("registry.ini").str()},
-                                         {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+                                         {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}}, limits);
+    }
+
+    // Loads the example set, then saves the list to `target` and closes the dialog.
+    std::string LoadThenSave(const std::string& target) {
+        return Answers("dialog 23216\n  press 1053\n  press 1054\n  press 2\ndialog 1536\n  text 1152 " +
+                       SettingsFile() + "\n  press 1\ndialog 1536\n  text 1152 " + target + "\n  press 1\n");
     }
 };
+
+TEST_F(SetCommandTest, SavedSettingsReadBackAsTheSet) {
+    const std::string saved = m_temp.File("saved.xml").str();
+    const host::testing::ProgramRun run = Run(LoadThenSave(saved));
+    ASSERT_FALSE(run.timedOut);
+    std::ifstream in(saved);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(kSet + "/board.drl"), std::string::npos) << text << run.err;
+}
+
+// Saving the list replaces the earlier file only when written whole: cut
+// short by the file-size limit (as by a full disk), the earlier file stays
+// byte for byte, and a target that is no regular file (a fifo) is refused
+// at once, not waited on. Either way the user learns which file and why.
+TEST_F(SetCommandTest, ASaveThatCannotBeWrittenLeavesTheTargetAndSaysWhy) {
+    const std::string earlier(3000, 'e');
+    const std::string kept = m_temp.File("kept.xml").str();
+    std::ofstream(kept, std::ios::binary) << earlier;
+    host::testing::RunLimits limits;
+    limits.fileSizeBytes = 1024;
+    const host::testing::ProgramRun cut = Run(LoadThenSave(kept), "TessellanImport", limits);
+    ASSERT_FALSE(cut.timedOut);
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier);
+    EXPECT_NE(cut.err.find("The settings file " + kept + " cannot be written: File too large."), std::string::npos)
+        << cut.err;
+
+    const std::string pipe = m_temp.File("pipe.xml").str();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const host::testing::ProgramRun refused = Run(LoadThenSave(pipe));
+    ASSERT_FALSE(refused.timedOut);
+    EXPECT_NE(refused.err.find("The settings file " + pipe + " cannot be written: not a regular file."),
+              std::string::npos)
+        << refused.err;
+}
 
 TEST_F(SetCommandTest, TheExampleSetBecomesOneDesign) {
     const std::string answers =

@@ -3,19 +3,17 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "afx/file.h"
+#include "conduix/replacing_text_file.h"
 #include "design/design.h"
-#include "utility/app_error.h"
 
 namespace vlmport {
 
 namespace {
 
 constexpr UINT kMsgExportTitle = 8011;
-constexpr UINT kMsgCannotWrite = 8033;
 
 // Thrown by the progress step when the user has asked to stop.
 struct RunCancelled {};
@@ -25,11 +23,6 @@ CString Numbered(const char* prefix, int number) { return CString(prefix) + CStr
 bool HasComponentNamed(const CDesign& design, const CString& name) {
     POSITION pos = nullptr;
     return design.FirstComponent(pos, name) != nullptr;
-}
-
-// A run that writes nothing says which file and why, not just "None".
-void ReportWriteError(const CString& path, const CString& reason) {
-    CAppError::ReportError(kMsgCannotWrite, path, reason);
 }
 
 }  // namespace
@@ -77,7 +70,7 @@ ConduixResult CExportVLM::Export(const CString& path, CDesign* design) {
 void CExportVLM::OnProcess() {
     try {
         if (!OpenFile()) {
-            ReportWriteError(m_TargetPath, std::strerror(errno));
+            ReportWriteFailure(m_TargetPath, CFileException(CFileException::CauseFromErrno(errno), errno));
             return;
         }
         SetWindowTextA(kMsgExportTitle);
@@ -94,7 +87,7 @@ void CExportVLM::OnProcess() {
         CloseFile();
         m_Result = ConduixCompleted;
     } catch (const CFileException& e) {
-        ReportWriteError(m_TargetPath, e.GetErrorMessage());
+        ReportWriteFailure(m_TargetPath, e);
         m_Result = ConduixNone;
         m_File.Close(true);
     } catch (const RunCancelled&) {
@@ -105,7 +98,8 @@ void CExportVLM::OnProcess() {
 
 bool CExportVLM::OpenFile() {
     if (!m_Output.Create(m_TargetPath.str())) return false;
-    if (!m_File.OpenWrite(m_Output.Descriptor(), CString(m_Output.TempPath()))) {
+    // Errors name the user's file, not the temporary one it is written as.
+    if (!m_File.OpenWrite(m_Output.Descriptor(), m_TargetPath)) {
         m_Output.Discard();
         return false;
     }

@@ -31,7 +31,11 @@ int RegularOrRefused(int fd) {
     return fd;
 }
 
-int OpenOrCreate(const std::string& archive) {
+int OpenOrCreate(const std::string& named) {
+    // A link that names no file yet makes that file, as every writer does:
+    // creating through the link itself would meet the link and fail.
+    std::string archive;
+    if (!host::ReplacingFile::ResolveTarget(named, archive)) return -1;
     int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0 || errno != ENOENT) return RegularOrRefused(fd);
     // Only a missing file is created: an existing one that cannot be read

@@ -67,6 +67,12 @@ TEST_F(HostrunZipTest, LinkedArchiveIsFollowedAndNoRegularFileRefused) {
     EXPECT_TRUE(fs::is_symlink(m_temp.Path() / "link.zip"));
     EXPECT_EQ(Hostrun({"zip", "test", (m_temp.Path() / "real" / "r.zip").string(), "b.txt"}).standardOutput, "true\n");
 
+    // A link that names no file yet: the file it names is made, the link stays.
+    fs::create_symlink(m_temp.Path() / "real" / "new.zip", m_temp.Path() / "dangling.zip");
+    EXPECT_EQ(Hostrun({"zip", "add", (m_temp.Path() / "dangling.zip").string(), "a.txt"}).standardOutput, "true\n");
+    EXPECT_TRUE(fs::is_symlink(m_temp.Path() / "dangling.zip"));
+    EXPECT_EQ(Hostrun({"zip", "test", (m_temp.Path() / "real" / "new.zip").string(), "a.txt"}).standardOutput, "true\n");
+
     ASSERT_EQ(mkfifo((m_temp.Path() / "pipe.zip").c_str(), 0600), 0);
     fs::create_directories(m_temp.Path() / "folder.zip");
     for (const char* target : {"pipe.zip", "folder.zip"}) {

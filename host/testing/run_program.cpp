@@ -1,6 +1,7 @@
 #include "testing/run_program.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,12 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
-#include <thread>
-
-#include "testing/temp_dir.h"
 
 extern char** environ;
 
@@ -22,28 +18,38 @@ namespace host::testing {
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// Waits for the program, stopping it when it outlasts `timeoutSeconds`;
-// false when it had to be stopped.
-bool WaitFor(pid_t pid, int timeoutSeconds, int& status) {
+// Reads what the program wrote to its standard output and error as it comes,
+// so that neither pipe fills, until the program ends (or outlasts
+// `timeoutSeconds` and is stopped); false when it had to be stopped. Output
+// goes through pipes, not files, because a file-size limit of the program
+// would cut files it writes its messages into.
+bool Collect(pid_t pid, int timeoutSeconds, int outFd, int errFd, ProgramRun& run, int& status) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    // Reads what is there; -1 (no longer polled) once the pipe has ended.
+    auto drain = [](int fd, std::string& into) {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(fd, buffer, sizeof buffer)) > 0) into.append(buffer, static_cast<size_t>(got));
+        return got == 0 ? -1 : fd;
+    };
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
     for (;;) {
-        const pid_t done = waitpid(pid, &status, timeoutSeconds > 0 ? WNOHANG : 0);
-        if (done == pid) return true;
-        if (done < 0 && errno != EINTR) return true;
+        poll(fds, 2, 10);
+        if (fds[0].fd >= 0) fds[0].fd = drain(outFd, run.out);
+        if (fds[1].fd >= 0) fds[1].fd = drain(errFd, run.err);
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid || (done < 0 && errno != EINTR)) {
+            // What it wrote last; a program it started may keep the pipes open.
+            drain(outFd, run.out);
+            drain(errFd, run.err);
+            return true;
+        }
         if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
             kill(pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             return false;
         }
-        if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
@@ -53,8 +59,6 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
                       const std::vector<std::pair<std::string, std::string>>& environment, const RunLimits& limits) {
     ProgramRun run;
     if (argv.empty()) return run;
-    TempDir temp;
-    std::string outPath = (temp.Path() / "out").string(), errPath = (temp.Path() / "err").string();
 
     std::map<std::string, std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -73,8 +77,14 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     for (std::string& arg : args) argp.push_back(arg.data());
     argp.push_back(nullptr);
 
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int out[2] = {-1, -1};
+    int err[2] = {-1, -1};
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
+        run.err = std::strerror(errno);
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            if (fd >= 0) close(fd);
+        return run;
+    }
     int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     const struct rlimit cap = {limits.fileSizeBytes, limits.fileSizeBytes};
     // Only calls safe after a fork run in the child: everything is prepared above.
@@ -85,23 +95,24 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
             setrlimit(RLIMIT_FSIZE, &cap);
         }
         dup2(in, STDIN_FILENO);
-        dup2(out, STDOUT_FILENO);
-        dup2(err, STDERR_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
         execve(args[0].c_str(), argp.data(), envp.data());
         _exit(127);
     }
     close(in);
-    close(out);
-    close(err);
-    if (pid < 0) {
-        run.err = std::strerror(errno);
-        return run;
-    }
+    close(out[1]);
+    close(err[1]);
+    fcntl(out[0], F_SETFL, O_NONBLOCK);
+    fcntl(err[0], F_SETFL, O_NONBLOCK);
     int status = 0;
-    run.timedOut = !WaitFor(pid, limits.timeoutSeconds, status);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
+    if (pid < 0)
+        run.err = std::strerror(errno);
+    else
+        run.timedOut = !Collect(pid, limits.timeoutSeconds, out[0], err[0], run, status);
+    close(out[0]);
+    close(err[0]);
+    run.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
 

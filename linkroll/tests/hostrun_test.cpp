@@ -56,7 +56,7 @@ TEST_F(HostrunTest, ANetlistCutShortKeepsTheEarlierOne) {
     const std::string earlier(3000, 'e');
     WriteText(Dir() / "out.net", earlier);
     host::testing::RunLimits limits;
-    limits.fileSizeBytes = kNetlistCut;
+    limits.fileSizeBytes = 64;  // the example's netlist takes about twice that
     const ProgramRun run = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), File("out.net").str()}, limits);
     ASSERT_FALSE(run.timedOut);
     EXPECT_EQ(run.exitCode, 2) << run.err;

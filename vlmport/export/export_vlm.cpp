@@ -87,6 +87,7 @@ void CExportVLM::OnProcess() {
         CloseFile();
         m_Result = ConduixCompleted;
     } catch (const CFileException& e) {
+        // The reason alone: the exception names the temporary file written.
         ReportWriteFailure(m_TargetPath, e);
         m_Result = ConduixNone;
         m_File.Close(true);
@@ -98,8 +99,7 @@ void CExportVLM::OnProcess() {
 
 bool CExportVLM::OpenFile() {
     if (!m_Output.Create(m_TargetPath.str())) return false;
-    // Errors name the user's file, not the temporary one it is written as.
-    if (!m_File.OpenWrite(m_Output.Descriptor(), m_TargetPath)) {
+    if (!m_File.OpenWrite(m_Output.Descriptor(), CString(m_Output.TempPath()))) {
         m_Output.Discard();
         return false;
     }

@@ -2,8 +2,8 @@
 // Alignment of drill data to Gerber data: drill files often come in another
 // number format or with another origin than the copper layers. The drill
 // list is scaled by powers of ten until its extent is near the flashes',
-// then every pairing of a hole with a flash votes for the shift between
-// them; a shift that enough pairs agree on moves the drill list.
+// then pairings of holes with flashes vote for the shift between them; a
+// shift that enough pairs agree on moves the drill list.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -82,7 +82,8 @@ struct AlignmentResult {
     int m_Shrinks = 0;  // scalings by 0.1
     int m_Grows = 0;    // scalings by 10
     int m_Best = 0;     // the greatest count reached
-    // The sampled pairs found no shift, so every hole met every flash.
+    // The sampled pairs found no shift, so the shift was sought from seed
+    // holes against every flash (m_Best then counts the holes it lands).
     bool m_bFullVote = false;
     bool m_bMoved = false;
     std::int64_t m_Dx = 0;
@@ -96,14 +97,7 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 
 // The pairing itself: every step-th hole (counted from 1, in list order)
 // with every step-th flash votes for flash - hole, until some shift has
-// `threshold` votes, or (after a hole's votes) more than `maxShifts`
-// different shifts have been voted for. Gives the greatest count reached.
-int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
-               std::size_t maxShifts = static_cast<std::size_t>(-1));
-
-// How many different shifts the vote of every hole against every flash
-// keeps at most (about 24 bytes each, and their hash): when holes and
-// flashes agree on a shift, it has the threshold's votes long before.
-inline constexpr std::size_t kFullVoteShifts = std::size_t{1} << 22;
+// `threshold` votes. Gives the greatest count reached.
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes);
 
 }  // namespace tessellan

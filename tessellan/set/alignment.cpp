@@ -119,7 +119,8 @@ std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
     return shift;
 }
 
-int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes) {
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
+               std::size_t maxShifts) {
     int best = 0;
     if (step < 1 || best >= threshold) return best;
     const std::size_t stride = static_cast<std::size_t>(step);
@@ -132,6 +133,7 @@ int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step
             best = std::max(best, count);
             if (best >= threshold) return best;
         }
+        if (votes.GetVotes().size() > maxShifts) return best;
     }
     return best;
 }
@@ -172,7 +174,7 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
     }
 
     CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
-    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes);
+    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts);
     auto [dx, dy] = votes.BestShift();
     if (result.m_Best < result.m_Threshold && result.m_Step > 1) {
         // Sampled pairs miss each other when surface pads lie among the

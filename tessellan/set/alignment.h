@@ -97,7 +97,16 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 
 // The pairing itself: every step-th hole (counted from 1, in list order)
 // with every step-th flash votes for flash - hole, until some shift has
-// `threshold` votes. Gives the greatest count reached.
-int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes);
+// `threshold` votes, or (after a hole's votes) more than `maxShifts`
+// different shifts have been voted for. Gives the greatest count reached.
+int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
+               std::size_t maxShifts = static_cast<std::size_t>(-1));
+
+// How many different shifts the sampled votes keep at most. Sorted lists in
+// step reach the threshold after about four times as many votes as there
+// are flashes, so this leaves the votes of boards up to some 60,000 flashes
+// as they were; beyond, the table would leave the cache and cost more per
+// vote the larger it grows, while the search from seed holes stays linear.
+inline constexpr std::size_t kSampledVoteShifts = std::size_t{1} << 18;
 
 }  // namespace tessellan

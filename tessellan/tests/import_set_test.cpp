@@ -40,6 +40,18 @@ const char kTopCopper[] =
     "D10*\nX10000Y10000D03*\nX20000Y10000D03*\nD11*\nX15000Y15000D03*\n"
     "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
 
+// A design of its own for each case of a table (top and bottom copper and
+// the through span), and a journal emptied of the cases before.
+struct CaseDesign {
+    CaseDesign() { host::Journal::Clear(); }
+
+    CPcbDesign design;
+    CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+    CLayer* bottom = design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+    CLayerSpan* through = design.AddThroughHoleSpan();
+    CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+};
+
 class ImportSetTest : public host::testing::HostTest {
 protected:
     ImportSetTest() {
@@ -394,11 +406,8 @@ TEST_F(ImportSetTest, FortyThousandHolesAreAlignedWhetherMovedOrNot) {
     // The drill file moved by (+1.0, -0.5) inch against its copper, and not moved.
     for (const CPoint& moved : {CPoint(254000, -127000), CPoint(0, 0)}) {
         SCOPED_TRACE(moved.x);
-        host::Journal::Clear();
-        CPcbDesign design;
-        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
-        CLayerSpan* through = design.AddThroughHoleSpan();
-        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
         const LargeBoard board = MakeLargeBoard(kHoles, moved);
         auto copper = Gerber(testing::WriteText(m_temp, "top.gtl", board.copper), top, CTSIGerberFile::Tracks, allLayers);
         auto drill = SniffDrillFile(testing::WriteText(m_temp, "board.drl", board.drill));
@@ -439,11 +448,8 @@ TEST_F(ImportSetTest, AHoleLargerThanItsPadIsLaidToTheDrillFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Journal::Clear();
-        CPcbDesign design;
-        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
-        CLayerSpan* through = design.AddThroughHoleSpan();
-        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
         const CString gerberPath = testing::WriteText(m_temp, "pads.gbr", pads);
         const CString drillPath = testing::WriteText(m_temp, "holes.drl", c.drill);
         auto copper = Gerber(gerberPath, top, CTSIGerberFile::Copper, allLayers);
@@ -485,12 +491,8 @@ TEST_F(ImportSetTest, TheHolesAreAlignedToTheFirstTracksFileThatIsRead) {
                           {"no file read", nullptr, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Journal::Clear();
-        CPcbDesign design;
-        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
-        CLayer* bottom = design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
-        CLayerSpan* through = design.AddThroughHoleSpan();
-        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
         const CString firstPath = c.first ? testing::WriteText(m_temp, "first.gtl", c.first) : m_temp.File("gone.gtl");
         auto first = Gerber(firstPath, top, CTSIGerberFile::Tracks, allLayers);
         auto second = Gerber(testing::WriteText(m_temp, "second.gbl", copper), bottom, CTSIGerberFile::Tracks, allLayers);
@@ -597,11 +599,8 @@ TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Journal::Clear();
-        CPcbDesign design;
-        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
-        CLayerSpan* through = design.AddThroughHoleSpan();
-        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
         const CString drillPath = c.drill ? testing::WriteText(m_temp, "board.drl", c.drill) : m_temp.File("board.drl");
         if (!c.drill) std::filesystem::remove(drillPath.str());
         CTSINCDrillFile drill;

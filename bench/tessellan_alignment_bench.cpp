@@ -17,6 +17,16 @@
 //   and a fifth as many surface pads, the drill file moved by (+1.0, -0.5)
 //   inch: the sampled votes miss, and the shift is sought from seed holes.
 //
+// Measured on the shared 8-core build machine (RelWithDebInfo, load 25 to 40
+// from other builds, so the figures move by up to a factor of 3 between runs;
+// medians of 3 and 5 repetitions):
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:        172-181 / 348-415 / 549-738 ms
+//             (the sampled votes stop at 2^18 different shifts; the search
+//             from seed holes grows linearly: 50 / 220 / 600 ms of it alone)
+//   Aligned   2,500 / 5,000 / 10,000 / 20,000 holes:   13 / 28 / 85 / 168 ms
+//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:   26 / 183 / 198 / 432 ms
+//             (108k / 216k / 400k / 815k pairs: the pairs grow linearly)
+//   PlainVotes 250 / 500 / 1,000 holes:                209 / 362 / 2,101 ms (earlier run)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -181,7 +181,7 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         // holes' flashes: the shift is sought from seed holes instead.
         result.m_bFullVote = true;
         const ShiftSearchResult found = SearchShift(drills, flashes, 2 * std::int64_t{drills.m_Tolerance});
-        result.m_Best = found.m_Holes;
+        result.m_Best = std::max(result.m_Best, found.m_Holes);
         dx = found.m_Dx;
         dy = found.m_Dy;
     }

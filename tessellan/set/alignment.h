@@ -83,7 +83,8 @@ struct AlignmentResult {
     int m_Grows = 0;    // scalings by 10
     int m_Best = 0;     // the greatest count reached
     // The sampled pairs found no shift, so the shift was sought from seed
-    // holes against every flash (m_Best then counts the holes it lands).
+    // holes against every flash (m_Best then also counts the holes a shift
+    // found so lands on flashes).
     bool m_bFullVote = false;
     bool m_bMoved = false;
     std::int64_t m_Dx = 0;

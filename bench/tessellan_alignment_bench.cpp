@@ -7,18 +7,26 @@
 //   fixed shift and written ten times too large, beside surface pads
 //   without holes: the votes stop at the threshold.
 // - Unrelated: holes and flashes agree on no shift, so every step-th hole
-//   meets every step-th flash: the worst case of the votes.
+//   meets every step-th flash, and the search from seed holes finds nothing
+//   either: the worst case of the votes.
 // - PlainVotes: the unrelated case with the votes kept in a list walked
 //   whole for each vote (no index), on small sizes only: it grows with the
 //   square of the pairs.
+// - LargeBoard: 10,000 / 40,000 / 100,000 holes at random places in 0.1 mil
+//   steps on a 12-inch board, a copper layer flashing a pad on every hole
+//   and a fifth as many surface pads, the drill file moved by (+1.0, -0.5)
+//   inch: the sampled votes miss, and the shift is sought from seed holes.
 //
-// Measured on the shared 8-core build machine (RelWithDebInfo, load about
-// 13 from other builds, so the figures move by 10 to 20 %):
-//   Aligned   2,500 / 5,000 / 10,000 / 20,000 holes:   7 / 14 / 33 / 90 ms
-//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:  20 / 86 / 180 / 435 ms
-//             (108k / 216k / 400k / 815k pairs: the pairs grow linearly; the
-//             time per pair grows as the table of votes leaves the cache)
-//   PlainVotes 250 / 500 / 1,000 holes:               209 / 362 / 2,101 ms
+// Measured on the shared 8-core build machine (RelWithDebInfo, load 25 to 40
+// from other builds, so the figures move by up to a factor of 3 between runs;
+// medians of 3 and 5 repetitions):
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:        172-181 / 348-415 / 549-738 ms
+//             (the sampled votes stop at 2^18 different shifts; the search
+//             from seed holes grows linearly: 50 / 220 / 600 ms of it alone)
+//   Aligned   2,500 / 5,000 / 10,000 / 20,000 holes:   13 / 28 / 85 / 168 ms
+//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:   26 / 183 / 198 / 432 ms
+//             (108k / 216k / 400k / 815k pairs: the pairs grow linearly)
+//   PlainVotes 250 / 500 / 1,000 holes:                209 / 362 / 2,101 ms (earlier run)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,8 +142,44 @@ void PlainVotes(benchmark::State& state) {
     state.SetComplexityN(holes);
 }
 
+// The holes of a 12-inch board in 0.1 mil steps; its copper flashes every
+// hole and a fifth as many surface pads; the drill file is moved by
+// (+1.0, -0.5) inch against the copper.
+void LargeBoard(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> place(0, 120000);  // 0.1 mil steps of 25.4 units, rounded
+    std::vector<CPoint> drillPoints, flashPoints;
+    for (int i = 0; i < holes + holes / 5; ++i) {
+        const CPoint flash(static_cast<std::int32_t>(place(random) * 254 / 10), static_cast<std::int32_t>(place(random) * 254 / 10));
+        flashPoints.push_back(flash);
+        if (i < holes) drillPoints.emplace_back(flash.x + 254000, flash.y - 127000);
+    }
+    bool moved = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CDrillPoints drills, flashes;
+        Fill(drills, drillPoints, 25);
+        Fill(flashes, flashPoints, 0);
+        state.ResumeTiming();
+        const tessellan::AlignmentResult result = tessellan::AlignDrillPoints(drills, flashes);
+        moved = result.m_bMoved && result.m_Dx == -254000 && result.m_Dy == 127000;
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        {
+            CDrillPoints gone = std::move(drills);
+            CDrillPoints alsoGone = std::move(flashes);
+        }
+        state.ResumeTiming();
+    }
+    if (!moved) state.SkipWithError("the drill data was not moved onto its flashes");
+    state.SetComplexityN(holes);
+    state.SetItemsProcessed(state.iterations() * holes);
+}
+
 BENCHMARK(Aligned)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Unrelated)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainVotes)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(LargeBoard)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -39,7 +39,8 @@ CDrillPoint* CDrillPoints::AddPoint(const CPoint& point, CDrillWidth* width) {
 }
 
 CDrillWidth* CDrillPoints::AddWidth(int tool, std::int32_t diameter) {
-    m_Widths.push_back(std::make_unique<CDrillWidth>(CDrillWidth{m_pLayer, tool, diameter, m_Tolerance}));
+    m_WidestTolerance = std::max(m_WidestTolerance, m_Tolerance);
+    m_Widths.push_back(std::make_unique<CDrillWidth>(CDrillWidth{m_pLayer, tool, diameter, m_Tolerance, m_File}));
     return m_Widths.back().get();
 }
 
@@ -49,15 +50,55 @@ CDrillWidth* CDrillPoints::FindWidth(int tool) {
     return AddWidth(tool, 0);
 }
 
+template <class Take>
+std::size_t CDrillPoints::FirstPlaced(const CPoint& point, std::int64_t window, Take take) const {
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    const std::int64_t fromX = std::int64_t{point.x} - window, toX = std::int64_t{point.x} + window;
+    const std::int64_t fromY = std::int64_t{point.y} - window, toY = std::int64_t{point.y} + window;
+    auto before = [](const Placed& placed, const std::pair<std::int64_t, std::int64_t>& at) {
+        return placed.x != at.first ? placed.x < at.first : placed.y < at.second;
+    };
+    std::size_t first = none;
+    auto at = std::lower_bound(m_Placed.begin(), m_Placed.end(), std::pair(fromX, fromY), before);
+    while (at != m_Placed.end() && at->x <= toX) {
+        if (at->y < fromY) {
+            at = std::lower_bound(at, m_Placed.end(), std::pair(std::int64_t{at->x}, fromY), before);
+        } else if (at->y > toY) {
+            // On to the next x: the points of this one lie above the window.
+            at = std::lower_bound(at, m_Placed.end(), std::pair(std::int64_t{at->x} + 1, fromY), before);
+        } else {
+            if (at->index < first && take(*m_Points[at->index])) first = at->index;
+            ++at;
+        }
+    }
+    return first;
+}
+
 const CDrillPoint* CDrillPoints::Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) const {
-    for (const auto& candidate : m_Points) {
-        const CDrillWidth* width = candidate->m_pWidth;
+    auto matches = [&](const CDrillPoint& candidate) {
+        const CDrillWidth* width = candidate.m_pWidth;
         const std::int64_t own = width ? width->m_Tolerance : 0;
         const std::int64_t window = 2 * std::max<std::int64_t>(tolerance, own);
-        if (Distance(candidate->m_Point.x, point.x) > window || Distance(candidate->m_Point.y, point.y) > window)
-            continue;
-        if (LayersMeet(width ? width->m_pLayer : nullptr, layer)) return candidate.get();
+        if (Distance(candidate.m_Point.x, point.x) > window || Distance(candidate.m_Point.y, point.y) > window)
+            return false;
+        return LayersMeet(width ? width->m_pLayer : nullptr, layer);
+    };
+    // Made again once the points added since outnumber those it holds: each point is placed a bounded number of times.
+    if (m_Points.size() - m_Placed.size() > std::max<std::size_t>(32, m_Placed.size())) {
+        m_Placed.clear();
+        m_Placed.reserve(m_Points.size());
+        for (std::size_t i = 0; i < m_Points.size(); ++i)
+            m_Placed.push_back(Placed{m_Points[i]->m_Point.x, m_Points[i]->m_Point.y, static_cast<std::uint32_t>(i)});
+        std::sort(m_Placed.begin(), m_Placed.end(), [](const Placed& a, const Placed& b) {
+            if (a.x != b.x) return a.x < b.x;
+            return a.y != b.y ? a.y < b.y : a.index < b.index;
+        });
     }
+    const std::int64_t widest = 2 * std::max<std::int64_t>(tolerance, m_WidestTolerance);
+    const std::size_t placed = FirstPlaced(point, widest, matches);
+    if (placed != static_cast<std::size_t>(-1)) return m_Points[placed].get();
+    for (std::size_t i = m_Placed.size(); i < m_Points.size(); ++i)
+        if (matches(*m_Points[i])) return m_Points[i].get();
     return nullptr;
 }
 
@@ -70,6 +111,7 @@ void CDrillPoints::Sort() {
         if (a->m_Point.y != b->m_Point.y) return a->m_Point.y < b->m_Point.y;
         return order[a->m_pWidth] < order[b->m_pWidth];
     });
+    Moved();
 }
 
 CBox CDrillPoints::BoundingBox() const {
@@ -89,16 +131,19 @@ void CDrillPoints::Scale(double factor) {
                                                             std::numeric_limits<std::int32_t>::max()));
     };
     for (auto& point : m_Points) point->m_Point = CPoint(scaled(point->m_Point.x), scaled(point->m_Point.y));
+    Moved();
 }
 
 void CDrillPoints::Translate(std::int32_t dx, std::int32_t dy) {
     for (auto& point : m_Points)
         point->m_Point = CPoint(Clamped(std::int64_t{point->m_Point.x} + dx), Clamped(std::int64_t{point->m_Point.y} + dy));
+    Moved();
 }
 
 void CDrillPoints::SetTolerance(std::int32_t tolerance) {
     m_Tolerance = std::max<std::int32_t>(tolerance, 0);
     for (auto& width : m_Widths) width->m_Tolerance = m_Tolerance;
+    m_WidestTolerance = m_Widths.empty() ? 0 : m_Tolerance;
 }
 
 void CDrillPoints::RemapLayers(const std::function<CLayer*(CLayer*)>& map) {
@@ -110,6 +155,9 @@ void CDrillPoints::Truncate(std::size_t points, std::size_t widths) {
     if (points < m_Points.size()) m_Points.resize(points);
     if (widths < m_Widths.size()) m_Widths.resize(widths);
     m_FirstWidthOfFile = std::min(m_FirstWidthOfFile, m_Widths.size());
+    m_WidestTolerance = 0;
+    for (const auto& width : m_Widths) m_WidestTolerance = std::max(m_WidestTolerance, width->m_Tolerance);
+    Moved();
 }
 
 }  // namespace tessellan

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "afx/basics.h"
@@ -21,6 +22,7 @@ struct CDrillWidth {
     int m_Tool = 0;
     std::int32_t m_Diameter = 0;     // design units; 0 when the file gave none
     std::int32_t m_Tolerance = 0;    // design units
+    std::string m_File;              // the drill file that defined the tool (empty: none)
 };
 
 // One hit.
@@ -42,8 +44,12 @@ public:
     // BeginFile, else a new one of diameter 0.
     CDrillWidth* FindWidth(int tool);
     // Tools of files read before are not found again: another drill file of
-    // the same layers numbers its own tools.
-    void BeginFile() { m_FirstWidthOfFile = m_Widths.size(); }
+    // the same layers numbers its own tools. The tools made from now on
+    // belong to `file`.
+    void BeginFile(const std::string& file) {
+        m_FirstWidthOfFile = m_Widths.size();
+        m_File = file;
+    }
     // The first point in list order within 2 * max(tolerance, its tool's
     // tolerance) of `point` on both axes whose tool's layer shares a layer
     // with `layer`; null when none does.
@@ -75,9 +81,28 @@ public:
     std::int32_t m_Tolerance = 0;
 
 private:
+    // A point of the index of Match: its place and its number in the list.
+    struct Placed {
+        std::int32_t x, y;
+        std::uint32_t index;
+    };
+    // The points from `from` on that lie within `window` of `point` on both
+    // axes, in list order, until `take` takes one; its number, or `none`.
+    template <class Take>
+    std::size_t FirstPlaced(const CPoint& point, std::int64_t window, Take take) const;
+    // The index no longer holds the points where they are.
+    void Moved() { m_Placed.clear(); }
+
     std::vector<std::unique_ptr<CDrillPoint>> m_Points;
     std::vector<std::unique_ptr<CDrillWidth>> m_Widths;
     std::size_t m_FirstWidthOfFile = 0;
+    std::string m_File;
+    // The greatest tolerance of a tool entry: the widest window Match looks in.
+    std::int32_t m_WidestTolerance = 0;
+    // The first points of the list by x, then y, so that Match reads only
+    // those near its point; points added later are walked in list order
+    // until they outnumber these, and the index is then made again.
+    mutable std::vector<Placed> m_Placed;
 };
 
 }  // namespace tessellan

@@ -152,12 +152,14 @@ void CImportNCDrill::ReadTool(std::string_view line, int lineNumber) {
         int at = static_cast<int>(size) + 1;
         double number = 0;
         std::int32_t diameter = 0;
-        const double factor = m_pFormat->m_FileUnits == CNumberFormat::Millimetre ? 10000.0 : 254000.0;
-        if (!CNumberFormat::ParseDecimal(line, at, number) || !RoundToDesignUnits(number * factor, diameter)) {
+        if (!CNumberFormat::ParseDecimal(line, at, number) || !RoundToDesignUnits(number * ToolUnitFactor(), diameter)) {
             LineError(MsgDrillLineUnreadable, lineNumber);
             return;
         }
-        if (diameter != 0) m_Target.AddWidth(tool, diameter);
+        if (diameter != 0) {
+            CDrillWidth* width = m_Target.AddWidth(tool, diameter);
+            if (m_bDefiningUnitlessTools) m_UnitlessTools.emplace_back(width, number);
+        }
     }
     m_pWidth = m_Target.FindWidth(tool);
 }
@@ -169,6 +171,7 @@ void CImportNCDrill::Process() {
     // Tool diameters are in inches until a units line says otherwise.
     m_pFormat->m_FileUnits = CNumberFormat::Inch;
     m_HeaderTools.clear();
+    m_UnitlessTools.clear();
     // Until the header states its units, its tools wait for them: the units
     // a header states hold for the tools written before them too.
     bool unitsAwaited = false;
@@ -179,8 +182,9 @@ void CImportNCDrill::Process() {
         if (line.empty()) continue;
         const char first = Upper(line[0]);
         if (unitsAwaited && (first == 'X' || first == 'Y' || first == '%' || line == "M95")) {
+            // The header ends without units: its tools are read in inches until the body says otherwise.
             unitsAwaited = false;
-            DefineHeaderTools();
+            DefineHeaderTools(true);
         }
         if (first == 'X' || first == 'Y') {
             ReadHit(line);
@@ -191,7 +195,9 @@ void CImportNCDrill::Process() {
         } else if (ReadUnitsLine(line, *m_pFormat)) {
             if (unitsAwaited) {
                 unitsAwaited = false;
-                DefineHeaderTools();
+                DefineHeaderTools(false);
+            } else {
+                ResizeHeaderTools();
             }
         } else if (line == "M48") {
             unitsAwaited = true;
@@ -201,17 +207,31 @@ void CImportNCDrill::Process() {
         }
         if (CheckForCancel()) m_bStop = true;
     }
-    if (!m_bError) DefineHeaderTools();
+    if (!m_bError) DefineHeaderTools(true);
     m_Result = (m_bError || m_bStop) ? ConduixAborted : ConduixCompleted;
 }
 
-void CImportNCDrill::DefineHeaderTools() {
+void CImportNCDrill::DefineHeaderTools(bool unitless) {
     const std::vector<std::pair<std::string, int>> tools = std::move(m_HeaderTools);
     m_HeaderTools.clear();
+    m_bDefiningUnitlessTools = unitless;
     for (const auto& [line, number] : tools) {
-        if (m_bError) return;
+        if (m_bError) break;
         ReadTool(line, number);
     }
+    m_bDefiningUnitlessTools = false;
+}
+
+void CImportNCDrill::ResizeHeaderTools() {
+    for (const auto& [width, size] : m_UnitlessTools) {
+        std::int32_t diameter = 0;
+        if (RoundToDesignUnits(size * ToolUnitFactor(), diameter) && diameter != 0) width->m_Diameter = diameter;
+    }
+    m_UnitlessTools.clear();
+}
+
+double CImportNCDrill::ToolUnitFactor() const {
+    return m_pFormat->m_FileUnits == CNumberFormat::Millimetre ? 10000.0 : 254000.0;
 }
 
 ConduixResult CImportNCDrill::ImportDrillFile(const CString& path, CDesign* design, CTSINCDrillFile& entry,
@@ -225,7 +245,7 @@ ConduixResult CImportNCDrill::ImportDrillFile(const CString& path, CDesign* desi
     m_Current = CPoint(0, 0);
     m_bDecimalPoints = false;
     const std::size_t points = m_Target.GetCount(), widths = m_Target.GetWidthCount();
-    m_Target.BeginFile();
+    m_Target.BeginFile(path.str());
     const ConduixResult result = Import(path, design);
     if (result != ConduixCompleted) m_Target.Truncate(points, widths);
     return result;

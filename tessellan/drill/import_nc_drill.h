@@ -52,8 +52,14 @@ public:
 private:
     void ReadHit(std::string_view line);
     void ReadTool(std::string_view line, int lineNumber);
-    // The tools the header defined, in the units the header states.
-    void DefineHeaderTools();
+    // The tools the header defined, in the units the header states
+    // (`unitless`: it stated none, and they wait for the body's units).
+    void DefineHeaderTools(bool unitless);
+    // The first units line of the body, after a header that stated none:
+    // its tools take the body's units, as the programs that write them mean.
+    void ResizeHeaderTools();
+    // Design units per unit of a tool size: the units in force.
+    double ToolUnitFactor() const;
     // A coordinate after X or Y: digits in the file's format, or in a file of
     // decimal coordinates a plain number.
     bool ReadCoordinate(std::string_view line, int& pos, std::int32_t& value) const;
@@ -66,6 +72,10 @@ private:
     bool m_bDecimalPoints = false;
     // Tool lines of the header (text, line number), defined when the header ends.
     std::vector<std::pair<std::string, int>> m_HeaderTools;
+    // Whether the tools being defined come from a header without units, and
+    // those tools with the sizes their lines give, until a units line comes.
+    bool m_bDefiningUnitlessTools = false;
+    std::vector<std::pair<CDrillWidth*, double>> m_UnitlessTools;
 };
 
 // A file entry with the format the file's header gives, or null when the file is no drill file.

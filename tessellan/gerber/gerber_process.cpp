@@ -62,7 +62,8 @@ void CImportGerber::Process() {
     m_bProcessing = true;
     m_DCode = 0;
     m_Refused = 0;
-    m_ShortDraws = m_ShortDrawLine = m_HolesOverPads = m_HoleOverPadLine = 0;
+    m_ShortDraws = m_ShortDrawLine = 0;
+    m_HolesOverPads.clear();
     const CFilePath file(m_PathName);
     const std::string title = host::MessageText(MsgImportTitle) + " - " + file.GetFileName().str();
     SetWindowTextA(title.c_str());
@@ -117,8 +118,19 @@ void CImportGerber::ReportLosses() {
     const std::string file = m_PathName.str();
     const std::string shortDraws = std::to_string(m_ShortDraws), shortLine = std::to_string(m_ShortDrawLine);
     if (m_ShortDraws > 0) Warning(MsgShortDraws, file.c_str(), shortDraws.c_str(), shortLine.c_str());
-    const std::string holes = std::to_string(m_HolesOverPads), holeLine = std::to_string(m_HoleOverPadLine);
-    if (m_HolesOverPads > 0) Warning(MsgHoleOverPad, file.c_str(), holes.c_str(), holeLine.c_str());
+    // The drill file is named: its tools are what a wrong unit would be found in.
+    for (const HolesOverPads& holes : m_HolesOverPads) {
+        const std::string drill = holes.drillFile.empty() ? host::MessageText(MsgDrillData) : holes.drillFile;
+        const std::string count = std::to_string(holes.count), line = std::to_string(holes.firstLine);
+        Warning(MsgHoleOverPad, drill.c_str(), count.c_str(), file.c_str(), line.c_str());
+    }
+}
+
+void CImportGerber::CountHoleOverPad(const std::string& drillFile) {
+    auto same = [&](const HolesOverPads& holes) { return holes.drillFile == drillFile; };
+    auto found = std::find_if(m_HolesOverPads.begin(), m_HolesOverPads.end(), same);
+    if (found == m_HolesOverPads.end()) found = m_HolesOverPads.insert(found, HolesOverPads{drillFile, 0, GetLineNumber()});
+    ++found->count;
 }
 
 void CImportGerber::StartPath(const CPoint& point) {
@@ -362,14 +374,15 @@ void CImportGerber::Flash() {
     if (!aperture) aperture = ApertureFromPadStyle(m_Aperture);
     CLayer* layer = m_pPadLayer;
     int hole = 0;
-    if (layer->GetSide() == SideAll && m_pDrillPoints && !m_pDrillPoints->IsEmpty()) {
+    const bool holesFromDrills = m_pDrillPoints && (!m_pDrillPoints->IsEmpty() || m_bHolesOnlyFromDrillData);
+    if (layer->GetSide() == SideAll && holesFromDrills) {
         // A through-layer flash with drill data: a pad on a hole takes the
         // hole's size and layers; a flash without a hole is a pad of its side.
         if (const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
             if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
             hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
             // A hole wider than its pad is most likely a tool read in the wrong units.
-            if (aperture && hole > aperture->m_Size && m_HolesOverPads++ == 0) m_HoleOverPadLine = GetLineNumber();
+            if (aperture && hole > aperture->m_Size) CountHoleOverPad(drill->m_pWidth->m_File);
             if (RecogniseFlash(aperture, point, layer)) return;
         } else {
             CLayer* side = m_pShapeLayer;

@@ -45,6 +45,8 @@ enum EGerberMessage : unsigned {
     // Our own: what a file lost, once per file with a count and the first line.
     MsgHoleOverPad = 23383,
     MsgShortDraws = 23384,
+    // The name 23383 gives drill data that no file brought.
+    MsgDrillData = 23385,
 };
 
 // Longest command the reader takes: a longer one is a file error.
@@ -132,6 +134,11 @@ public:
     CLayer* m_pPadLayer = nullptr;
     CPoint m_Offset;
     CDrillPoints* m_pDrillPoints = nullptr;
+    // The through layer holds the flashes so that they find their holes in
+    // the drill data (the file list chose it, having drill files): a flash
+    // there takes no hole but from the drill data, and without one it is a
+    // pad of its side, even when no drill data could be read.
+    bool m_bHolesOnlyFromDrillData = false;
     bool m_bAutoShift = true;
 
     // --- run state ---------------------------------------------------------
@@ -141,11 +148,15 @@ public:
     // Pads the design refused or flashes left without a pad: the run says so.
     int m_Refused = 0;
     // Draws shorter than the tolerance (both ends on one node) left out, and
-    // pads given a hole larger than themselves: counts and first lines.
+    // pads given a hole larger than themselves (by drill file): counts and first lines.
     int m_ShortDraws = 0;
     int m_ShortDrawLine = 0;
-    int m_HolesOverPads = 0;
-    int m_HoleOverPadLine = 0;
+    struct HolesOverPads {
+        std::string drillFile;  // the file whose tools gave the holes
+        int count = 0;
+        int firstLine = 0;
+    };
+    std::vector<HolesOverPads> m_HolesOverPads;
 
 private:
     struct MacroDefinition {
@@ -173,6 +184,7 @@ private:
     void CutPath(CShape& path);
     // The counts of what the file lost, each once per file.
     void ReportLosses();
+    void CountHoleOverPad(const std::string& drillFile);
 
     double m_GridStep = 0;  // one step of the file's last decimal place, design units
     CNumberFormat m_OwnFormat;

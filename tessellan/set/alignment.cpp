@@ -5,12 +5,12 @@
 #include <limits>
 
 #include "drill/drill_points.h"
+#include "set/cell_hash.h"
+#include "set/shift_search.h"
 
 namespace tessellan {
 
 namespace {
-
-std::int64_t Distance(std::int64_t a, std::int64_t b) { return a > b ? a - b : b - a; }
 
 // value * factor, rounded half away from zero.
 std::int64_t ScaledValue(std::int64_t value, double factor) {
@@ -60,23 +60,6 @@ std::pair<std::int64_t, std::int64_t> BestShift(TShiftCounts& votes) {
 CShiftVotes::CShiftVotes(std::int64_t tolerance)
     : m_Tolerance(std::max<std::int64_t>(tolerance, 0)), m_CellSize(2 * m_Tolerance + 1) {}
 
-namespace {
-
-// A well-mixed 64-bit hash of a cell (the finaliser of splitmix64).
-std::uint64_t Mixed(std::uint64_t value) {
-    value ^= value >> 30;
-    value *= 0xBF58476D1CE4E5B9ULL;
-    value ^= value >> 27;
-    value *= 0x94D049BB133111EBULL;
-    return value ^ (value >> 31);
-}
-
-std::uint64_t CellHash(std::int64_t x, std::int64_t y) {
-    return Mixed(static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ULL ^ Mixed(static_cast<std::uint64_t>(y)));
-}
-
-}  // namespace
-
 std::size_t CShiftVotes::FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const {
     if (m_Cells.empty()) return first;
     const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32);
@@ -98,11 +81,7 @@ void CShiftVotes::AddCell(std::uint64_t hash, std::uint32_t vote) {
     m_Cells[at] = CellSlot{vote, static_cast<std::uint32_t>(hash >> 32)};
 }
 
-std::int64_t CShiftVotes::Cell(std::int64_t value) const {
-    // Floor division, so that cells do not fold at zero.
-    const std::int64_t quotient = value / m_CellSize;
-    return (value % m_CellSize != 0 && value < 0) ? quotient - 1 : quotient;
-}
+std::int64_t CShiftVotes::Cell(std::int64_t value) const { return CellOf(value, m_CellSize); }
 
 int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
     // The cells that the shifts within the tolerance fall in: one or two on each axis.
@@ -195,15 +174,17 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
     }
 
     CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
-    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes);
+    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts);
+    auto [dx, dy] = votes.BestShift();
     if (result.m_Best < result.m_Threshold && result.m_Step > 1) {
         // Sampled pairs miss each other when surface pads lie among the
-        // holes' flashes: every hole meets every flash before giving up.
-        votes.BestShift();
+        // holes' flashes: the shift is sought from seed holes instead.
         result.m_bFullVote = true;
-        result.m_Best = VoteShifts(drills, flashes, 1, result.m_Threshold, votes, kFullVoteShifts);
+        const ShiftSearchResult found = SearchShift(drills, flashes, 2 * std::int64_t{drills.m_Tolerance});
+        result.m_Best = std::max(result.m_Best, found.m_Holes);
+        dx = found.m_Dx;
+        dy = found.m_Dy;
     }
-    const auto [dx, dy] = votes.BestShift();
     if (result.m_Best >= result.m_Threshold) {
         result.m_bMoved = true;
         result.m_Dx = dx;

@@ -2,8 +2,8 @@
 // Alignment of drill data to Gerber data: drill files often come in another
 // number format or with another origin than the copper layers. The drill
 // list is scaled by powers of ten until its extent is near the flashes',
-// then every pairing of a hole with a flash votes for the shift between
-// them; a shift that enough pairs agree on moves the drill list.
+// then pairings of holes with flashes vote for the shift between them; a
+// shift that enough pairs agree on moves the drill list.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -82,7 +82,9 @@ struct AlignmentResult {
     int m_Shrinks = 0;  // scalings by 0.1
     int m_Grows = 0;    // scalings by 10
     int m_Best = 0;     // the greatest count reached
-    // The sampled pairs found no shift, so every hole met every flash.
+    // The sampled pairs found no shift, so the shift was sought from seed
+    // holes against every flash (m_Best then also counts the holes a shift
+    // found so lands on flashes).
     bool m_bFullVote = false;
     bool m_bMoved = false;
     std::int64_t m_Dx = 0;
@@ -101,9 +103,11 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
                std::size_t maxShifts = static_cast<std::size_t>(-1));
 
-// How many different shifts the vote of every hole against every flash
-// keeps at most (about 24 bytes each, and their hash): when holes and
-// flashes agree on a shift, it has the threshold's votes long before.
-inline constexpr std::size_t kFullVoteShifts = std::size_t{1} << 22;
+// How many different shifts the sampled votes keep at most. Sorted lists in
+// step reach the threshold after about four times as many votes as there
+// are flashes, so this leaves the votes of boards up to some 60,000 flashes
+// as they were; beyond, the table would leave the cache and cost more per
+// vote the larger it grows, while the search from seed holes stays linear.
+inline constexpr std::size_t kSampledVoteShifts = std::size_t{1} << 18;
 
 }  // namespace tessellan

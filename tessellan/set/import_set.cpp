@@ -1,5 +1,6 @@
 #include "set/import_set.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -25,7 +26,20 @@ CPoint OffsetOf(const Entry& entry) {
     return CPoint(entry.m_OffsetX, entry.m_OffsetY);
 }
 
-CLayer* FlashLayerOf(const CTSIGerberFile& entry) { return entry.m_bImportFlash ? entry.m_pFlashLayer : nullptr; }
+bool IsCopper(const CLayer* layer) {
+    const int usage = layer->GetUsage();
+    return usage == UsageElectrical || usage == UsageCopper || layer->IsSpan();
+}
+
+// The layer of the entry's flashes. A file on a layer that is not copper (a
+// solder mask, a paste layer) flashes openings over the pads, not pads: its
+// flashes stay on its own layer, where they meet no copper pad to restyle.
+CLayer* FlashLayerOf(const CTSIGerberFile& entry) {
+    if (!entry.m_bImportFlash) return nullptr;
+    CLayer* own = entry.m_pDrawLayer;
+    if (own && entry.m_pFlashLayer && !IsCopper(own) && IsCopper(entry.m_pFlashLayer)) return own;
+    return entry.m_pFlashLayer;
+}
 
 CLayer* FindLayerOrSpan(const CDesign& design, const std::string& name) {
     if (CLayer* layer = design.FindLayer(name.c_str())) return layer;
@@ -93,14 +107,20 @@ ImportSetParts BillOfMaterialsParts() {
     return parts;
 }
 
-CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files) {
+std::vector<CTSIGerberFile*> AlignmentFiles(const std::vector<CTSIDataFile*>& files) {
+    std::vector<CTSIGerberFile*> found;
     for (CTSIDataFile* file : files) {
         auto* gerber = dynamic_cast<CTSIGerberFile*>(file);
         if (gerber && file->m_Kind == CTSIDataFile::Gerber && gerber->m_bImportDraw &&
             gerber->m_ImportDrawAs == CTSIGerberFile::Tracks)
-            return gerber;
+            found.push_back(gerber);
     }
-    return nullptr;
+    return found;
+}
+
+CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files) {
+    const std::vector<CTSIGerberFile*> found = AlignmentFiles(files);
+    return found.empty() ? nullptr : found.front();
 }
 
 ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* design, const ImportSetParts& parts) {
@@ -134,28 +154,41 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
     }
     result.m_Holes = drills.GetCount();
 
-    CTSIGerberFile* alignment = FindAlignmentFile(files);
-    if (alignment && !drills.IsEmpty()) {
-        CDrillPoints flashes;
-        flashes.m_pLayer = alignment->m_pFlashLayer;
-        CImportGerber importer;
-        importer.m_pDrillPoints = &flashes;
-        const ConduixResult collected = importer.ImportGerberFile(alignment->m_Path, design, *alignment, alignment->m_pDrawLayer,
-                                                                  FlashLayerOf(*alignment), OffsetOf(*alignment),
-                                                                  ImportAsDrillPoints);
-        if (collected != ConduixCompleted && design) layers.Refresh(*design, drills);
-        result.m_Flashes = flashes.GetCount();
-        if (!flashes.IsEmpty()) {
-            result.m_Alignment = AlignDrillPoints(drills, flashes);
-            if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+    const std::vector<CTSIGerberFile*> alignmentFiles = AlignmentFiles(files);
+    if (!alignmentFiles.empty() && !drills.IsEmpty()) {
+        // The first of them that is read: a file skipped here would leave the holes unaligned unseen.
+        for (CTSIGerberFile* alignment : alignmentFiles) {
+            CDrillPoints flashes;
+            flashes.m_pLayer = alignment->m_pFlashLayer;
+            CImportGerber importer;
+            importer.m_pDrillPoints = &flashes;
+            const ConduixResult collected =
+                importer.ImportGerberFile(alignment->m_Path, design, *alignment, alignment->m_pDrawLayer,
+                                          FlashLayerOf(*alignment), OffsetOf(*alignment), ImportAsDrillPoints);
+            if (collected != ConduixCompleted && design) layers.Refresh(*design, drills);
+            if (collected != ConduixCompleted) continue;
+            result.m_pAlignmentFile = alignment;
+            result.m_Flashes = flashes.GetCount();
+            if (!flashes.IsEmpty()) {
+                result.m_Alignment = AlignDrillPoints(drills, flashes);
+                if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+            }
+            break;
         }
+        if (!result.m_pAlignmentFile) CAppError::ReportError(MsgNoAlignmentFile, alignmentFiles.front()->m_Path);
     }
+    // With drill files in the list, the list put every Gerber file's flashes
+    // on the through layer to find their holes: holes come from drill data only.
+    const bool holesFromDrillFiles = std::any_of(files.begin(), files.end(), [](const CTSIDataFile* file) {
+        return file->m_Kind == CTSIDataFile::NCDrill && dynamic_cast<const CTSINCDrillFile*>(file);
+    });
 
     for (CTSIDataFile* file : files) {
         auto* entry = dynamic_cast<CTSIGerberFile*>(file);
         if (!entry || file->m_Kind != CTSIDataFile::Gerber) continue;
         CImportGerber importer;
         importer.m_pDrillPoints = &drills;
+        importer.m_bHolesOnlyFromDrillData = holesFromDrillFiles;
         // A file whose draws are not wanted draws nothing: copper without a layer is no item.
         CLayer* drawLayer = entry->m_bImportDraw ? entry->m_pDrawLayer : nullptr;
         const int drawAs = entry->m_bImportDraw ? entry->m_ImportDrawAs : static_cast<int>(ImportAsCopper);

@@ -33,6 +33,8 @@ struct ImportSetResult {
     std::vector<std::pair<const CTSIDataFile*, ConduixResult>> m_Files;
     std::size_t m_Holes = 0;    // drill points read
     std::size_t m_Flashes = 0;  // flashes of the alignment file
+    // The Gerber file the drill data was aligned to: the first tracks file read (null: none).
+    const CTSIGerberFile* m_pAlignmentFile = nullptr;
     std::optional<AlignmentResult> m_Alignment;
     std::optional<FinaleResult> m_Finale;
 };
@@ -43,8 +45,11 @@ struct ImportSetResult {
 ImportSetParts BillOfMaterialsParts();
 void PlacePartsList(CDesign& design);
 
-// The Gerber entry whose flashes the drill data is aligned to: the first
-// whose draws are imported as tracks. Null when none is.
+// The Gerber entries whose flashes the drill data may be aligned to, those
+// whose draws are imported as tracks, in list order: the first of them that
+// can be read is used.
+std::vector<CTSIGerberFile*> AlignmentFiles(const std::vector<CTSIDataFile*>& files);
+// The first of them, or null.
 CTSIGerberFile* FindAlignmentFile(const std::vector<CTSIDataFile*>& files);
 
 // Imports the files into the design (the finale is skipped without one).

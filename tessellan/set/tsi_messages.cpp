@@ -31,6 +31,9 @@ const host::MessageEntry kMessages[] = {
      "The drill holes were not moved onto the flashes of %1: no shift brings enough of them onto flashes (%2). "
      "The holes are used as read."},
     {tessellan::MsgFileSkipped, "%1 is skipped: %2"},
+    {tessellan::MsgNoAlignmentFile,
+     "The drill holes were not aligned: no Gerber file drawn as tracks could be read (the first is %1). "
+     "The holes are used as read."},
     {tessellan::MsgSettingsNoCount,
      "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };

@@ -29,6 +29,7 @@ enum ETSIMessage : UINT {
     MsgNoAlignment = 23371,
     MsgFileSkipped = 23372,
     MsgSettingsNoCount = 23373,
+    MsgNoAlignmentFile = 23374,
 };
 
 constexpr UINT kTSIDialogTemplate = 23216;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "drill/drill_points.h"
 #include "set/alignment.h"
+#include "set/point_windows.h"
 
 namespace tessellan {
 namespace {
@@ -80,6 +82,35 @@ TEST(ShiftVoteTest, IndexedVotesEqualTheListWalkOnRandomShifts) {
             EXPECT_EQ(indexed.Vote(1, 1), 1);
         }
     }
+}
+
+// The flashes' hash answers what a walk of every flash answers, at the
+// edges of the windows and of the cells, and on both sides of zero.
+TEST(PointWindowsTest, CoversWhatAWalkOfThePointsFinds) {
+    std::mt19937 random(5);
+    for (const std::int64_t tolerance : {0, 1, 7, 300}) {
+        std::uniform_int_distribution<int> place(-2000, 2000);
+        std::vector<CPoint> points;
+        for (int i = 0; i < 300; ++i) points.emplace_back(place(random), place(random) / 50 * 50);
+        const CPointWindows windows(points, tolerance);
+        int covered = 0;
+        for (int q = 0; q < 4000; ++q) {
+            // Half the questions just inside or outside some point's window.
+            std::int64_t x = place(random), y = place(random);
+            if (q % 2) {
+                const CPoint& near = points[static_cast<std::size_t>(q) % points.size()];
+                x = near.x + (q % 4 == 1 ? tolerance : tolerance + 1) * (q % 8 < 4 ? 1 : -1);
+                y = near.y - tolerance;
+            }
+            const bool expected = std::any_of(points.begin(), points.end(), [&](const CPoint& p) {
+                return std::abs(p.x - x) <= tolerance && std::abs(p.y - y) <= tolerance;
+            });
+            ASSERT_EQ(windows.Covers(x, y), expected) << "tolerance " << tolerance << " at " << x << "," << y;
+            covered += expected;
+        }
+        EXPECT_GE(covered, 1000);  // the questions just inside a window
+    }
+    EXPECT_FALSE(CPointWindows({}, 5).Covers(0, 0));
 }
 
 // --- alignment ------------------------------------------------------------
@@ -258,6 +289,37 @@ TEST(AlignmentTest, WhenSampledPairsMissEveryHoleMeetsEveryFlash) {
     CDrillPoints expected;
     Fill(expected, std::vector<CPoint>(flashPoints.begin(), flashPoints.begin() + 2704), 0);
     EXPECT_EQ(Points(drills), Points(expected));
+}
+
+// A 12-inch board: holes at random places in 0.1 mil steps, flashes on every
+// hole and a fifth as many surface pads among them. Sorted, the n-th hole no
+// longer meets the n-th flash, and the sampled pairs miss.
+TEST(AlignmentTest, LargeBoardsAlignWhateverTheirSize) {
+    struct Case {
+        int holes;
+        CPoint shift;  // flash - hole
+    };
+    // From 25,000 holes on, a vote of every hole against every flash needs
+    // more different shifts than it can keep before the true one wins.
+    for (const Case& c : {Case{25000, CPoint(-254000, 127000)}, Case{40000, CPoint(0, 0)}}) {
+        SCOPED_TRACE(c.holes);
+        std::mt19937 random(static_cast<unsigned>(c.holes));
+        std::uniform_int_distribution<int> place(0, 120000);
+        std::vector<CPoint> flashPoints;
+        for (int i = 0; i < c.holes + c.holes / 5; ++i)
+            flashPoints.emplace_back(place(random) * 254 / 10, place(random) * 254 / 10);
+        CDrillPoints drills, flashes;
+        Fill(drills, HolesOf(flashPoints, c.holes, c.shift, 1.0), 25);
+        Fill(flashes, flashPoints, 0);
+        const AlignmentResult result = AlignDrillPoints(drills, flashes);
+        EXPECT_TRUE(result.m_bFullVote);
+        ASSERT_TRUE(result.m_bMoved);
+        EXPECT_EQ(Shift(result.m_Dx, result.m_Dy), Shift(c.shift.x, c.shift.y));
+        EXPECT_EQ(result.m_Best, c.holes);
+        CDrillPoints expected;
+        Fill(expected, std::vector<CPoint>(flashPoints.begin(), flashPoints.begin() + c.holes), 0);
+        EXPECT_EQ(Points(drills), Points(expected));
+    }
 }
 
 TEST(AlignmentTest, BelowTheThresholdTheHolesStay) {

@@ -145,5 +145,17 @@ TEST_F(DrillGerbvTest, HitsWithTheirYFirstDrillAsGerbvReadsThem) {
     EXPECT_EQ(Compare(file, "y-first.drl"), 5);
 }
 
+TEST_F(DrillGerbvTest, ToolsOfAHeaderWithoutUnitsTakeTheUnitsOfTheBodyAsGerbvReadsThem) {
+    if (testing::Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
+    // The units come after the header, before or after the first hit.
+    const char* texts[] = {"M48\nT01C.864\n%\nG90\nM71\nT01\nX40500Y6270\nY3730\nM30\n",
+                           "M48\nT01C.864\nT02C1.0\n%\nT01\nX40500Y6270\nM71\nT02\nY3730\nM30\n"};
+    for (const char* text : texts) {
+        const std::string file = m_temp.File("units-after-header.drl").str();
+        std::ofstream(file, std::ios::binary) << text;
+        EXPECT_GE(Compare(file, text), 2);
+    }
+}
+
 }  // namespace
 }  // namespace tessellan

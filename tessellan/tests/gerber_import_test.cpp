@@ -320,7 +320,8 @@ TEST_F(GerberImportTest, AHoleLargerThanItsPadIsReported) {
         EXPECT_EQ(design.CountPads(), 1);
         bool said = false;
         for (const auto& entry : host::Journal::Entries())
-            said = said || entry.text.find("pads.gbr: 1 pads got a drill hole larger than the pad, the first on line 5") !=
+            said = said || entry.text.find("The drill data: its tools gave 1 pads of " + path.str() +
+                                               " a drill hole larger than the pad, the first on line 5") !=
                                std::string::npos;
         EXPECT_EQ(said, reported);
     }

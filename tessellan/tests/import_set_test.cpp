@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "runtime/script.h"
 #include "set/file_entries.h"
 #include "set/import_set.h"
+#include "set/tsi_messages.h"
 #include "layoutkit/parts_list.h"
 #include "testing/design_builder.h"
 #include "testing/host_fixture.h"
@@ -37,6 +39,18 @@ const char kTopCopper[] =
     "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD11R,0.0500X0.0500*%\n%ADD12C,0.0100*%\n"
     "D10*\nX10000Y10000D03*\nX20000Y10000D03*\nD11*\nX15000Y15000D03*\n"
     "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
+
+// A design of its own for each case of a table (top and bottom copper and
+// the through span), and a journal emptied of the cases before.
+struct CaseDesign {
+    CaseDesign() { host::Journal::Clear(); }
+
+    CPcbDesign design;
+    CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
+    CLayer* bottom = design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+    CLayerSpan* through = design.AddThroughHoleSpan();
+    CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+};
 
 class ImportSetTest : public host::testing::HostTest {
 protected:
@@ -351,6 +365,161 @@ TEST_F(ImportSetTest, DrillDataThatFindsNoShiftIsReported) {
     EXPECT_NE(errors[0].find("1 of the 2 pairs needed"), std::string::npos) << errors[0];
 }
 
+// A board of `holes` holes at random places of a 12-inch board in 0.1 mil
+// steps; its top copper flashes a 0.03 in pad on every hole and a fifth as
+// many surface pads; the drill file's hits are moved by `moved` (design units).
+struct LargeBoard {
+    std::string copper;
+    std::string drill;
+};
+
+LargeBoard MakeLargeBoard(int holes, const CPoint& moved) {
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> place(0, 120000);
+    LargeBoard board{"%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0300*%\n%ADD11R,0.0200X0.0400*%\n%ADD12C,0.0100*%\nD10*\n",
+                     "M48\nINCH\nT1C0.0150\n%\nT1\n"};
+    char line[64];
+    for (int i = 0; i < holes + holes / 5; ++i) {
+        const int x = place(random), y = place(random);
+        if (i == holes) board.copper += "D11*\n";
+        std::snprintf(line, sizeof line, "X%dY%dD03*\n", x, y);
+        board.copper += line;
+        if (i >= holes) continue;
+        // Decimal coordinates in inches, each exact to its 0.1 mil step.
+        std::snprintf(line, sizeof line, "X%.4fY%.4f\n", (x * 25.4 + moved.x) / 254000.0, (y * 25.4 + moved.y) / 254000.0);
+        board.drill += line;
+    }
+    board.copper += "D12*\nX0Y0D02*\nX100Y0D01*\nM02*\n";
+    board.drill += "M30\n";
+    return board;
+}
+
+int ErrorsNumbered(unsigned number) {
+    int count = 0;
+    for (const host::JournalEntry& entry : host::Journal::Entries())
+        if (entry.kind == host::JournalKind::Error && entry.number == static_cast<long long>(number)) ++count;
+    return count;
+}
+
+TEST_F(ImportSetTest, FortyThousandHolesAreAlignedWhetherMovedOrNot) {
+    constexpr int kHoles = 40000;
+    // The drill file moved by (+1.0, -0.5) inch against its copper, and not moved.
+    for (const CPoint& moved : {CPoint(254000, -127000), CPoint(0, 0)}) {
+        SCOPED_TRACE(moved.x);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
+        const LargeBoard board = MakeLargeBoard(kHoles, moved);
+        auto copper = Gerber(testing::WriteText(m_temp, "top.gtl", board.copper), top, CTSIGerberFile::Tracks, allLayers);
+        auto drill = SniffDrillFile(testing::WriteText(m_temp, "board.drl", board.drill));
+        ASSERT_TRUE(drill);
+        drill->m_pLayer = through;
+        drill->m_Format.m_Decimal = 4;  // hits within 0.1 mil are one hole
+
+        const ImportSetResult result = ImportFileSet({copper.get(), drill.get()}, &design, ImportSetParts{});
+        EXPECT_EQ(result.m_Holes, static_cast<std::size_t>(kHoles));
+        ASSERT_TRUE(result.m_Alignment);
+        EXPECT_TRUE(result.m_Alignment->m_bMoved);
+        // The hits are read to the file's last digit: the shift is found to it too.
+        EXPECT_NEAR(static_cast<double>(result.m_Alignment->m_Dx), -moved.x, 50);
+        EXPECT_NEAR(static_cast<double>(result.m_Alignment->m_Dy), -moved.y, 50);
+        EXPECT_EQ(ErrorsNumbered(MsgNoAlignment), 0);
+        // Every hole found its pad, and the surface pads have none.
+        int drilled = 0, plain = 0;
+        POSITION pos;
+        for (CFreePad* pad = design.FirstPad(pos); pad; pad = design.NextPad(pos))
+            ++(pad->GetStyle()->GetDrill() == 3810 ? drilled : plain);
+        EXPECT_EQ(drilled, kHoles);
+        EXPECT_EQ(plain, kHoles / 5);
+    }
+}
+
+TEST_F(ImportSetTest, AHoleLargerThanItsPadIsLaidToTheDrillFile) {
+    // Pads of 1.65 mm at two hits; the drill files' tools come in millimetres.
+    const std::string pads = "%FSLAX24Y24*%\n%MOMM*%\n%ADD10C,1.65*%\nD10*\nX405000Y62700D03*\nX405000Y37300D03*\nM02*\n";
+    struct Case {
+        const char* name;
+        const char* drill;
+        std::int32_t hole;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"the units after the header's end", "M48\nT01C.864\n%\nG90\nM71\nT01\nX40500Y6270\nY3730\nM30\n", 8640, false},
+        {"a tool larger than the pads", "M48\nMETRIC\nT01C2.54\n%\nT01\nX40500Y6270\nY3730\nM30\n", 25400, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
+        const CString gerberPath = testing::WriteText(m_temp, "pads.gbr", pads);
+        const CString drillPath = testing::WriteText(m_temp, "holes.drl", c.drill);
+        auto copper = Gerber(gerberPath, top, CTSIGerberFile::Copper, allLayers);
+        auto drill = SniffDrillFile(drillPath);
+        ASSERT_TRUE(drill);
+        drill->m_pLayer = through;
+        ImportFileSet({copper.get(), drill.get()}, &design, ImportSetParts{});
+        POSITION pos;
+        std::vector<std::int32_t> holes;
+        for (CFreePad* pad = design.FirstPad(pos); pad; pad = design.NextPad(pos)) holes.push_back(pad->GetStyle()->GetDrill());
+        EXPECT_EQ(holes, std::vector<std::int32_t>(2, c.hole));
+        std::vector<std::string> told;
+        for (const host::JournalEntry& entry : host::Journal::Entries())
+            if (entry.text.find("larger than the pad") != std::string::npos) told.push_back(entry.text);
+        ASSERT_EQ(told.size(), c.reported ? 1u : 0u) << ::testing::PrintToString(told);
+        if (c.reported) {
+            EXPECT_NE(told[0].find(drillPath.str() + ": its tools gave 2 pads of " + gerberPath.str() +
+                                   " a drill hole larger than the pad, the first on line 5"),
+                      std::string::npos)
+                << told[0];
+        }
+    }
+}
+
+TEST_F(ImportSetTest, TheHolesAreAlignedToTheFirstTracksFileThatIsRead) {
+    // The drill file moved by an inch on both axes; the first tracks file is missing or cannot be read.
+    const std::string holes = "M48\nINCH,TZ\nT1C0.035\n%\nT1\nX2000Y2000\nX3000Y2000\nX4000Y3000\nX5000Y4000\nM30\n";
+    std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD12C,0.0100*%\nD10*\n"
+                         "X10000Y10000D03*\nX20000Y10000D03*\nX30000Y20000D03*\nX40000Y30000D03*\n"
+                         "D12*\nX10000Y10000D02*\nX20000Y10000D01*\nM02*\n";
+    const std::string unreadable = "%FSLAX24Y24*%\n%MOIN*%\nX1.5Y2D03*\nM02*\n";
+    struct Case {
+        const char* name;
+        const char* first;  // null: the first tracks file is missing
+        bool second;        // whether a second tracks file is listed
+    };
+    const Case cases[] = {{"a missing first file", nullptr, true},
+                          {"an unreadable first file", unreadable.c_str(), true},
+                          {"no file read", nullptr, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
+        const CString firstPath = c.first ? testing::WriteText(m_temp, "first.gtl", c.first) : m_temp.File("gone.gtl");
+        auto first = Gerber(firstPath, top, CTSIGerberFile::Tracks, allLayers);
+        auto second = Gerber(testing::WriteText(m_temp, "second.gbl", copper), bottom, CTSIGerberFile::Tracks, allLayers);
+        auto drill = SniffDrillFile(testing::WriteText(m_temp, "board.drl", holes));
+        ASSERT_TRUE(drill);
+        drill->m_pLayer = through;
+        std::vector<CTSIDataFile*> files{first.get(), drill.get()};
+        if (c.second) files.push_back(second.get());
+
+        const ImportSetResult result = ImportFileSet(files, &design, ImportSetParts{});
+        if (c.second) {
+            EXPECT_EQ(result.m_pAlignmentFile, second.get());
+            ASSERT_TRUE(result.m_Alignment);
+            EXPECT_TRUE(result.m_Alignment->m_bMoved);
+            EXPECT_EQ(ErrorsNumbered(MsgNoAlignmentFile), 0);
+        } else {
+            EXPECT_EQ(result.m_pAlignmentFile, nullptr);
+            EXPECT_FALSE(result.m_Alignment);
+            ASSERT_EQ(ErrorsNumbered(MsgNoAlignmentFile), 1);
+            for (const host::JournalEntry& entry : host::Journal::Entries()) {
+                if (entry.number != MsgNoAlignmentFile) continue;
+                EXPECT_NE(entry.text.find("(the first is " + firstPath.str() + ")"), std::string::npos) << entry.text;
+            }
+        }
+    }
+}
+
 TEST_F(ImportSetTest, AFileUndoneByAnErrorLeavesTheNextFilesTheirLayers) {
     // An error past the part of the file the validity test reads: the run stops and is undone.
     std::string broken = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\nD10*\n";
@@ -430,11 +599,8 @@ TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host::Journal::Clear();
-        CPcbDesign design;
-        CLayer* top = design.AddLayer("Top", nullptr, UsageElectrical, SideTop);
-        CLayerSpan* through = design.AddThroughHoleSpan();
-        CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
+        CaseDesign fresh;
+        auto& [design, top, bottom, through, allLayers] = fresh;
         const CString drillPath = c.drill ? testing::WriteText(m_temp, "board.drl", c.drill) : m_temp.File("board.drl");
         if (!c.drill) std::filesystem::remove(drillPath.str());
         CTSINCDrillFile drill;
@@ -445,8 +611,13 @@ TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
         std::vector<std::string> errors;
         for (const host::JournalEntry& line : host::Journal::Entries())
             if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
-        ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-        EXPECT_EQ(errors[0].find(m_temp.File(c.skipped).str() + " is skipped: " + c.reason), 0u) << errors[0];
+        // A skipped tracks file leaves the drill data without a file to be aligned to, which is told first.
+        const bool unaligned = std::string(c.skipped) == "top.gtl";
+        ASSERT_EQ(errors.size(), unaligned ? 2u : 1u) << ::testing::PrintToString(errors);
+        if (unaligned) {
+            EXPECT_EQ(errors[0].find("The drill holes were not aligned"), 0u) << errors[0];
+        }
+        EXPECT_EQ(errors.back().find(m_temp.File(c.skipped).str() + " is skipped: " + c.reason), 0u) << errors.back();
     }
 }
 

@@ -3,9 +3,12 @@
 // and runs that do not complete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <random>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -89,6 +92,10 @@ TEST_F(NCDrillTest, HeaderVariantsGiveHitsAndToolsInDesignUnits) {
         {"tools written before the header's METRIC are in millimetres",
          "M48\nT01C.864\nT02C1.0\nMETRIC,TZ\n%\nT02\nX10.0Y10.0\nT01\nX20.0Y10.0\nM30\n",
          {{100000, 100000, kMm}, {200000, 100000, 8640}}},
+        {"tools of a header without units take the units of the body", "M48\nT01C.864\n%\nG90\nM71\nT01\nX40500Y6270\nY3730\nM30\n",
+         {{405000, 62700, 8640}, {405000, 37300, 8640}}},
+        {"a units line of the body leaves the tools of a header with units", "M48\nINCH\nT01C.034\n%\nM71\nT01\nX40500Y6270\nM30\n",
+         {{405000, 62700, 8636}}},
         {"a tool the header does not define", "M48\nINCH,TZ\nT1C0.5\n%\nT2\nX1000Y1000\nM30\n", {{kInch, kInch, 0}}},
         {"hits before any tool", "M48\nINCH,TZ\n%\nX1000Y1000\nM30\n", {{kInch, kInch, 0}}},
         {"tool with feed and speed before its size", "M48\nINCH,LZ\nT1F00S00C0.0280\n%\nT01\nX01Y01\nM30\n",
@@ -195,6 +202,62 @@ TEST_F(NCDrillTest, PointsMatchOnlyOnALayerTheyShare) {
     EXPECT_EQ(list.GetWidthAt(0).m_pLayer, top);
     EXPECT_NE(list.Match(CPoint(kInch, kInch), top, 0), nullptr);
     EXPECT_EQ(list.Match(CPoint(kInch, kInch), bottom, 0), nullptr);
+}
+
+// The list finds its points through an index by place: it must give what a
+// walk of the list gives (the first point in list order within the window
+// whose layer meets), while points are added, moved, sorted and dropped.
+TEST_F(NCDrillTest, MatchesFoundByPlaceAreThoseAWalkOfTheListFinds) {
+    CLayer* top = m_design.FindLayer(3, SideTop, UsageCopper, nullptr);
+    CLayer* bottom = m_design.FindLayer(3, SideBottom, UsageCopper, nullptr);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> place(-400, 400), pick(0, 9);
+    CDrillPoints list;
+    list.m_pLayer = top;
+    list.SetTolerance(3);
+    CDrillWidth* widths[] = {list.AddWidth(1, 100), nullptr, nullptr};
+    list.m_pLayer = bottom;
+    list.SetTolerance(9);  // every tool's tolerance: the window widens for the tools made before too
+    widths[1] = list.AddWidth(2, 200);
+    widths[2] = list.AddWidth(3, 300);
+    auto walk = [&](const CPoint& at, CLayer* layer, std::int32_t tolerance) -> const CDrillPoint* {
+        for (std::size_t i = 0; i < list.GetCount(); ++i) {
+            const CDrillPoint& point = list.GetAt(i);
+            const std::int64_t window = 2 * std::max(tolerance, point.m_pWidth->m_Tolerance);
+            if (std::abs(std::int64_t{point.m_Point.x} - at.x) <= window && std::abs(std::int64_t{point.m_Point.y} - at.y) <= window &&
+                (point.m_pWidth->m_pLayer == layer || point.m_pWidth->m_pLayer->GetCommonLayer(layer)))
+                return &point;
+        }
+        return nullptr;
+    };
+    int found = 0;
+    auto ask = [&](int questions) {
+        for (int q = 0; q < questions; ++q) {
+            const CPoint at(place(random), place(random));
+            CLayer* layer = pick(random) < 5 ? top : bottom;
+            const std::int32_t tolerance = pick(random) < 3 ? 20 : 0;
+            const CDrillPoint* expected = walk(at, layer, tolerance);
+            ASSERT_EQ(list.Match(at, layer, tolerance), expected) << at.x << "," << at.y;
+            found += expected != nullptr;
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        // Many points on few columns, as rows of pins stand.
+        for (int i = 0; i < 25; ++i)
+            list.AddPoint(CPoint(place(random) / 40 * 40, place(random)), widths[static_cast<std::size_t>(pick(random) % 3)]);
+        ask(30);
+    }
+    list.Sort();
+    ask(200);
+    list.Translate(7, -3);
+    ask(200);
+    list.Truncate(list.GetCount() / 2, list.GetWidthCount());
+    ask(200);
+    list.Scale(2);
+    ask(200);
+    EXPECT_GT(found, 300);  // the questions met points, not only empty places
 }
 
 TEST_F(NCDrillTest, ARunThatDoesNotCompleteLeavesNoPointsBehind) {

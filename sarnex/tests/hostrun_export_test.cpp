@@ -150,4 +150,30 @@ TEST(HostrunExportTest, LinkedTargetReplacesTheFileItNames) {
     EXPECT_EQ(names, std::vector<std::string>{"board.cad"});
 }
 
+// A design name that needs no change keeps it: the nets "R\xc3\xa4" "1" and
+// "R_1" were written R_1 and R_1_1, so "R_1" took another net's name.
+TEST(HostrunExportTest, ANetNameThatNeedsNoChangeKeepsIt) {
+    host::testing::TempDir temp;
+    std::ifstream example(SARNEX_EXAMPLE_BOARD, std::ios::binary);
+    std::stringstream board;
+    board << example.rdbuf();
+    std::string text = board.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" GND", " R\xc3\xa4" "1"}, {" VCC", " R_1"}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    const std::string input = (temp.Path() / "names.qtx").string();
+    std::ofstream(input, std::ios::binary) << text;
+    const std::string answersPath = (temp.Path() / "answers.txt").string();
+    std::ofstream(answersPath) << "";
+    const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", input,
+                                                (temp.Path() / "names.cad").string(), "--answers", answersPath,
+                                                "--settings", (temp.Path() / "settings.ini").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(temp.Path() / "names.cad", std::ios::binary);
+    std::stringstream written;
+    written << in.rdbuf();
+    gencadtest::ExpectSound(written.str());
+    EXPECT_EQ(gencadtest::LinesOf(written.str(), "SIGNALS", "SIGNAL"), (std::vector<std::string>{"SIGNAL R_1_1", "SIGNAL R_1"}));
+}
+
 }  // namespace

@@ -157,16 +157,13 @@ BENCHMARK(BM_TranslatePartChain)->Arg(600)->Arg(2400)->Arg(6000)->Unit(benchmark
 // Net labels equal but for case, 20 characters each, one track each; the
 // argument is the labels' size in kilobytes.
 kvfile::TContainer CaseClashDesign(std::size_t kilobytes) {
-    const std::size_t labels = kilobytes * 1000 / 20;
     kvfile::TContainer model;
     model.header.count = 1;
-    kvfile::TSymbolHeader design;
+    model.symbols.resize(1);
+    kvfile::TSymbolHeader& design = model.symbols.front();
     design.name = "BOARD";
-    for (std::size_t n = 0; n < labels; ++n) {
-        kvfile::TTextItem label;
-        label.kind = 1;
-        label.x = label.y = -1000;
-        label.text = "clocksignalbuslineab";
+    for (std::size_t n = 0; n < kilobytes * 1000 / 20; ++n) {
+        kvfile::TTextItem label{.x = -1000, .y = -1000, .kind = 1, .text = "clocksignalbuslineab"};
         for (std::size_t bit = 0; bit < label.text.size(); ++bit)
             if ((n >> bit) & 1) label.text[bit] = static_cast<char>(label.text[bit] - 'a' + 'A');
         design.texts.push_back(label);
@@ -182,7 +179,6 @@ kvfile::TContainer CaseClashDesign(std::size_t kilobytes) {
         }
         design.tracks.push_back(std::move(track));
     }
-    model.symbols.push_back(std::move(design));
     return model;
 }
 

@@ -3,7 +3,6 @@
 // through shared connections with earlier named tracks; an index of those
 // connections keeps that linear in the number of tracks.
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -134,8 +133,9 @@ void GiveTransferNames(kvfile::TContainer& model) {
     std::vector<kvfile::TTrackHeader>& tracks = model.symbols.front().tracks;
     std::vector<std::string> nets;
     std::vector<bool> madeUp;
-    std::map<std::pair<bool, std::string>, std::size_t> netOf;
-    const auto netKey = [](const kvfile::TTrackHeader& track) { return std::pair{track.netNameMadeUp, track.netName}; };
+    // The key is the name behind a byte that tells made-up names from labels.
+    std::unordered_map<std::string, std::size_t> netOf;
+    const auto netKey = [](const kvfile::TTrackHeader& track) { return (track.netNameMadeUp ? '\1' : '\0') + track.netName; };
     for (const kvfile::TTrackHeader& track : tracks) {
         if (!netOf.emplace(netKey(track), nets.size()).second) continue;
         nets.push_back(track.netName);

@@ -11,6 +11,7 @@
 
 #include "design/design.h"
 #include "export_gencad.h"
+#include "gencad_name_book.h"
 
 namespace {
 
@@ -90,5 +91,23 @@ void BM_WriteGencad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_WriteGencad)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// n signal names that all become "R_1" once printable, after a design name
+// "R_1": one '_1' more per clash made the names grow with n and their
+// settling with n squared.
+void BM_SettleClashingNames(benchmark::State& state) {
+    const std::size_t names = static_cast<std::size_t>(state.range(0));
+    std::vector<std::string> design{"R_1"};
+    for (std::size_t i = 0; i < names; ++i) design.push_back(i % 2 ? "R\xc3\xa4" "1" : "R\xc3\xb6" "1");
+    for (auto _ : state) {
+        sarnex::NameBook book;
+        for (const std::string& name : design) book.Design(sarnex::NameKind::Signal, &name, name.c_str(), "$$NET_%d");
+        book.Settle();
+        benchmark::DoNotOptimize(book.Of(sarnex::NameKind::Signal, &design.back()));
+    }
+    state.SetComplexityN(static_cast<std::int64_t>(names));
+}
+// 1x, 4x and 10x.
+BENCHMARK(BM_SettleClashingNames)->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -115,4 +115,77 @@ void BM_TranslateRepeatedLetteredReferences(benchmark::State& state) {
 // 1x and 10x: the time per reference stays flat.
 BENCHMARK(BM_TranslateRepeatedLetteredReferences)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
+// Parts X-S, X-S_, X-S__, ... of one symbol, then as many components X/S of
+// symbol "S": each of those sends its part down the whole chain of '_'. The
+// argument is the attribute texts' size in kilobytes (the chain makes it grow
+// with the square of the parts).
+kvfile::TContainer PartChainDesign(std::size_t kilobytes) {
+    std::size_t chain = 1;
+    while (chain * chain / 2 < kilobytes * 1000) ++chain;
+    kvfile::TContainer model;
+    model.header.count = 3;
+    kvfile::TSymbolHeader design;
+    design.name = "BOARD";
+    for (std::size_t c = 0; c < 2 * chain; ++c) {
+        kvfile::TTextItem attribute;
+        attribute.kind = 4;
+        const bool link = c < chain;
+        attribute.text = "R=R" + std::to_string(c + 1) + "/N=X/D=S" + (link ? std::string(c, '_') : std::string()) + "/1k";
+        design.texts.push_back(attribute);
+        kvfile::TSymbolInfo info;
+        info.x = static_cast<std::int16_t>(c % 30000);
+        info.attributeText = static_cast<std::uint16_t>(c + 1);
+        info.definition = link ? 2 : 3;
+        design.infos.push_back(info);
+    }
+    model.symbols.push_back(std::move(design));
+    for (const char* name : {"A", "S"}) {
+        kvfile::TSymbolHeader footprint;
+        footprint.name = name;
+        footprint.pads.resize(2);
+        model.symbols.push_back(std::move(footprint));
+    }
+    return model;
+}
+
+void BM_TranslatePartChain(benchmark::State& state) {
+    TranslateCopies(state, PartChainDesign(static_cast<std::size_t>(state.range(0))));
+}
+// 1x, 4x and 10x of 0.6 MB.
+BENCHMARK(BM_TranslatePartChain)->Arg(600)->Arg(2400)->Arg(6000)->Unit(benchmark::kMillisecond);
+
+// Net labels equal but for case, 20 characters each, one track each; the
+// argument is the labels' size in kilobytes.
+kvfile::TContainer CaseClashDesign(std::size_t kilobytes) {
+    kvfile::TContainer model;
+    model.header.count = 1;
+    model.symbols.resize(1);
+    kvfile::TSymbolHeader& design = model.symbols.front();
+    design.name = "BOARD";
+    for (std::size_t n = 0; n < kilobytes * 1000 / 20; ++n) {
+        kvfile::TTextItem label{.x = -1000, .y = -1000, .kind = 1, .text = "clocksignalbuslineab"};
+        for (std::size_t bit = 0; bit < label.text.size(); ++bit)
+            if ((n >> bit) & 1) label.text[bit] = static_cast<char>(label.text[bit] - 'a' + 'A');
+        design.texts.push_back(label);
+        kvfile::TTrackHeader track;
+        track.flags = 1 << 4;
+        track.labelText = static_cast<std::uint16_t>(design.texts.size());
+        for (int end = 0; end < 2; ++end) {
+            kvfile::TTrackNode node;
+            node.x = static_cast<int>(n % 1000) * 10 + end;
+            node.y = static_cast<int>(n / 1000) * 10;
+            node.flags = 1 << 4;
+            track.nodes.push_back(node);
+        }
+        design.tracks.push_back(std::move(track));
+    }
+    return model;
+}
+
+void BM_TranslateCaseClashingLabels(benchmark::State& state) {
+    TranslateCopies(state, CaseClashDesign(static_cast<std::size_t>(state.range(0))));
+}
+// 1x, 4x and 10x of 100 KB.
+BENCHMARK(BM_TranslateCaseClashingLabels)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -124,6 +124,7 @@ struct TTrackHeader {
     std::uint8_t flags = 0;
     std::vector<TTrackNode> nodes;
     std::string netName;  // filled by the translator's naming step
+    bool netNameMadeUp = false;  // the name is the design's counter's, not a label
 
     unsigned Kind() const { return flags >> 4; }
     bool Unrouted() const { return (flags & 0x02) != 0; }

@@ -53,7 +53,7 @@ public:
     void NameAll() {
         for (std::size_t i = 0; i < m_design.tracks.size(); ++i) {
             kvfile::TTrackHeader& track = m_design.tracks[i];
-            track.netName = NetNameOfTrack(i, track);
+            NameTrack(i, track);
             if (track.netName.empty()) continue;
             for (const TConnection& connection : ConnectionsOf(i)) m_firstNamedWith.emplace(connection.Key(), i);
         }
@@ -65,7 +65,9 @@ private:
         return *m_connections[track];
     }
 
-    std::string NetNameOfTrack(std::size_t index, const kvfile::TTrackHeader& track) {
+    // The label is kept whole: labels alike in their first characters are
+    // still other nets, which the written names keep apart.
+    void NameTrack(std::size_t index, kvfile::TTrackHeader& track) {
         // An owner of 0 names no other track: the track owns its net.
         std::size_t owner = index;
         if (track.netOwner != 0) {
@@ -78,20 +80,29 @@ private:
         if (label > m_design.texts.size())
             throw TranslationError("track " + std::to_string(owner + 1) + " names text " + std::to_string(label) +
                                    " as its label; the design has " + std::to_string(m_design.texts.size()));
-        if (label != 0 && m_design.texts[label - 1u].IsNetLabel()) return m_design.texts[label - 1u].text.substr(0, kMaxNetName);
-        return DeriveNetName(owner);
+        track.netNameMadeUp = false;
+        if (label != 0 && m_design.texts[label - 1u].IsNetLabel()) {
+            track.netName = m_design.texts[label - 1u].text;
+            return;
+        }
+        DeriveNetName(owner, track);
     }
 
-    std::string DeriveNetName(std::size_t owner) {
+    void DeriveNetName(std::size_t owner, kvfile::TTrackHeader& track) {
         std::size_t first = m_design.tracks.size();
         for (const TConnection& connection : ConnectionsOf(owner)) {
             const auto found = m_firstNamedWith.find(connection.Key());
             if (found != m_firstNamedWith.end() && found->second < first) first = found->second;
         }
-        if (first < m_design.tracks.size()) return m_design.tracks[first].netName;
+        if (first < m_design.tracks.size()) {
+            track.netName = m_design.tracks[first].netName;
+            track.netNameMadeUp = m_design.tracks[first].netNameMadeUp;
+            return;
+        }
         char name[24];
         std::snprintf(name, sizeof name, "N%04d", m_counter++);
-        return name;
+        track.netName = name;
+        track.netNameMadeUp = true;
     }
 
     kvfile::TSymbolHeader& m_design;
@@ -114,17 +125,24 @@ void GiveTransferNames(kvfile::TContainer& model) {
     if (model.symbols.empty()) return;
     std::vector<std::string> definitions;
     for (std::size_t j = 1; j < model.symbols.size(); ++j) definitions.push_back(model.symbols[j].name);
-    const std::vector<std::string> definitionTokens = vlmport::DistinctTransferNames(definitions);
+    const std::vector<std::string> definitionTokens = vlmport::DistinctTransferNames(definitions, kMaxToken);
     for (std::size_t j = 1; j < model.symbols.size(); ++j) model.symbols[j].name = definitionTokens[j - 1];
 
-    // Tracks of one name are one net: each name is given once.
+    // Tracks of one label are one net, and so are those of one made-up
+    // name; a label and a made-up name alike are two nets.
     std::vector<kvfile::TTrackHeader>& tracks = model.symbols.front().tracks;
     std::vector<std::string> nets;
+    std::vector<bool> madeUp;
+    // The key is the name behind a byte that tells made-up names from labels.
     std::unordered_map<std::string, std::size_t> netOf;
-    for (const kvfile::TTrackHeader& track : tracks)
-        if (netOf.emplace(track.netName, nets.size()).second) nets.push_back(track.netName);
-    const std::vector<std::string> netTokens = vlmport::DistinctTransferNames(nets);
-    for (kvfile::TTrackHeader& track : tracks) track.netName = netTokens[netOf.at(track.netName)];
+    const auto netKey = [](const kvfile::TTrackHeader& track) { return (track.netNameMadeUp ? '\1' : '\0') + track.netName; };
+    for (const kvfile::TTrackHeader& track : tracks) {
+        if (!netOf.emplace(netKey(track), nets.size()).second) continue;
+        nets.push_back(track.netName);
+        madeUp.push_back(track.netNameMadeUp);
+    }
+    const std::vector<std::string> netTokens = vlmport::DistinctTransferNames(nets, kMaxNetName, madeUp);
+    for (kvfile::TTrackHeader& track : tracks) track.netName = netTokens[netOf.at(netKey(track))];
 }
 
 void CleanTexts(kvfile::TContainer& model) {

@@ -43,37 +43,80 @@ std::pair<int, int> GateRules::GateOf(const std::string& reference) {
     return {gate, found == table->second.end() ? 0 : found->second};
 }
 
+namespace {
+
+std::pair<std::string, std::size_t> SplitTrailingUnderscores(const std::string& key) {
+    const std::size_t end = key.find_last_not_of('_') + 1;
+    return {key.substr(0, end), key.size() - end};
+}
+
+void TakePosition(std::map<std::size_t, std::size_t>& runs, std::size_t position) {
+    std::size_t end = position + 1;
+    if (const auto after = runs.find(end); after != runs.end()) {
+        end = after->second;
+        runs.erase(after);
+    }
+    const auto next = runs.lower_bound(position);
+    if (next != runs.begin()) {
+        if (const auto before = std::prev(next); before->second == position) {
+            before->second = end;
+            return;
+        }
+    }
+    runs.emplace(position, end);
+}
+
+}  // namespace
+
+std::size_t PartList::StopOfWalk(const std::string& root, std::size_t from, const std::string& symbol) const {
+    const auto chain = m_chains.find(root);
+    if (chain == m_chains.end()) return from;
+    std::size_t stop = from;
+    // The end of the run that holds `from` is free: runs are kept merged.
+    if (auto run = chain->second.runs.upper_bound(from); run != chain->second.runs.begin() && std::prev(run)->second > from)
+        stop = std::prev(run)->second;
+    if (const auto own = chain->second.positionsOf.find(symbol); own != chain->second.positionsOf.end())
+        if (const auto at = own->second.lower_bound(from); at != own->second.end()) stop = std::min(stop, *at);
+    return stop;
+}
+
 void PartList::AddPart(CPart part) {
     const std::string asked = Key(part.name, part.package) + '\0' + part.symbol;
-    std::unordered_set<std::string> packagesSeen{part.package};
-    for (;;) {
-        const auto bucket = m_byNamePackage.find(Key(part.name, part.package));
-        bool otherSymbol = false;
-        if (bucket != m_byNamePackage.end()) {
-            for (std::size_t index : bucket->second) {
-                const CPart& existing = m_parts[index];
-                if (existing.symbol == part.symbol) {
-                    if (existing.gate == part.gate) {
-                        m_placeOf.try_emplace(asked, index);
-                        return;
-                    }
-                    continue;
-                }
-                otherSymbol = true;
-                break;
-            }
+    // A part name names one component and so one symbol: a part of the same
+    // name and package under another symbol sends this one on with its
+    // symbol's name as package, and '_' is added (when that name was the
+    // package already, at once) until the part stands alone.
+    std::string key = Key(part.name, part.package);
+    auto bucket = m_buckets.find(key);
+    if (bucket != m_buckets.end() && m_parts[bucket->second.first].symbol != part.symbol) {
+        std::string package = part.symbol == part.package ? part.package + '_' : part.symbol;
+        const auto [root, from] = SplitTrailingUnderscores(Key(part.name, package));
+        const std::size_t stop = StopOfWalk(root, from, part.symbol);
+        part.package = package.append(stop - from, '_');
+        key = root + std::string(stop, '_');
+        bucket = m_buckets.find(key);
+    }
+    if (bucket != m_buckets.end()) {
+        const auto same = bucket->second.firstOfGate.find(part.gate);
+        if (same != bucket->second.firstOfGate.end()) {
+            m_placeOf.try_emplace(asked, same->second);
+            return;
         }
-        if (!otherSymbol) break;
-        // A part name names one component and so one symbol: the package
-        // becomes the symbol's name, and when that name was tried already,
-        // '_' is added until the part stands alone.
-        if (packagesSeen.insert(part.symbol).second)
-            part.package = part.symbol;
-        else
-            part.package += '_';
     }
     m_placeOf.try_emplace(asked, m_parts.size());
-    m_byNamePackage[Key(part.name, part.package)].push_back(m_parts.size());
+    Place(key, std::move(part));
+}
+
+void PartList::Place(const std::string& key, CPart part) {
+    const std::size_t index = m_parts.size();
+    const auto [bucket, fresh] = m_buckets.try_emplace(key, Bucket{index, {}});
+    bucket->second.firstOfGate.try_emplace(part.gate, index);
+    if (fresh) {
+        const auto [root, position] = SplitTrailingUnderscores(key);
+        Chain& chain = m_chains[root];
+        TakePosition(chain.runs, position);
+        chain.positionsOf[part.symbol].insert(position);
+    }
     m_parts.push_back(std::move(part));
 }
 
@@ -82,10 +125,8 @@ const CPart* PartList::FindPart(const std::string& name, const std::string& pack
     const auto placed = m_placeOf.find(Key(name, package) + '\0' + symbol);
     if (placed != m_placeOf.end()) return &m_parts[placed->second];
     for (const std::string* tried : {&package, &symbol}) {
-        const auto bucket = m_byNamePackage.find(Key(name, *tried));
-        if (bucket == m_byNamePackage.end()) continue;
-        for (std::size_t index : bucket->second)
-            if (m_parts[index].symbol == symbol) return &m_parts[index];
+        const auto bucket = m_buckets.find(Key(name, *tried));
+        if (bucket != m_buckets.end() && m_parts[bucket->second.first].symbol == symbol) return &m_parts[bucket->second.first];
     }
     return nullptr;
 }

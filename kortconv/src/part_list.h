@@ -2,6 +2,7 @@
 // The part list and the component references of one translation.
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -41,8 +42,30 @@ private:
     // The reader splits "name-package" at its last '-': parts are told apart
     // by the written text.
     static std::string Key(const std::string& a, const std::string& b) { return a + '-' + b; }
+
+    // The parts of one written "name-package". A part joins a bucket only
+    // when no part of another symbol is in it, so all its parts have the
+    // symbol of its first.
+    struct Bucket {
+        std::size_t first = 0;
+        std::unordered_map<int, std::size_t> firstOfGate;
+    };
+    // The buckets whose keys differ only in their trailing '_': the search
+    // walks such a chain one '_' at a time, so it is kept as the positions
+    // (counts of '_') taken, in runs, and the positions of each symbol.
+    struct Chain {
+        std::map<std::size_t, std::size_t> runs;  // start -> end of each run of taken positions
+        std::unordered_map<std::string, std::set<std::size_t>> positionsOf;
+    };
+    // The first position from `from` on that is free or holds the symbol:
+    // where the walk of '_' steps stops.
+    std::size_t StopOfWalk(const std::string& root, std::size_t from, const std::string& symbol) const;
+    void Place(const std::string& key, CPart part);
+
     std::vector<CPart> m_parts;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_byNamePackage;
+    std::unordered_map<std::string, Bucket> m_buckets;
+    // By key without its trailing '_'.
+    std::unordered_map<std::string, Chain> m_chains;
     // The part each name, package and symbol asked for was given.
     std::unordered_map<std::string, std::size_t> m_placeOf;
 };

@@ -217,14 +217,15 @@ TEST(TransferWriterTest, NetAndSymbolNamesReadBackWholeAndDistinct) {
     for (std::uint16_t i = 1; i <= 6; ++i) design.tracks.push_back(Track(1, {Node(0, i, 1), Node(100, i, 1)}, i, i));
     design.tracks.push_back(Track(1, {Node(0, 9, 1), Node(100, 9, 1)}, 1, 1));  // SIG 1 again: the same net
     const std::string text = Translate(PcbFile(design, {Definition("R 1"), Definition("R.1"), Definition("r_1")}));
-    EXPECT_NE(text.find("__nets 6\r\n__net SIG_1_ 0\r\n__net SIG_2 0\r\n__net SIG_1 0\r\n__net clk 0\r\n__net CLK_ 0\r\n"
+    // Names that need no change keep it; the others get a number of their stem.
+    EXPECT_NE(text.find("__nets 6\r\n__net SIG_1_2 0\r\n__net SIG_2 0\r\n__net SIG_1 0\r\n__net clk 0\r\n__net CLK_2 0\r\n"
                         "__net A_B 0\r\n"),
               std::string::npos)
         << Readable(text);
-    for (const char* block : {"__segments 1 SIG_1_\r\n0 1 ", "__segments 1 SIG_2\r\n0 2 ", "__segments 1 SIG_1\r\n0 3 ",
-                              "__segments 1 CLK_\r\n0 5 ", "__segments 1 A_B\r\n0 6 ", "__segments 1 SIG_1_\r\n0 9 "})
+    for (const char* block : {"__segments 1 SIG_1_2\r\n0 1 ", "__segments 1 SIG_2\r\n0 2 ", "__segments 1 SIG_1\r\n0 3 ",
+                              "__segments 1 CLK_2\r\n0 5 ", "__segments 1 A_B\r\n0 6 ", "__segments 1 SIG_1_2\r\n0 9 "})
         EXPECT_NE(text.find(block), std::string::npos) << block << "\n" << Readable(text);
-    for (const char* definition : {"__definition R_1\r\n", "__definition R_1_\r\n", "__definition r_1__\r\n"})
+    for (const char* definition : {"__definition R_1\r\n", "__definition R_1_2\r\n", "__definition r_1_3\r\n"})
         EXPECT_NE(text.find(definition), std::string::npos) << definition << "\n" << Readable(text);
 }
 

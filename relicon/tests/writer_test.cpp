@@ -155,9 +155,9 @@ TEST(WriterTest, DefinitionNamesAreDistinctTokens) {
         if (lines[i].rfind("__definition ", 0) == 0) definitions.push_back(lines[i].substr(13));
         if (lines[i].rfind("__reference U", 0) == 0) partLines.push_back(lines[i + 1]);
     }
-    EXPECT_EQ(definitions, (std::vector<std::string>{"DIP2", "DIP2_", "dip2__", "SO_8_", "SO_8"}));
-    EXPECT_NE(text.find("__part dip2__-DSC\r\ndip2__ 3 1 1\r\n"), std::string::npos) << text;
-    EXPECT_EQ(partLines, (std::vector<std::string>{"DIP2-DSC", "DIP2_-DSC", "SO_8_-DSC"}));
+    EXPECT_EQ(definitions, (std::vector<std::string>{"DIP2", "DIP2_2", "dip2_3", "SO_8_2", "SO_8"}));
+    EXPECT_NE(text.find("__part dip2_3-DSC\r\ndip2_3 3 1 1\r\n"), std::string::npos) << text;
+    EXPECT_EQ(partLines, (std::vector<std::string>{"DIP2-DSC", "DIP2_2-DSC", "SO_8_2-DSC"}));
 }
 
 // With no definitions there is no first part for index 0 to take.

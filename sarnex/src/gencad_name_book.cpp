@@ -51,7 +51,8 @@ std::string PrintableName(const char* text) {
 void NameBook::Design(NameKind kind, const void* object, const char* name, const char* unnamed) {
     std::string printable = PrintableName(name);
     if (!IsBlankOnly(printable)) {
-        m_designNames.push_back({kind, object, std::move(printable)});
+        const bool changed = printable != (name ? name : "");
+        m_designNames.push_back({kind, object, std::move(printable), changed});
         return;
     }
     char made[64];
@@ -64,7 +65,9 @@ void NameBook::Made(NameKind kind, const void* object, const std::string& base) 
 }
 
 void NameBook::Settle() {
-    for (const Queued& entry : m_designNames) Give(entry, false);
+    for (const bool changed : {false, true})
+        for (const Queued& entry : m_designNames)
+            if (entry.changed == changed) Give(entry, false);
     for (const Queued& entry : m_madeNames) Give(entry, true);
     m_designNames.clear();
     m_madeNames.clear();
@@ -72,15 +75,15 @@ void NameBook::Settle() {
 
 void NameBook::Give(const Queued& entry, bool made) {
     if (m_names.count({entry.kind, entry.object})) return;
-    std::string name = entry.base;
     // A design name needs only be free within its kind; a made one everywhere.
-    auto taken = [&](const std::string& candidate) {
-        return made ? m_allNames.count(candidate) > 0 : m_kindNames.count({entry.kind, candidate}) > 0;
-    };
-    while (taken(name)) name += "_1";
-    m_kindNames.insert({entry.kind, name});
-    m_allNames.insert(name);
+    CDistinctNames& kindNames = KindNames(entry.kind);
+    std::string name = made ? m_allNames.Give(entry.base) : kindNames.Give(entry.base);
+    (made ? kindNames : m_allNames).Keep(name);
     m_names[{entry.kind, entry.object}] = std::move(name);
+}
+
+CDistinctNames& NameBook::KindNames(NameKind kind) {
+    return m_kindNames.try_emplace(kind, false, std::string::npos, 1).first->second;
 }
 
 std::string NameBook::Of(NameKind kind, const void* object) const {
@@ -89,10 +92,7 @@ std::string NameBook::Of(NameKind kind, const void* object) const {
 }
 
 std::string NameBook::Fresh(const std::string& base) {
-    std::string name = PrintableName(base.c_str());
-    while (m_allNames.count(name)) name += "_1";
-    m_allNames.insert(name);
-    return name;
+    return m_allNames.Give(PrintableName(base.c_str()));
 }
 
 }  // namespace sarnex

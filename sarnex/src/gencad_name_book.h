@@ -5,12 +5,14 @@
 // kind, and the names the writer makes up (unnamed nets, free pads,
 // alternative shapes, padstacks, vias...) are kept distinct from every name
 // of the file. The design's names are settled first, so that a name the
-// writer makes never takes one the design already gave.
+// writer makes never takes one the design already gave; among them those
+// that need no change come first, so that they keep it.
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "utility/distinct_names.h"
 
 namespace sarnex {
 
@@ -30,8 +32,9 @@ public:
     void Design(NameKind kind, const void* object, const char* name, const char* unnamed);
     // A name the writer makes for an object.
     void Made(NameKind kind, const void* object, const std::string& base);
-    // Gives every queued object its name: the design's names first (each
-    // free within its kind, "_1" added until it is), then the made ones.
+    // Gives every queued object its name: the design's names that need no
+    // change, the other design names (each free within its kind, else with
+    // a number), then the made ones.
     void Settle();
 
     // The settled name of an object; empty when it has none.
@@ -44,15 +47,18 @@ private:
         NameKind kind;
         const void* object;
         std::string base;
+        bool changed = false;  // a design name made printable
     };
     void Give(const Queued& entry, bool made);
+    CDistinctNames& KindNames(NameKind kind);
 
     std::vector<Queued> m_designNames;
     std::vector<Queued> m_madeNames;
     std::map<NameKind, int> m_unnamedCount;
     std::map<std::pair<NameKind, const void*>, std::string> m_names;
-    std::set<std::pair<NameKind, std::string>> m_kindNames;
-    std::set<std::string> m_allNames;
+    // A reader keys names with regard to case; a clash gets "_1", "_2", ...
+    std::map<NameKind, CDistinctNames> m_kindNames;
+    CDistinctNames m_allNames{false, std::string::npos, 1};
 };
 
 }  // namespace sarnex

@@ -24,11 +24,12 @@ struct ExportRun {
     std::string file;
 };
 
-ExportRun ExportWith(const host::testing::TempDir& temp, const std::string& answers, const std::string& out) {
+ExportRun ExportWith(const host::testing::TempDir& temp, const std::string& answers, const std::string& out,
+                     const std::string& board = SARNEX_EXAMPLE_BOARD) {
     const std::string answersPath = (temp.Path() / "answers.txt").string();
     std::ofstream(answersPath) << answers;
     ExportRun run;
-    run.program = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_EXAMPLE_BOARD,
+    run.program = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", board,
                                              (temp.Path() / out).string(), "--answers", answersPath, "--settings",
                                              (temp.Path() / "settings.ini").string()});
     std::ifstream in(temp.Path() / "board.cad", std::ios::binary);
@@ -74,21 +75,13 @@ TEST(HostrunExportTest, OutputTakesTheCadExtension) {
 // a name defined twice or left empty.
 TEST(HostrunExportTest, GerberImportGivesEachUnnamedNetItsOwnSignal) {
     host::testing::TempDir temp;
-    const std::string answersPath = (temp.Path() / "answers.txt").string();
-    std::ofstream(answersPath) << "";
-    const auto run = host::testing::RunProgram({HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_GERBER_BOARD,
-                                                (temp.Path() / "core.cad").string(), "--answers", answersPath,
-                                                "--settings", (temp.Path() / "settings.ini").string()});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    std::ifstream in(temp.Path() / "core.cad", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(gencadtest::CheckGencad(text.str()).empty());
-    gencadtest::ExpectSound(text.str());
-    const auto signals = gencadtest::LinesOf(text.str(), "SIGNALS", "SIGNAL");
+    const ExportRun run = ExportWith(temp, "", "board.cad", SARNEX_GERBER_BOARD);
+    ASSERT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_TRUE(gencadtest::CheckGencad(run.file).empty());
+    const auto signals = gencadtest::LinesOf(run.file, "SIGNALS", "SIGNAL");
     EXPECT_GT(signals.size(), 100u);
     EXPECT_EQ(std::set<std::string>(signals.begin(), signals.end()).size(), signals.size());
-    EXPECT_EQ(gencadtest::LinesOf(text.str(), "ROUTES", "ROUTE").size(), signals.size());
+    EXPECT_EQ(gencadtest::LinesOf(run.file, "ROUTES", "ROUTE").size(), signals.size());
 }
 
 // A target that cannot be written once gave a bare None: the run says which
@@ -148,6 +141,24 @@ TEST(HostrunExportTest, LinkedTargetReplacesTheFileItNames) {
     for (const auto& entry : std::filesystem::directory_iterator(temp.Path() / "real"))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"board.cad"});
+}
+
+// A design name that needs no change keeps it: the nets "R\xc3\xa4" "1" and
+// "R_1" were written R_1 and R_1_1, so "R_1" took another net's name.
+TEST(HostrunExportTest, ANetNameThatNeedsNoChangeKeepsIt) {
+    host::testing::TempDir temp;
+    std::ifstream example(SARNEX_EXAMPLE_BOARD, std::ios::binary);
+    std::stringstream board;
+    board << example.rdbuf();
+    std::string text = board.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" GND", " R\xc3\xa4" "1"}, {" VCC", " R_1"}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    const std::string input = (temp.Path() / "names.qtx").string();
+    std::ofstream(input, std::ios::binary) << text;
+    const ExportRun run = ExportWith(temp, "", "board.cad", input);
+    ASSERT_EQ(run.program.exitCode, 0) << run.program.err;
+    EXPECT_EQ(gencadtest::LinesOf(run.file, "SIGNALS", "SIGNAL"), (std::vector<std::string>{"SIGNAL R_1_1", "SIGNAL R_1"}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "transfer_names.h"
 
-#include <unordered_set>
+#include "utility/distinct_names.h"
 
 namespace vlmport {
 
@@ -12,30 +12,19 @@ std::string TransferTokenName(std::string_view name, const std::function<bool(st
     return token;
 }
 
-namespace {
-
-// Small letters as the reader's comparison without regard to case takes
-// them: ASCII only.
-std::string Folded(std::string_view name) {
-    std::string folded(name);
-    for (char& ch : folded)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    return folded;
-}
-
-}  // namespace
-
-std::vector<std::string> DistinctTransferNames(const std::vector<std::string>& names) {
+std::vector<std::string> DistinctTransferNames(const std::vector<std::string>& names, std::size_t maxLength,
+                                               const std::vector<bool>& madeUp) {
     std::vector<std::string> tokens(names.size());
-    std::unordered_set<std::string> given;
-    const auto taken = [&given](std::string_view token) { return given.count(Folded(token)) != 0; };
-    for (const bool spaced : {false, true}) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (HoldsTransferSpace(names[i]) != spaced) continue;
-            tokens[i] = TransferTokenName(names[i], taken);
-            given.insert(Folded(tokens[i]));
-        }
+    std::vector<bool> settled(names.size());
+    CDistinctNames given(true, maxLength);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if ((i < madeUp.size() && madeUp[i]) || HoldsTransferSpace(names[i]) || !given.Keep(names[i])) continue;
+        tokens[i] = names[i];
+        settled[i] = true;
     }
+    const auto never = [](std::string_view) { return false; };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!settled[i]) tokens[i] = given.Give(TransferTokenName(names[i], never));
     return tokens;
 }
 

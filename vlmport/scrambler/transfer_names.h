@@ -36,9 +36,15 @@ std::string TransferTokenName(std::string_view name, const std::function<bool(st
 
 // The token names of things that must stay apart (each entry another net,
 // symbol or part), distinct as the reader tells names apart: without regard
-// to case. Names that need no change are given first, in order, so they
-// keep themselves unless one in another case came before; then the names
-// with white space follow the rule above.
-std::vector<std::string> DistinctTransferNames(const std::vector<std::string>& names);
+// to case. Names that need no change (no white space, no longer than
+// maxLength) are settled first, in order, so they keep themselves unless
+// one in another case came before; every other name gets its white space
+// as '_', is cut to maxLength, and when that is taken, a number from a
+// counter of its stem ("_2", "_3", ...) within maxLength. Names marked in
+// madeUp (the writer's own, such as numbered nets) are never settled first:
+// they give way to every name the file gave.
+std::vector<std::string> DistinctTransferNames(const std::vector<std::string>& names,
+                                               std::size_t maxLength = std::string::npos,
+                                               const std::vector<bool>& madeUp = {});
 
 }  // namespace vlmport

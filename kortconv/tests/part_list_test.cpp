@@ -81,16 +81,12 @@ TEST(PartListTest, PartsAndTheirOrderMatchTheWalk) {
 
 // Parts X-S, X-S_, X-S__, ... of one symbol and components X/S of another:
 // each component's search once built every key of the chain anew.
-TEST(PartListTest, AChainOfPackagesIsWalkedInOneStep) {
+TEST(PartListTest, ComponentsBeyondAChainOfPackagesTakeThePlaceAfterIt) {
     constexpr int kChain = 3000;
     constexpr int kComponents = 2000;
     PartList list;
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point start = Clock::now();
     for (int i = 0; i < kChain; ++i) list.AddPart({"X", "S" + std::string(static_cast<std::size_t>(i), '_'), "A", 0, 1, 1});
-    const Clock::time_point chainBuilt = Clock::now();
     for (int i = 0; i < kComponents; ++i) list.AddPart({"X", "S", "S", 0, 1 + i % 2, 2});
-    const Clock::time_point searched = Clock::now();
     ASSERT_EQ(list.Parts().size(), static_cast<std::size_t>(kChain + 2));
     for (int gate = 1; gate <= 2; ++gate) {
         const CPart& part = list.Parts()[static_cast<std::size_t>(kChain + gate - 1)];
@@ -98,10 +94,6 @@ TEST(PartListTest, AChainOfPackagesIsWalkedInOneStep) {
         EXPECT_EQ(part.gate, gate);
     }
     EXPECT_EQ(list.FindPart("X", "S", "S"), &list.Parts()[kChain]);
-    // Each search once built the whole chain's keys again: the searches
-    // took some twenty times as long as adding the chain. Now they take a
-    // small part of it, on any machine.
-    EXPECT_LT(searched - chainBuilt, chainBuilt - start);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // on chains of packages that differ in their trailing '_' it stays fast.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <set>
 #include <random>
 

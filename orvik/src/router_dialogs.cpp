@@ -148,10 +148,9 @@ bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
 void CRouterDialog::ResetSettings() { RouterSettings(m_pDesign).Reset(); }
 
 void CRouterDialog::OnOK() {
-    if (!UpdateData(TRUE)) {
-        CAppError::ReportLastError();
-        return;
-    }
+    // A value the dialog refuses has been shown with its range already; no
+    // system error belongs to it.
+    if (!UpdateData(TRUE)) return;
     if (!CheckSurfaceMountLayers(m_pDesign)) return;
     SaveSettings();
     BuildRouteSet();

@@ -115,17 +115,28 @@ std::unique_ptr<CDesign> LargeNetBoard() {
     return b.Release();
 }
 
-std::string LargeNetSession(int wires) {
+// A session of net GND alone, whose wires `wires` writes.
+std::string GndSession(const std::function<void(std::ostream&)>& wires) {
     std::ostringstream out;
     out << "(session bench\n (routes\n  (resolution mm 10000)\n  (network_out\n   (net GND\n";
-    CPoint from(0, 0);
-    for (int k = 1; k <= wires; ++k) {
-        const CPoint to = k == wires ? CPoint(0, 4 * kPitch) : CPoint(k * 10, k * 10 + ((k % 2) ? 0 : 5));
-        out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
-        from = to;
-    }
+    wires(out);
     out << "   )\n  )\n )\n)\n";
     return out.str();
+}
+
+void WriteWire(std::ostream& out, const CPoint& from, const CPoint& to) {
+    out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
+}
+
+std::string LargeNetSession(int wires) {
+    return GndSession([wires](std::ostream& out) {
+        CPoint from(0, 0);
+        for (int k = 1; k <= wires; ++k) {
+            const CPoint to = k == wires ? CPoint(0, 4 * kPitch) : CPoint(k * 10, k * 10 + ((k % 2) ? 0 : 5));
+            WriteWire(out, from, to);
+            from = to;
+        }
+    });
 }
 
 void BM_RestoreOneLargeNet(benchmark::State& state) {
@@ -148,19 +159,17 @@ BENCHMARK(BM_RestoreOneLargeNet)
 constexpr int kRowWires = 2000;
 
 std::string RowsSession(int wires) {
-    std::ostringstream out;
-    out << "(session bench\n (routes\n  (resolution mm 10000)\n  (network_out\n   (net GND\n";
-    for (int row = 0; row * kRowWires < wires; ++row) {
-        const long y = row * 4 * kPitch;
-        CPoint from(0, y);
-        for (int k = 1; k <= kRowWires && row * kRowWires + k <= wires; ++k) {
-            const CPoint to(k * 10, y + ((k % 2) ? 0 : 5));
-            out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
-            from = to;
+    return GndSession([wires](std::ostream& out) {
+        for (int row = 0; row * kRowWires < wires; ++row) {
+            const int y = row * 4 * static_cast<int>(kPitch);
+            CPoint from(0, y);
+            for (int k = 1; k <= kRowWires && row * kRowWires + k <= wires; ++k) {
+                const CPoint to(k * 10, y + ((k % 2) ? 0 : 5));
+                WriteWire(out, from, to);
+                from = to;
+            }
         }
-    }
-    out << "   )\n  )\n )\n)\n";
-    return out.str();
+    });
 }
 
 void BM_RestoreOneNetInRows(benchmark::State& state) {

@@ -148,8 +148,8 @@ bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
 void CRouterDialog::ResetSettings() { RouterSettings(m_pDesign).Reset(); }
 
 void CRouterDialog::OnOK() {
-    // A value the dialog refuses has been shown with its range already; no
-    // system error belongs to it.
+    // The exchange has told the user why it refused a value (its range, or
+    // that it is no number); no system error belongs to it.
     if (!UpdateData(TRUE)) return;
     if (!CheckSurfaceMountLayers(m_pDesign)) return;
     SaveSettings();

@@ -179,12 +179,7 @@ void BM_RestoreOneNetInRows(benchmark::State& state) {
     state.counters["wires"] = static_cast<double>(wires);
     state.counters["groups"] = static_cast<double>((wires + kRowWires - 1) / kRowWires + 2);
 }
-BENCHMARK(BM_RestoreOneNetInRows)
-    ->Arg(20000)
-    ->Arg(80000)
-    ->Arg(200000)
-    ->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreOneNetInRows)->Arg(20000)->Arg(80000)->Arg(200000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // `pins` pins on a grid one pitch apart, every one in net GND, none routed:
 // a tie at every step of the tree.
@@ -197,7 +192,8 @@ std::unique_ptr<CDesign> UnroutedNetBoard(int pins) {
     CNet* net = d.AddNet("GND");
     for (int i = 0; 2 * i < pins; ++i) {
         const std::string name = "R" + std::to_string(i);
-        CComponentInstance* part = b.Place(name.c_str(), "R", CPoint((i % kColumns) * 2 * kPitch, (i / kColumns) * kPitch));
+        const CPoint at((i % kColumns) * 2 * kPitch, (i / kColumns) * kPitch);
+        CComponentInstance* part = b.Place(name.c_str(), "R", at);
         for (int pin = 1; pin <= 2; ++pin) net->AddNode(part->GetSymbolInstance(0)->FindPad(pin));
     }
     return b.Release();
@@ -211,11 +207,6 @@ void BM_RestoreUnroutedNet(benchmark::State& state) {
     state.SetComplexityN(pins);
     state.counters["pins"] = static_cast<double>(pins);
 }
-BENCHMARK(BM_RestoreUnroutedNet)
-    ->Arg(4000)
-    ->Arg(16000)
-    ->Arg(40000)
-    ->Complexity(benchmark::oNLogN)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreUnroutedNet)->Arg(4000)->Arg(16000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,9 @@
 // that is 100,000 wires and 10,000 vias. Time should grow linearly with n.
 // And one large net: two parts joined by a chain of n wires in net GND, the
 // shape that long power routes give; time should grow linearly with n too.
+// The same chain cut into rows of 2,000 wires, each row a group of its own
+// that the read joins to the others by unrouted links, and a net of n pins
+// with no wire at all: re-planning such a net takes n times a logarithm.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -112,17 +115,28 @@ std::unique_ptr<CDesign> LargeNetBoard() {
     return b.Release();
 }
 
-std::string LargeNetSession(int wires) {
+// A session of net GND alone, whose wires `wires` writes.
+std::string GndSession(const std::function<void(std::ostream&)>& wires) {
     std::ostringstream out;
     out << "(session bench\n (routes\n  (resolution mm 10000)\n  (network_out\n   (net GND\n";
-    CPoint from(0, 0);
-    for (int k = 1; k <= wires; ++k) {
-        const CPoint to = k == wires ? CPoint(0, 4 * kPitch) : CPoint(k * 10, k * 10 + ((k % 2) ? 0 : 5));
-        out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
-        from = to;
-    }
+    wires(out);
     out << "   )\n  )\n )\n)\n";
     return out.str();
+}
+
+void WriteWire(std::ostream& out, const CPoint& from, const CPoint& to) {
+    out << "    (wire (path Top 2540 " << from.x << " " << from.y << " " << to.x << " " << to.y << "))\n";
+}
+
+std::string LargeNetSession(int wires) {
+    return GndSession([wires](std::ostream& out) {
+        CPoint from(0, 0);
+        for (int k = 1; k <= wires; ++k) {
+            const CPoint to = k == wires ? CPoint(0, 4 * kPitch) : CPoint(k * 10, k * 10 + ((k % 2) ? 0 : 5));
+            WriteWire(out, from, to);
+            from = to;
+        }
+    });
 }
 
 void BM_RestoreOneLargeNet(benchmark::State& state) {
@@ -139,5 +153,60 @@ BENCHMARK(BM_RestoreOneLargeNet)
     ->Arg(200000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
+
+// The chain of BM_RestoreOneLargeNet in rows of kRowWires wires, one row
+// above the next: no wire joins two rows.
+constexpr int kRowWires = 2000;
+
+std::string RowsSession(int wires) {
+    return GndSession([wires](std::ostream& out) {
+        for (int row = 0; row * kRowWires < wires; ++row) {
+            const int y = row * 4 * static_cast<int>(kPitch);
+            CPoint from(0, y);
+            for (int k = 1; k <= kRowWires && row * kRowWires + k <= wires; ++k) {
+                const CPoint to(k * 10, y + ((k % 2) ? 0 : 5));
+                WriteWire(out, from, to);
+                from = to;
+            }
+        }
+    });
+}
+
+void BM_RestoreOneNetInRows(benchmark::State& state) {
+    const int wires = static_cast<int>(state.range(0));
+    ReadRepeatedly(state, "restore-bench-rows-" + std::to_string(wires) + ".ses", RowsSession(wires), LargeNetBoard);
+    state.SetComplexityN(wires);
+    state.counters["wires"] = static_cast<double>(wires);
+    state.counters["groups"] = static_cast<double>((wires + kRowWires - 1) / kRowWires + 2);
+}
+BENCHMARK(BM_RestoreOneNetInRows)->Arg(20000)->Arg(80000)->Arg(200000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// `pins` pins on a grid one pitch apart, every one in net GND, none routed:
+// a tie at every step of the tree.
+std::unique_ptr<CDesign> UnroutedNetBoard(int pins) {
+    host::testing::DesignBuilder b = host::testing::DesignBuilder::Pcb();
+    CDesign& d = b.Design();
+    d.SetUnits(UnitsMillimetre);
+    b.RowSymbol("RES", 2, kPitch);
+    b.Part("R", "RES");
+    CNet* net = d.AddNet("GND");
+    for (int i = 0; 2 * i < pins; ++i) {
+        const std::string name = "R" + std::to_string(i);
+        const CPoint at((i % kColumns) * 2 * kPitch, (i / kColumns) * kPitch);
+        CComponentInstance* part = b.Place(name.c_str(), "R", at);
+        for (int pin = 1; pin <= 2; ++pin) net->AddNode(part->GetSymbolInstance(0)->FindPad(pin));
+    }
+    return b.Release();
+}
+
+void BM_RestoreUnroutedNet(benchmark::State& state) {
+    const int pins = static_cast<int>(state.range(0));
+    ReadRepeatedly(state, "restore-bench-unrouted-" + std::to_string(pins) + ".ses",
+                   "(session bench\n (routes\n  (resolution mm 10000)\n  (network_out)\n )\n)\n",
+                   [pins] { return UnroutedNetBoard(pins); });
+    state.SetComplexityN(pins);
+    state.counters["pins"] = static_cast<double>(pins);
+}
+BENCHMARK(BM_RestoreUnroutedNet)->Arg(4000)->Arg(16000)->Arg(40000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace

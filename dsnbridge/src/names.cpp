@@ -106,12 +106,6 @@ bool HasControlCharacter(const CString& text) {
     return false;
 }
 
-bool CommandName(const CString& name, CString& text) {
-    if (HasControlCharacter(name)) return false;
-    text = ReplaceQuotes(name);
-    return true;
-}
-
 bool CommandPath(const CString& path) { return !HasControlCharacter(path) && path.Find('"') < 0; }
 
 void SetQuoteAllNames(bool quoteAll) { g_QuoteAllNames = quoteAll; }

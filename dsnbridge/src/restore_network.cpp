@@ -112,7 +112,7 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     // A wire of no length from a node to itself adds nothing the host can
     // hold; it is left out, and the rest of the file is read.
     const bool noLength = HasNoLength(track);
-    if (noLength && ((!start && !end) || start == end)) return LeaveOutWire(net);
+    if (noLength && ((!start && !end) || start == end)) return LeaveOutWire(net, true);
     for (auto [node, point] : {std::pair{&start, track.GetStart()}, std::pair{&end, track.GetEnd()}}) {
         if (*node) continue;
         CPoint at = point;
@@ -122,7 +122,9 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     }
     if (m_RouterType == RouterTypeAutoRouter && start == end && IsKind(start, RUNTIME_CLASS(CCopperTerminal)))
         return true;
-    if (noLength && start == end) return LeaveOutWire(net);
+    // A wire that leaves a node and comes back to it joins the node to
+    // itself, which no connection can hold; it is left out likewise.
+    if (start == end) return LeaveOutWire(net, noLength);
     CConnection* connection = net->AddConnection(start, end, nullptr);
     if (!connection) {
         Error(kMsgNoConnection, net->GetName());
@@ -142,9 +144,11 @@ bool CRestoreSpecctra::ReadTrack(CFormItem* form, CNet* net) {
     return true;
 }
 
-bool CRestoreSpecctra::LeaveOutWire(CNet* net) {
-    HandleError(FormatString("Net %s: a wire of no length from one point to itself is left out (line %d).",
-                             net->GetName().GetString(), m_pReader->GetLineNumber()),
+bool CRestoreSpecctra::LeaveOutWire(CNet* net, bool noLength) {
+    const char* wire = noLength ? "a wire of no length from one point to itself"
+                                : "a wire that leaves a point and comes back to it";
+    HandleError(FormatString("Net %s: %s is left out (line %d).", net->GetName().GetString(), wire,
+                             m_pReader->GetLineNumber()),
                 false, false);
     return true;
 }

@@ -3,6 +3,7 @@
 // into the board, and the three design commands with their file dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,44 @@ TEST_F(HostrunDsnbridgeTest, ExportRouteAndImportTheSessionLeavesNothingUnrouted
     EXPECT_EQ(refused.exitCode, 1) << refused.err;
     EXPECT_EQ(refused.out, "Aborted\n");
     EXPECT_NE(refused.err.find("ends inside a form"), std::string::npos) << refused.err;
+}
+
+// A wire of GND that leaves its first pad and comes back to it, straight
+// out and back or round a small triangle, joins the pad to itself: each is
+// left out with its line named, and every other wire is read.
+TEST_F(HostrunDsnbridgeTest, AWireBackToItsOwnPadIsLeftOutAndTheRestIsRead) {
+    std::string text = ReadFile(RoutedSession());
+    // The loops start where the router's first GND wire starts: on a pad.
+    const std::size_t net = text.find("(net \"GND\"");
+    ASSERT_NE(net, std::string::npos) << text;
+    const std::size_t path = text.find("(path \"", net);
+    ASSERT_NE(path, std::string::npos) << text;
+    const std::size_t layerEnd = text.find('"', path + 7);
+    const std::string layer = text.substr(path + 6, layerEnd + 1 - (path + 6));
+    std::istringstream fields(text.substr(layerEnd + 1));
+    long width = 0, x = 0, y = 0;
+    fields >> width >> x >> y;
+    ASSERT_TRUE(fields) << text.substr(path);
+    auto wire = [&](std::initializer_list<CPoint> points) {
+        std::string line = "\n    (wire (path " + layer + " " + std::to_string(width);
+        for (const CPoint& p : points) line += " " + std::to_string(p.x) + " " + std::to_string(p.y);
+        return line + "))";
+    };
+    const CPoint pad(x, y);
+    const std::size_t netLineEnd = text.find('\n', net);
+    text.insert(netLineEnd, wire({pad, pad + CPoint(1000, 0), pad}) +
+                                wire({pad, pad + CPoint(50, 0), pad + CPoint(0, 50), pad}));
+    const int netLine = 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(net), '\n'));
+
+    const ProgramRun run = Hostrun({"stats", Write("loops.ses", text), "--plugin", "dsnbridge", "--into", Path("board.qtx")});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("tracks: 3\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.rfind("unrouted:")), "unrouted: 0\n") << run.out;
+    for (int line : {netLine + 1, netLine + 2})
+        EXPECT_NE(run.err.find("Net GND: a wire that leaves a point and comes back to it is left out (line " +
+                               std::to_string(line) + ")."),
+                  std::string::npos)
+            << run.err;
 }
 
 // A routed board as plain transfer text (its first byte says it is not

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <functional>
 #include <map>
 #include <numeric>
+#include <queue>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
+
+#include "layoutkit/nearest_point_index.h"
 
 namespace {
 
@@ -42,12 +46,6 @@ std::vector<CConnection*> Connections(const CNet* net) {
     POSITION pos;
     for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) list.push_back(c);
     return list;
-}
-
-std::int64_t Distance2(const CPoint& a, const CPoint& b) {
-    std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
-    std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
-    return dx * dx + dy * dy;
 }
 
 // Removes a connect point whose connections are all unrouted, joining the
@@ -154,41 +152,47 @@ void COptimiseNets::Net(CNet* net) {
     std::vector<std::vector<std::size_t>> members(n);
     for (std::size_t i = 0; i < n; ++i) members[find(i)].push_back(i);
 
-    // Prim's tree over the nodes, where a whole group joins at once. Only the
-    // nodes still outside the tree are visited, so a net routed as one long
-    // chain costs its size times the few groups left, not its size squared.
-    // Ties go as in a walk in net order: the first node of the smallest
+    // Prim's tree over the nodes, where a whole group joins at once. Ties go
+    // as in a walk in net order: the first outside node of the smallest
     // distance is taken next, tied to the first tree node that reached it.
-    constexpr std::int64_t kFar = std::numeric_limits<std::int64_t>::max();
-    std::vector<std::int64_t> best(n, kFar);
-    std::vector<std::size_t> partner(n, 0);
-    std::vector<std::size_t> outside(n);
-    std::iota(outside.begin(), outside.end(), 0);
-    std::vector<std::size_t> slotOf(n);
-    std::iota(slotOf.begin(), slotOf.end(), 0);
+    // So each step takes the least of (distance, outside node, tree node's
+    // joining rank) over all pairs; that is the least over the tree nodes of
+    // each one's nearest outside node, which a tree node keeps in a queue
+    // and looks up again only once that node has joined and the entry comes
+    // up. A net of many groups thus costs about its size times a logarithm.
+    struct Reach {
+        std::int64_t distance;
+        std::size_t outside, rank, from;
+        bool operator>(const Reach& other) const {
+            return std::tie(distance, outside, rank) > std::tie(other.distance, other.outside, other.rank);
+        }
+    };
+    host::NearestPointIndex outside(place);
+    std::priority_queue<Reach, std::vector<Reach>, std::greater<Reach>> queue;
+    std::vector<std::size_t> rank(n, 0);
+    std::size_t joined = 0;
+    auto reachFrom = [&](std::size_t a) {
+        const host::NearestPointIndex::Found nearest = outside.Nearest(place[a]);
+        if (nearest.point != host::NearestPointIndex::kNone)
+            queue.push(Reach{nearest.squaredDistance, nearest.point, rank[a], a});
+    };
     auto join = [&](std::size_t g) {
         for (std::size_t a : members[g]) {
-            const std::size_t last = outside.back();
-            outside[slotOf[a]] = last;
-            slotOf[last] = slotOf[a];
-            outside.pop_back();
+            outside.Remove(a);
+            rank[a] = joined++;
         }
-        for (std::size_t a : members[g])
-            for (std::size_t j : outside) {
-                const std::int64_t d = Distance2(place[a], place[j]);
-                if (d < best[j]) {
-                    best[j] = d;
-                    partner[j] = a;
-                }
-            }
+        for (std::size_t a : members[g]) reachFrom(a);
     };
     join(find(0));
-    while (!outside.empty()) {
-        std::size_t next = outside.front();
-        for (std::size_t j : outside)
-            if (best[j] < best[next] || (best[j] == best[next] && j < next)) next = j;
-        net->AddConnection(nodes[partner[next]], nodes[next]);
-        join(find(next));
+    while (!outside.Empty()) {
+        const Reach next = queue.top();
+        queue.pop();
+        if (outside.Contains(next.outside)) {
+            net->AddConnection(nodes[next.from], nodes[next.outside]);
+            join(find(next.outside));
+        }
+        // Its nearest node has joined: the tree node looks for the next.
+        reachFrom(next.from);
     }
 }
 
@@ -245,7 +249,7 @@ namespace {
 
 bool Matches(const CNode* node, const CPoint& point, CLayer* layer, int tolerance) {
     std::int64_t limit = static_cast<std::int64_t>(std::max(tolerance, 0));
-    return Distance2(node->GetPosition(), point) <= limit * limit && (!layer || SharesLayer(node->GetItemLayer(), layer));
+    return host::SquaredDistance(node->GetPosition(), point) <= limit * limit && (!layer || SharesLayer(node->GetItemLayer(), layer));
 }
 
 }  // namespace

@@ -69,6 +69,15 @@ TEST_F(HostrunOrvikTest, RouteAllNetsRoutesTheBoard) {
         EXPECT_EQ(entry.path().filename().string().find("router-"), std::string::npos) << entry.path();
 }
 
+// The dialog's own message is all the user is shown: no system error follows it.
+TEST_F(HostrunOrvikTest, AValueThatIsNoNumberShowsItsMessageAlone) {
+    std::ofstream(Path("answers.txt")) << "dialog 22550\n  text 1002 lots\n  press 1\n";
+    const host::testing::ProgramRun run = Hostrun("Process");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Enter an integer."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
+}
+
 TEST_F(HostrunOrvikTest, ProcessRoutesWhatTheExportWrote) {
     const host::testing::ProgramRun run = Hostrun("Process");
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -32,20 +32,22 @@ bool AnyNetClassMarked(const CDesign* design, int netClassSlot) {
 void AppendNetSelection(CDesign* design, int netClassSlot, std::string& text, std::string& problems) {
     if (netClassSlot == -1 || !AnyNetClassMarked(design, netClassSlot)) return;
     text += "unselect all nets\n";
+    const dsnbridge::CommandNetNames names(design);
     POSITION pos = nullptr;
     for (CNet* net = design->FirstNet(pos); net; net = design->NextNet(pos)) {
         const CNetClass* netClass = net->GetNetClass();
         if (!netClass || netClass->HasValue(netClassSlot)) continue;
-        AppendSelectNet(net->GetName(), text, problems);
+        AppendSelectNet(names, net, text, problems);
     }
 }
 
 }  // namespace
 
-bool AppendSelectNet(const CString& netName, std::string& text, std::string& problems) {
+bool AppendSelectNet(const dsnbridge::CommandNetNames& names, const CNet* net, std::string& text,
+                     std::string& problems) {
     CString name;
-    if (!dsnbridge::CommandName(netName, name)) {
-        problems += "Net " + Printable(netName) +
+    if (!names.Name(net, name)) {
+        problems += "Net " + Printable(net->GetName()) +
                     " is left out of the router's commands: its name cannot stand on one command line.\n";
         return false;
     }

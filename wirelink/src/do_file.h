@@ -5,8 +5,10 @@
 #include <string>
 
 #include "afx/string.h"
+#include "dsnbridge/command_text.h"
 
 class CDesign;
+class CNet;
 
 namespace wirelink {
 
@@ -25,9 +27,11 @@ bool DoFileText(CDesign* design, int netClassSlot, const CString& sessionPath, s
 bool WriteDoFile(CDesign* design, int netClassSlot, const CString& sessionPath, const CString& path);
 
 // The pieces both do-files share.
-// "select net" with the net's name; false (nothing added, the net named in
-// `problems`) when no quoting keeps the name on one command line.
-bool AppendSelectNet(const CString& netName, std::string& text, std::string& problems);
+// "select net" with the name the design file gives the net; false (nothing
+// added, the net named in `problems`) when no quoting keeps the name on one
+// command line.
+bool AppendSelectNet(const dsnbridge::CommandNetNames& names, const CNet* net, std::string& text,
+                     std::string& problems);
 // False (the path named in `problems`) when the session path cannot be
 // handed to the router as it stands.
 bool CheckSessionPath(const CString& sessionPath, std::string& problems);

@@ -59,7 +59,8 @@ int MarkSelectedNets(CDesign* design) {
     return slot;
 }
 
-bool RouteSelectedDoFileText(const CString& sessionPath, int selectionSlot, std::string& text, std::string& problems) {
+bool RouteSelectedDoFileText(const CDesign* design, const CString& sessionPath, int selectionSlot, std::string& text,
+                             std::string& problems) {
     text.clear();
     problems.clear();
     if (!CheckSessionPath(sessionPath, problems)) return false;
@@ -69,10 +70,11 @@ bool RouteSelectedDoFileText(const CString& sessionPath, int selectionSlot, std:
     text += "protect all wires\n";
     text += "protect all vias\n";
     text += "unselect all nets\n";
+    const dsnbridge::CommandNetNames names(design);
     POSITION pos = nullptr;
     for (CWorkspace* holder = CWorkspace::First(selectionSlot, pos); holder;
          holder = CWorkspace::Next(selectionSlot, pos))
-        if (auto* net = dynamic_cast<CNet*>(holder)) AppendSelectNet(net->GetName(), text, problems);
+        if (auto* net = dynamic_cast<CNet*>(holder)) AppendSelectNet(names, net, text, problems);
     text += "route 25\n";
     text += "filter 4\n";
     text += "clean 4\n";
@@ -91,7 +93,7 @@ void RouteSelected(CDesign* design) {
     }
     int selection = MarkSelectedNets(design);
     std::string text, problems;
-    const bool complete = RouteSelectedDoFileText(files->Path("ses"), selection, text, problems);
+    const bool complete = RouteSelectedDoFileText(design, files->Path("ses"), selection, text, problems);
     if (SaveDoFile(text, problems, complete, files->Path("do"))) {
         CExportRouter exporter(*files);
         exporter.m_Flag = 1;

@@ -17,10 +17,12 @@ int MarkSelectedNets(CDesign* design);
 
 // The route-selected do-file's text, each line ending in "\n": the nets of
 // the slot selected, 25 routing, 4 filter and 4 cleaning passes, the
-// autosave and status-file requests, and the session to write. A net whose
-// name no quoting keeps on one line is left out and named in `problems`.
-// False (nothing to write) when the session path cannot be handed to the router.
-bool RouteSelectedDoFileText(const CString& sessionPath, int selectionSlot, std::string& text, std::string& problems);
+// autosave and status-file requests, and the session to write. Each net is
+// named as the design file of `design` names it; a net whose name no
+// quoting keeps on one line is left out and named in `problems`. False
+// (nothing to write) when the session path cannot be handed to the router.
+bool RouteSelectedDoFileText(const CDesign* design, const CString& sessionPath, int selectionSlot, std::string& text,
+                             std::string& problems);
 
 // Routes the nets of the design's selection; the design stays as it was
 // unless the routes came back.

@@ -148,10 +148,9 @@ bool CRouterDialog::CheckSurfaceMountLayers(CDesign* design) {
 void CRouterDialog::ResetSettings() { RouterSettings(m_pDesign).Reset(); }
 
 void CRouterDialog::OnOK() {
-    if (!UpdateData(TRUE)) {
-        CAppError::ReportLastError();
-        return;
-    }
+    // The exchange has told the user why it refused a value (its range, or
+    // that it is no number); no system error belongs to it.
+    if (!UpdateData(TRUE)) return;
     if (m_pDesign->CountBoard() == 0) {
         CAppError::ReportError(kMsgNoBoard);
         return;

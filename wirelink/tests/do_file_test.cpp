@@ -179,6 +179,16 @@ TEST_F(NetSelectionTest, NamesCannotAddRouterCommands) {
               "line.\nNet C?clean 9 is left out of the router's commands: its name cannot stand on one command line.\n");
 }
 
+// A name the rules change into another net's name gets the design file's
+// distinct form, so the router is never handed the other net.
+TEST_F(NetSelectionTest, NetsAreNamedAsTheDesignFileNamesThem) {
+    AddNet("G\"ND", m_signal);
+    AddNet("G__ND", m_signal);
+    AddNet("GND", m_power);
+    m_power->SetValue(m_slot, 1);
+    EXPECT_EQ(Selection(), "unselect all nets\nselect net \"G__ND#2\"\nselect net \"G__ND\"\n");
+}
+
 TEST_F(WirelinkDoFileTest, SessionPathsThatWouldChangeTheCommandAreRefused) {
     CPcbDesign design;
     PlainSettings(design);

@@ -81,6 +81,15 @@ TEST_F(HostrunWirelinkTest, CancelledDialogStartsNoRouter) {
     ExpectNothingLeft();
 }
 
+// The range message is all the user is shown: no system error follows it.
+TEST_F(HostrunWirelinkTest, AValueOutOfRangeShowsItsRangeAlone) {
+    const host::testing::ProgramRun run = Hostrun("Process", "dialog 1000\n  text 1002 -3\n  press 1\n");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("Enter an integer between 1 and 999."), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("error:"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(Path("copy.do")));
+}
+
 TEST_F(HostrunWirelinkTest, RouteSelectedRoutesTheSelection) {
     const host::testing::ProgramRun run = Hostrun("WirelinkRouteSelected", "selected net B\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;

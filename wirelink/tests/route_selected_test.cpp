@@ -66,7 +66,7 @@ TEST_P(WirelinkRouteSelectedTest, DoFileSelectsTheNetsOfTheSelection) {
     c.select(b.Design());
     int slot = wirelink::MarkSelectedNets(&b.Design());
     std::string text, problems;
-    ASSERT_TRUE(wirelink::RouteSelectedDoFileText(kSession, slot, text, problems));
+    ASSERT_TRUE(wirelink::RouteSelectedDoFileText(&b.Design(), kSession, slot, text, problems));
     EXPECT_EQ(problems, "");
     EXPECT_EQ(text, std::string(kHead) + c.selectLines + kTail);
     CWorkspace::Free(slot);
@@ -109,7 +109,15 @@ INSTANTIATE_TEST_SUITE_P(
                           d.FindNet("N2")->SetName("a\"b");
                           d.FindNet("a\"b")->SetSelected(true);
                       },
-                      "select net \"a__b\"\n"}),
+                      "select net \"a__b\"\n"},
+        // Changed into the other net's name, it takes the design file's distinct form.
+        SelectionCase{"QuoteMakingAnotherNetsName",
+                      [](CDesign& d) {
+                          d.FindNet("N1")->SetName("G__ND");
+                          d.FindNet("N2")->SetName("G\"ND");
+                          d.FindNet("G\"ND")->SetSelected(true);
+                      },
+                      "select net \"G__ND#2\"\n"}),
     [](const ::testing::TestParamInfo<SelectionCase>& info) { return std::string(info.param.name); });
 
 class WirelinkRouteSelectedTextTest : public host::testing::HostTest {};
@@ -121,16 +129,17 @@ TEST_F(WirelinkRouteSelectedTextTest, NetNameWithALineBreakIsLeftOutAndNamed) {
     b.Design().FindNet("N2")->SetSelected(true);
     int slot = wirelink::MarkSelectedNets(&b.Design());
     std::string text, problems;
-    ASSERT_TRUE(wirelink::RouteSelectedDoFileText(kSession, slot, text, problems));
+    ASSERT_TRUE(wirelink::RouteSelectedDoFileText(&b.Design(), kSession, slot, text, problems));
     EXPECT_EQ(text, std::string(kHead) + "select net \"N2\"\n" + kTail);
     EXPECT_NE(problems.find("x?route 999"), std::string::npos) << problems;
     CWorkspace::Free(slot);
 }
 
 TEST_F(WirelinkRouteSelectedTextTest, SessionPathThatCannotBeQuotedWritesNothing) {
+    CPcbDesign design;
     for (const char* path : {"/tmp/my\"run/board.ses", "/tmp/run\nroute 1/board.ses"}) {
         std::string text = "old", problems;
-        EXPECT_FALSE(wirelink::RouteSelectedDoFileText(path, -1, text, problems)) << path;
+        EXPECT_FALSE(wirelink::RouteSelectedDoFileText(&design, path, -1, text, problems)) << path;
         EXPECT_EQ(text, "");
         EXPECT_NE(problems.find("session path"), std::string::npos) << problems;
     }

@@ -691,6 +691,9 @@ TEST_P(WirelinkRangeTest, ValuesOutsideTheRangeKeepTheDialogOpen) {
         EXPECT_FALSE(std::filesystem::exists(m_doFile));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, c.message);
+        // The message is the whole answer: no error follows it.
+        const auto errors = host::Journal::OfKind(host::JournalKind::Error);
+        EXPECT_TRUE(errors.empty()) << errors[0].text;
     } else {
         EXPECT_EQ(result, IDOK);
         EXPECT_TRUE(boxes.empty()) << boxes[0].text;

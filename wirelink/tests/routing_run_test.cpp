@@ -395,6 +395,28 @@ TEST_F(WirelinkRunTest, RouteSelectedRoutesWithItsOwnDoFile) {
     ExpectNothingLeft();
 }
 
+// Nets G"ND and G__ND: the design file writes the first as G__ND#2, and the
+// do-file of the same run must select that name, not the other net.
+TEST_F(WirelinkRunTest, RouteSelectedNamesTheNetAsItsDesignFileDoes) {
+    Script(kStatusRoute + kSession + "exit 0\n");
+    DesignBuilder b = host::testing::TwoPartsBoardWithOutline();
+    b.Net("G\"ND", {{"U1", 1}, {"U2", 1}});
+    b.Net("G__ND", {{"U1", 2}, {"U2", 2}});
+    fs::create_directories(m_temp.Path() / "docs");
+    b.Design().SetPathName((m_temp.Path() / "docs" / "board.pcb").c_str());
+    b.Design().FindNet("G\"ND")->SetSelected(true);
+    WirelinkRouteSelected(&b.Design());
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_NE(DoFileCopy().find("unselect all nets\r\nselect net \"G__ND#2\"\r\nroute 25\r\n"), std::string::npos)
+        << DoFileCopy();
+    const auto files = Exported(b.Design());
+    ASSERT_TRUE(files);
+    const std::string design = ReadWholeFile(files->Path("dsn").GetString());
+    const std::size_t net = design.find("(net G__ND#2");
+    ASSERT_NE(net, std::string::npos) << design;
+    EXPECT_EQ(design.find("(pins U1-1 U2-1)", net), design.find("(pins", net)) << design;
+}
+
 TEST_F(WirelinkRunTest, RouteSelectedStoppedReadsTheBest) {
     Script(kStatusRoute + "wait_quit\n" + kBestsave + "exit 0\n");
     host::Script::CancelAtCheck(1);

@@ -126,8 +126,9 @@ private:
     CNode* FindNetNode(CNet* net, const CPoint& point, CLayer* layer, int tolerance);
     // A new junction of the net at the point, tied to the net by an unrouted connection.
     CNode* AddJunction(CNet* net, const CPoint& point);
-    // Reports a wire of no length from a node to itself and leaves it out.
-    bool LeaveOutWire(CNet* net);
+    // Reports a wire from a node back to itself (of no length, or out and
+    // back) with its line and leaves it out.
+    bool LeaveOutWire(CNet* net, bool noLength);
     bool IsIgnoredWire(CNet* net, CNode* start, CNode* end, const CTrack& track);
     bool CheckForStop();
     // The net a file names: through the writer's name table, then by the

@@ -1,0 +1,124 @@
+#include "layoutkit/nearest_point_index.h"
+
+#include <algorithm>
+#include <array>
+
+namespace host {
+
+namespace {
+
+constexpr std::size_t kLeafSize = 8;
+
+std::int64_t Gap(std::int64_t at, std::int32_t low, std::int32_t high) {
+    if (at < low) return low - at;
+    if (at > high) return at - high;
+    return 0;
+}
+
+}  // namespace
+
+std::int64_t SquaredDistance(const CPoint& a, const CPoint& b) {
+    const std::int64_t dx = static_cast<std::int64_t>(a.x) - b.x;
+    const std::int64_t dy = static_cast<std::int64_t>(a.y) - b.y;
+    return dx * dx + dy * dy;
+}
+
+NearestPointIndex::NearestPointIndex(const std::vector<CPoint>& points)
+    : m_Points(points), m_Order(points.size()), m_LeafOf(points.size()), m_In(points.size(), true) {
+    for (std::size_t i = 0; i < m_Order.size(); ++i) m_Order[i] = i;
+    if (!m_Order.empty()) {
+        m_Boxes.reserve(2 * (m_Order.size() / kLeafSize + 1));
+        Build(0, m_Order.size(), kNone);
+    }
+}
+
+// Halves the points at the median of the box's longer side, so the tree is
+// no deeper than the logarithm of their number.
+std::size_t NearestPointIndex::Build(std::size_t first, std::size_t last, std::size_t parent) {
+    const std::size_t at = m_Boxes.size();
+    Box box{};
+    box.left = box.right = m_Points[m_Order[first]].x;
+    box.bottom = box.top = m_Points[m_Order[first]].y;
+    box.first = first;
+    box.last = last;
+    box.parent = parent;
+    for (std::size_t slot = first; slot < last; ++slot) {
+        const CPoint& p = m_Points[m_Order[slot]];
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::min(box.bottom, p.y);
+        box.top = std::max(box.top, p.y);
+        box.lowest = std::min(box.lowest, m_Order[slot]);
+    }
+    m_Boxes.push_back(box);
+    if (last - first <= kLeafSize) {
+        for (std::size_t slot = first; slot < last; ++slot) m_LeafOf[m_Order[slot]] = at;
+        return at;
+    }
+    const bool alongX = static_cast<std::int64_t>(box.right) - box.left >= static_cast<std::int64_t>(box.top) - box.bottom;
+    const std::size_t middle = first + (last - first) / 2;
+    std::nth_element(m_Order.begin() + static_cast<std::ptrdiff_t>(first),
+                     m_Order.begin() + static_cast<std::ptrdiff_t>(middle),
+                     m_Order.begin() + static_cast<std::ptrdiff_t>(last), [this, alongX](std::size_t a, std::size_t b) {
+                         return alongX ? m_Points[a].x < m_Points[b].x : m_Points[a].y < m_Points[b].y;
+                     });
+    const std::size_t lower = Build(first, middle, at);
+    const std::size_t upper = Build(middle, last, at);
+    m_Boxes[at].lower = lower;
+    m_Boxes[at].upper = upper;
+    return at;
+}
+
+std::int64_t NearestPointIndex::SquaredDistanceTo(const Box& box, const CPoint& from) const {
+    const std::int64_t dx = Gap(from.x, box.left, box.right);
+    const std::int64_t dy = Gap(from.y, box.bottom, box.top);
+    return dx * dx + dy * dy;
+}
+
+std::size_t NearestPointIndex::LowestIn(const Box& box) const {
+    if (box.lower != kNone) return std::min(m_Boxes[box.lower].lowest, m_Boxes[box.upper].lowest);
+    std::size_t lowest = kNone;
+    for (std::size_t slot = box.first; slot < box.last; ++slot)
+        if (m_In[m_Order[slot]]) lowest = std::min(lowest, m_Order[slot]);
+    return lowest;
+}
+
+void NearestPointIndex::Remove(std::size_t point) {
+    if (!m_In[point]) return;
+    m_In[point] = false;
+    // Only the boxes whose lowest point it was change, and they lie on one path up.
+    for (std::size_t at = m_LeafOf[point]; at != kNone && m_Boxes[at].lowest == point; at = m_Boxes[at].parent)
+        m_Boxes[at].lowest = LowestIn(m_Boxes[at]);
+}
+
+NearestPointIndex::Found NearestPointIndex::Nearest(const CPoint& from) const {
+    Found best{std::numeric_limits<std::int64_t>::max(), kNone};
+    if (Empty()) return best;
+    // Each box on the stack has at most one sibling waiting beside it.
+    std::array<std::size_t, 2 * 64> stack;
+    std::size_t size = 0;
+    stack[size++] = 0;
+    while (size > 0) {
+        const Box& box = m_Boxes[stack[--size]];
+        if (box.lowest == kNone) continue;
+        const std::int64_t reach = SquaredDistanceTo(box, from);
+        if (reach > best.squaredDistance || (reach == best.squaredDistance && box.lowest > best.point)) continue;
+        if (box.lower == kNone) {
+            for (std::size_t slot = box.first; slot < box.last; ++slot) {
+                const std::size_t point = m_Order[slot];
+                if (!m_In[point]) continue;
+                const std::int64_t d = SquaredDistance(m_Points[point], from);
+                if (d < best.squaredDistance || (d == best.squaredDistance && point < best.point)) best = {d, point};
+            }
+            continue;
+        }
+        // The nearer child is searched first, so the farther is often skipped.
+        const bool lowerFirst =
+            SquaredDistanceTo(m_Boxes[box.lower], from) <= SquaredDistanceTo(m_Boxes[box.upper], from);
+        stack[size++] = lowerFirst ? box.upper : box.lower;
+        stack[size++] = lowerFirst ? box.lower : box.upper;
+    }
+    return best;
+}
+
+}  // namespace host

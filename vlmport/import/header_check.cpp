@@ -1,29 +1,32 @@
-// The validity test: converters for the host's older files, the mapping of
-// input names to converted names, and the header check.
+// The validity test: converters for the host's older files, the choice of
+// the file read for an input, and the header check.
 #include <array>
 #include <string>
 
 #include "afx/file.h"
 #include "design/design.h"
+#include "converter_folder.h"
 #include "field_rules.h"
 #include "import_vlm.h"
+#include "utility/app_error.h"
 #include "utility/documents.h"
 #include "utility/file_path.h"
-#include "utility/process.h"
 
 namespace vlmport {
 
 namespace {
 
 // Inputs that a converter turns into transfer text first, the program
-// started for each, the name its output takes beside the input, and whether
-// its exit code tells a failed translation (the system's own translator's
-// does; the outside converters' are not known).
+// started for each, the extension its output takes, and whether it is the
+// system's own translator: its exit code tells a failed translation, and
+// only what it wrote in this run is its translation. The outside library
+// converters' exit codes are not known, and a converted library that already
+// lies beside the input is read when they give none.
 struct Conversion {
     const char* inputExtension;
     const char* program;
     const char* outputExtension;
-    bool failureKnown;
+    bool ownTranslator;
 };
 
 constexpr std::array<Conversion, 5> kConversions{{
@@ -41,6 +44,9 @@ const Conversion* ConversionFor(const CString& path) {
     return nullptr;
 }
 
+// The translator of the user's file could not be started.
+constexpr UINT kMsgTranslatorNotStarted = 8035;
+
 constexpr int kSupportedVersion = 4;
 // The kind line with its line end is at most this long.
 constexpr int kKindLineLength = 11;
@@ -55,56 +61,61 @@ bool BeginsNoCase(const CString& text, const char* prefix) {
 bool CImportVLM::IsValid(const CString& path, CDocTemplate*& docTemplate) {
     try {
         SetPath(path);
-        if (const Conversion* conversion = ConversionFor(path)) {
-            const ConverterRun run = RunConverter(conversion->program, path, conversion->failureKnown);
-            // A translator that found no file of its own beside the input
-            // wrote nothing: a file of the converted name there is not its
-            // output but may be the user's, so it is neither read nor deleted.
-            if (run == ConverterRun::Failed) return false;
-            if (run == ConverterRun::Ended && HeaderCheck(docTemplate)) {
-                CloseFile(false);
-                return true;
-            }
-        }
-        // No converter, one that could not start, or a header that failed:
-        // whatever file of the expected name lies beside the input is read.
-        if (HeaderCheck(docTemplate)) {
-            CloseFile(false);
-            return true;
-        }
-        return false;
+        const bool valid = OpenInput(docTemplate);
+        CloseFile();
+        // The converted file stays, in its private folder, for the Import
+        // call that follows.
+        if (valid) KeepConversion(std::move(m_Conversion));
+        return valid;
     } catch (const CFileException&) {
-        CloseFile(false);
+        CloseFile();
         return false;
     }
 }
 
-CImportVLM::ConverterRun CImportVLM::RunConverter(const char* program, const CString& path, bool failureKnown) {
-    // The program and its quoted file argument go to the process starter,
-    // which splits them into an argument vector; no shell is involved. The
-    // quoting keeps a name holding quotes one argument, and the same file.
-    const std::string commandLine = std::string(program) + " " + host::QuoteCommandArgument(path.view());
-    DWORD exitCode = 0;
-    if (!LaunchProcess(commandLine.c_str(), true, true, false, false, &exitCode, "")) return ConverterRun::NotStarted;
-    return failureKnown && exitCode != 0 ? ConverterRun::Failed : ConverterRun::Ended;
+bool CImportVLM::OpenInput(CDocTemplate*& docTemplate) {
+    m_Conversion = TakeConversion(m_FilePath);
+    const Conversion* conversion = ConversionFor(m_FilePath);
+    if (!conversion) {
+        m_ReadPath = m_FilePath;
+        return HeaderCheck(docTemplate);
+    }
+    if (!m_Conversion) {
+        auto run = std::make_unique<ConverterFolder>();
+        switch (run->Run(conversion->program, m_FilePath, conversion->ownTranslator)) {
+            case ConverterFolder::Outcome::Ended:
+                m_Conversion = std::move(run);
+                break;
+            case ConverterFolder::Outcome::Failed:
+                return false;
+            case ConverterFolder::Outcome::NotStarted:
+                // A file beside the input may be the user's own, never the
+                // translation of this file: the user is told why none was made.
+                if (!conversion->ownTranslator) break;
+                CAppError::ReportError(kMsgTranslatorNotStarted, m_FilePath, CAppError::GetLastErrorString());
+                return false;
+        }
+    }
+    if (m_Conversion) {
+        m_ReadPath = m_Conversion->Output(conversion->outputExtension);
+        if (HeaderCheck(docTemplate)) return true;
+        m_Conversion.reset();
+        if (conversion->ownTranslator) return false;
+    }
+    // An outside converter that gave nothing readable: a converted library
+    // left beside the input by an earlier run is read, and left where it is.
+    CFilePath beside(m_FilePath);
+    beside.SetExtension(conversion->outputExtension);
+    m_ReadPath = beside.GetPath();
+    return HeaderCheck(docTemplate);
 }
 
-CString CImportVLM::MapPath(const CString& path) {
-    const Conversion* conversion = ConversionFor(path);
-    if (!conversion) return path;
-    m_bConverted = true;
-    CFilePath mapped(path);
-    mapped.SetExtension(conversion->outputExtension);
-    return mapped.GetPath();
-}
-
-void CImportVLM::CloseFile(bool deleteFile) {
-    if (m_File.IsOpen()) m_File.Close(deleteFile);
+void CImportVLM::CloseFile() {
+    if (m_File.IsOpen()) m_File.Close(false);
 }
 
 bool CImportVLM::HeaderCheck(CDocTemplate*& docTemplate) {
-    CloseFile(false);
-    m_bConverted = false;
+    CloseFile();
     m_bTranslated = true;
     m_bNativeProduct = true;
     m_bRouterResults = false;
@@ -113,10 +124,9 @@ bool CImportVLM::HeaderCheck(CDocTemplate*& docTemplate) {
     m_bAtUnits = false;
     m_Reader.SetTranslated(true);
 
-    const CString mapped = MapPath(m_FilePath);
     m_Version = -1;
     m_Reader.Reset();
-    if (!m_File.OpenRead(mapped)) return false;
+    if (!m_File.OpenRead(m_ReadPath)) return false;
 
     if (ReadKindLine(docTemplate)) {
         NextLine();
@@ -132,7 +142,7 @@ bool CImportVLM::HeaderCheck(CDocTemplate*& docTemplate) {
             m_bAtUnits = true;
     }
     if (m_Version != kSupportedVersion) {
-        CloseFile(m_bConverted);
+        CloseFile();
         return false;
     }
     m_Reader.SetTranslated(m_bTranslated);

@@ -30,10 +30,10 @@ constexpr UINT kMsgFileEndsEarly = 8032;
 void CImportVLM::OnProcess() {
     try {
         CDocTemplate* fileTemplate = nullptr;
-        if (!HeaderCheck(fileTemplate)) return;
+        if (!OpenInput(fileTemplate)) return;
         // A file of another design kind than the open design is left alone.
         if (!m_pDesign || fileTemplate != m_pDesign->GetDocTemplate()) {
-            CloseFile(false);
+            CloseFile();
             return;
         }
         // Converted libraries carry no design kind of their own: their items
@@ -49,7 +49,7 @@ void CImportVLM::OnProcess() {
             ScopeExit closeReport([this] { CloseReport(); });
             BodyDispatcher();
         }
-        CloseFile(m_bConverted && m_Result != ConduixNone);
+        CloseFile();
     } catch (const CFileException& e) {
         // The file ended inside a record or before "__end", or a field was
         // out of range: the user is told where, under the name of the file
@@ -58,7 +58,7 @@ void CImportVLM::OnProcess() {
         CAppError::ReportError(e.m_cause == CFileException::endOfFile ? kMsgFileEndsEarly : kMsgFileDamagedAt,
                                m_FilePath, line);
         m_Result = ConduixNone;
-        CloseFile(false);
+        CloseFile();
     }
 }
 
@@ -77,7 +77,8 @@ void CImportVLM::BodyDispatcher() {
     SetWindowTextA(m_bSymbolLibrary ? kMsgImportLibrary : m_bLibrary ? kMsgImportIndex : kMsgImportDesign);
     m_pDesign->m_ImportMarker = kDesignImportMarker;
     m_pDesign->SetDesignSource(kMsgDesignSource);
-    m_pDesign->SetSourceFile(m_File.GetPath());
+    // The file the user opened: a converter's output is gone after the run.
+    m_pDesign->SetSourceFile(m_FilePath);
 
     RestOfHeader(!m_bLibrary);
     if (!m_bLibrary) Defaults();

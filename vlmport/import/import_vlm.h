@@ -6,12 +6,14 @@
 // design, or a router's results into the open PCB design.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "afx/string.h"
 #include "conduix/section_import.h"
+#include "converter_folder.h"
 #include "layer_tokens.h"
 #include "vlm_design.h"
 #include "vlm_file.h"
@@ -94,14 +96,13 @@ private:
     CLayer* ReadLayer(int copperUsage = UsageElectrical);
 
     // --- header (validity test) ---------------------------------------------
+    // Converts the input when its extension asks for it and runs the header
+    // check on the file that stands for it.
+    bool OpenInput(CDocTemplate*& docTemplate);
     bool HeaderCheck(CDocTemplate*& docTemplate);
-    CString MapPath(const CString& path);
     bool ReadKindLine(CDocTemplate*& docTemplate);
     void ReadOrigin();
-    enum class ConverterRun { NotStarted, Failed, Ended };
-    // failureKnown: the converter's exit code says whether it translated.
-    ConverterRun RunConverter(const char* program, const CString& path, bool failureKnown);
-    void CloseFile(bool deleteFile);
+    void CloseFile();
 
     // --- the run ------------------------------------------------------------
     void BodyDispatcher();
@@ -148,6 +149,9 @@ private:
     void Texts();
     void References();
     void Reference(int dosMirrorSlot, bool& duplicateNoted);
+    // The instance and gate a "__con" reference names: the ones its own
+    // "__reference" made.
+    void ConnectionTarget(const CString& reference, CString& name, CString& suffix) const;
     void RenameDuplicates();
     void FreePads();
     void SchematicFreePad(CPadStyle* style, const CPoint& point, CAngle angle);
@@ -198,18 +202,29 @@ private:
     bool m_bDuplicatesMarked = false;
     // Per instance name met more than once, the number its next copy takes.
     std::map<std::string, int, std::less<>> m_NextDuplicateNumber;
+    // Per reference as written, the instance name and gate suffix it was read
+    // as when placed: a later reference may make an instance that the same
+    // text would otherwise be read as a gate of.
+    struct PlacedReference {
+        CString name;
+        CString suffix;
+    };
+    std::map<std::string, PlacedReference, std::less<>> m_PlacedReferences;
     int m_TiedotWorkspace = -1;
     int m_TiedotCounter = 1;
     CVLMFile m_File;
     CVLMTokenReader m_Reader{m_File};
+    // The file the user named, and the file read for it (a converter's output).
     CString m_FilePath;
+    CString m_ReadPath;
+    // The converter's run whose output is read; its folder goes with it.
+    std::unique_ptr<ConverterFolder> m_Conversion;
     int m_Version = -1;
     bool m_bLibrary = false;
     bool m_bNativeProduct = true;
     bool m_bRouterResults = false;
     bool m_bSchematic = false;
     bool m_bSymbolLibrary = false;
-    bool m_bConverted = false;
     bool m_bTranslated = true;
     // The header check stopped at "__units" because the file has no origin.
     bool m_bAtUnits = false;

@@ -28,6 +28,23 @@ CPadItem* CImportVLM::FindFreePad(int number) {
     return m_FreePads[static_cast<std::size_t>(number - 1)];
 }
 
+void CImportVLM::ConnectionTarget(const CString& reference, CString& name, CString& suffix) const {
+    if (const auto placed = m_PlacedReferences.find(reference.view()); placed != m_PlacedReferences.end()) {
+        name = placed->second.name;
+        suffix = placed->second.suffix;
+        return;
+    }
+    // No reference of this text was placed (router results name the open
+    // design's instances): an instance of exactly that name wins, else the
+    // same reading of the name as a reference's.
+    if (m_pDesign->FindComponentInstance(reference)) {
+        name = reference;
+        suffix.Empty();
+        return;
+    }
+    ReadReference(*m_pDesign, reference, kNoNewInstance, name, suffix);
+}
+
 void CImportVLM::Nets(bool addMissing) {
     if (NextToken() != "__nets") {
         CAppError::ReportError(kMsgDamagedSection);
@@ -82,10 +99,9 @@ void CImportVLM::NetNodes(CNet* net, int count) {
             const int pin = ReadInt();
             CString pinText;
             pinText.Format("%d", pin);
-            // The instance its "__reference" made, by the same reading of the name.
             CString name;
             CString suffix;
-            ReadReference(*m_pDesign, reference, kNoNewInstance, name, suffix);
+            ConnectionTarget(reference, name, suffix);
             CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
             if (instance && m_bDuplicatesMarked && instance->HasValue(m_DuplicateWorkspace))
                 Warning(kMsgDuplicatedPin, name, pinText);
@@ -94,7 +110,7 @@ void CImportVLM::NetNodes(CNet* net, int count) {
                 // Passing over it would leave the net without that pin, unseen.
                 CString line;
                 line.Format("%d", m_File.GetLineNumber());
-                Error(kMsgUnknownPin, m_File.GetPath(), line, reference, pinText);
+                Error(kMsgUnknownPin, m_FilePath, line, reference, pinText);
                 continue;
             }
         } else if (kind == Kind::Pad) {

@@ -81,6 +81,9 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     // A suffix that selects no symbol instance of the part (R-1, R_1, R#0551)
     // is part of the name the user gave, not a gate.
     ReadReference(*m_pDesign, reference, GatesOfPart(*m_pDesign, partName, package), name, suffix);
+    // The first reference of a text keeps it: copies of a name are renamed,
+    // and connections go to the first of the name.
+    m_PlacedReferences.try_emplace(reference.str(), PlacedReference{name, suffix});
     CComponentInstance* instance = m_pDesign->FindComponentInstance(name);
     if (instance && pcb) {
         instance->SetValue(m_DuplicateWorkspace, 1);

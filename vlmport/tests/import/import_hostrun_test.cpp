@@ -51,5 +51,28 @@ TEST(ImportHostrunTest, DumpOfASchematicConvertedOnTheWay) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sheet.qtx"));
 }
 
+// "U1b" of a one-gate part is an instance of its own; a later "U1a" of a
+// two-gate part makes U1 with a gate b. A connection to "U1b" goes to the
+// instance its reference made, not to U1's unplaced gate.
+TEST(ImportHostrunTest, ConnectionFindsItsOwnReferenceWhateverFollows) {
+    host::testing::TempDir dir;
+    const std::string body =
+        "__definition GATE\n0 0\n__pads 1\n0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+        "__pinnameindex 1\n__pinnames 1\n1 1 A\n"
+        "__parts 3\n__part ONE-X\nGATE 1 1 4\n__part TWO-X\nGATE 1 1 4\n__part TWO-X\nGATE 1 2 4\n"
+        "__design\n__references 2\n"
+        "__reference U1b\nONE-X\n100000 100000 0 0 0 0\n100000 90000 0 1\n"
+        "__reference U1a\nTWO-X\n300000 100000 0 0 0 0\n300000 90000 0 1\n"
+        "__nets 1\n__net N1 2\n__con U1b 1\n__con U1a 1\n__end\n";
+    WriteTransfer(dir.Path() / "sheet.qtx", NativeHeader("sch") + body);
+    const host::testing::ProgramRun run = host::testing::RunProgram({Hostrun(), "dump", (dir.Path() / "sheet.qtx").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::size_t net = run.out.find("net \"N1\"");
+    ASSERT_NE(net, std::string::npos) << run.out;
+    const std::string nodes = run.out.substr(net, run.out.find("\nnet ", net + 1) - net);
+    EXPECT_NE(nodes.find("CPadInstance at (100000,100000) layer - of \"U1b\" pin 1"), std::string::npos) << nodes;
+    EXPECT_NE(nodes.find("CPadInstance at (300000,100000) layer - of \"U1a\" pin 1"), std::string::npos) << nodes;
+}
+
 }  // namespace
 }  // namespace vlmport::testing

@@ -42,23 +42,23 @@ TEST_F(ImportValidityTest, ConverterWritesTheFileThatIsRead) {
         CDocTemplate* docTemplate = nullptr;
         ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
         EXPECT_EQ(docTemplate, GetTypedDocTemplate(c.templateKind));
-        // The converted file stays beside the input for the import that follows.
-        EXPECT_TRUE(fs::exists(Dir() / c.converted));
+        // The converter wrote in a folder of its own, never beside the input.
+        EXPECT_FALSE(fs::exists(Dir() / c.converted));
     }
 }
 
-TEST_F(ImportValidityTest, ImportReadsTheConvertedFileAndDeletesIt) {
+TEST_F(ImportValidityTest, ImportReadsTheConvertedFileAndLeavesNothingBesideTheInput) {
     ProgramFolder programs(Dir() / "programs", true);
     const std::string board = ReadFile(ExampleBoard()).substr(1);
     const CString input = WriteTransfer(Dir() / "board.pcb", board);
     CDocTemplate* docTemplate = nullptr;
     ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
-    ASSERT_TRUE(fs::exists(Dir() / "board.qtx"));
 
     CPcbDesign design;
     ASSERT_EQ(Import(input, &design), ConduixCompleted);
     EXPECT_EQ(design.CountComponentInstances(), 2);
-    EXPECT_EQ(CString(design.GetSourceFile()), CString((Dir() / "board.qtx").string()));
+    // The converted file is gone after the run: the design comes from the user's file.
+    EXPECT_EQ(CString(design.GetSourceFile()), input);
     EXPECT_FALSE(fs::exists(Dir() / "board.qtx"));
     EXPECT_TRUE(fs::exists(Dir() / "board.pcb"));
 }
@@ -80,7 +80,7 @@ TEST_F(ImportValidityTest, MessagesNameTheFileTheUserOpened) {
 }
 
 // The converter gets the input's name as one argument, blanks, quotes and
-// backslashes included, and its output beside it is read and then deleted.
+// backslashes included, and its output is read.
 TEST_F(ImportValidityTest, ConverterGetsNamesWithBlanksAndQuotesWhole) {
     ProgramFolder programs(Dir() / "programs", true);
     const std::string board = ReadFile(ExampleBoard()).substr(1);
@@ -90,7 +90,6 @@ TEST_F(ImportValidityTest, ConverterGetsNamesWithBlanksAndQuotesWhole) {
         const CString input = WriteTransfer(Dir() / (std::string(title) + ".pcb"), board);
         CDocTemplate* docTemplate = nullptr;
         ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
-        ASSERT_TRUE(fs::exists(converted));
         CPcbDesign design;
         EXPECT_EQ(Import(input, &design), ConduixCompleted);
         EXPECT_EQ(design.CountComponentInstances(), 2);
@@ -98,13 +97,18 @@ TEST_F(ImportValidityTest, ConverterGetsNamesWithBlanksAndQuotesWhole) {
     }
 }
 
-TEST_F(ImportValidityTest, WithoutConverterAConvertedFileBesideTheInputIsRead) {
+// The library converters are not built: a converted library beside the
+// input is read, and left where it is.
+TEST_F(ImportValidityTest, WithoutConverterAConvertedLibraryBesideTheInputIsReadAndKept) {
     ProgramFolder programs(Dir() / "programs", false);
-    const CString input = WriteTransfer(Dir() / "old.pcb", "not a transfer file\n");
-    WriteTransfer(Dir() / "old.qtx", NativeHeader("pcb") + kEmptyBody);
+    const CString input = WriteTransfer(Dir() / "old.pic", "not a transfer file\n");
+    WriteTransfer(Dir() / "old.qfp", NativeHeader("pic") + kEmptyBody);
     CDocTemplate* docTemplate = nullptr;
-    EXPECT_TRUE(IsValidImportFile(input, &docTemplate));
+    ASSERT_TRUE(IsValidImportFile(input, &docTemplate));
     EXPECT_EQ(docTemplate, GetTypedDocTemplate("pcb"));
+    CPcbDesign design;
+    EXPECT_EQ(Import(input, &design), ConduixCompleted);
+    EXPECT_TRUE(fs::exists(Dir() / "old.qfp"));
 }
 
 struct RejectedCase {
@@ -133,14 +137,15 @@ TEST_F(ImportValidityTest, BadHeadersAreRejected) {
     }
 }
 
-TEST_F(ImportValidityTest, ConvertedFileOfWrongVersionIsDeleted) {
+// A converted file that the run did not make is never deleted, whatever it holds.
+TEST_F(ImportValidityTest, ConvertedFileOfWrongVersionBesideTheInputIsKept) {
     ProgramFolder programs(Dir() / "programs", false);
-    const CString input = WriteTransfer(Dir() / "old.sch", "anything\n");
-    WriteTransfer(Dir() / "old.qtx", "sch\n__version 3\n__origin XFER04 VLMKORT\n__units 0.0000254\n__name x\n__end\n");
+    const CString input = WriteTransfer(Dir() / "old.sic", "anything\n");
+    WriteTransfer(Dir() / "old.qsy", "sic\n__version 3\n__origin XFER04 VLMKORT\n__units 0.0000254\n__name x\n__end\n");
     CDocTemplate* docTemplate = nullptr;
     EXPECT_FALSE(IsValidImportFile(input, &docTemplate));
-    EXPECT_FALSE(fs::exists(Dir() / "old.qtx"));
-    EXPECT_TRUE(fs::exists(Dir() / "old.sch"));
+    EXPECT_TRUE(fs::exists(Dir() / "old.qsy"));
+    EXPECT_TRUE(fs::exists(Dir() / "old.sic"));
 }
 
 TEST_F(ImportValidityTest, FileOfAnotherDesignKindLeavesTheDesignAlone) {

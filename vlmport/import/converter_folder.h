@@ -1,0 +1,41 @@
+#pragma once
+// A converter's run for an input the user named. The converter is started
+// on a link to the input inside a private folder, so the file it writes
+// beside its input lies in that folder and can never meet a file of the
+// user's; the folder goes, with all it holds, when the object does.
+#include <memory>
+
+#include "afx/string.h"
+
+namespace vlmport {
+
+class ConverterFolder {
+public:
+    enum class Outcome { NotStarted, Failed, Ended };
+
+    ConverterFolder() = default;
+    ~ConverterFolder();
+    ConverterFolder(const ConverterFolder&) = delete;
+    ConverterFolder& operator=(const ConverterFolder&) = delete;
+
+    // Starts `program` on the input and waits for it. failureKnown: a
+    // non-zero exit code means nothing was translated. NotStarted leaves the
+    // system's reason for CAppError (the folder or the link may be what failed).
+    Outcome Run(const char* program, const CString& input, bool failureKnown);
+    // The name the converter's output takes in the folder.
+    CString Output(const char* extension) const;
+    const CString& Input() const { return m_Input; }
+
+private:
+    CString m_Input;
+    CString m_Folder;
+    CString m_Link;
+};
+
+// The conversion that the validity test read is kept for the Import call
+// that follows it, and handed over to that call only: a call for another
+// input drops it, and so does unloading the plug-in.
+void KeepConversion(std::unique_ptr<ConverterFolder> conversion);
+std::unique_ptr<ConverterFolder> TakeConversion(const CString& input);
+
+}  // namespace vlmport

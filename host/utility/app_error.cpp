@@ -7,6 +7,7 @@
 
 #include "runtime/journal.h"
 #include "utility/messages.h"
+#include "utility/replacing_file.h"
 
 namespace {
 
@@ -63,5 +64,5 @@ CString CAppError::GetLastErrorString() {
 CString CAppError::GetErrorString(UINT messageId) { return CString(host::MessageText(messageId)); }
 
 namespace host {
-void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, std::strerror(errnoValue)}; }
+void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, ReplacingFile::ErrorText(errnoValue)}; }
 }  // namespace host

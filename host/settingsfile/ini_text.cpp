@@ -47,9 +47,9 @@ std::vector<IniLine> ReadIniLines(std::string_view text, const IniSyntax& syntax
 }
 
 std::string EditIniKey(std::string_view text, const IniSyntax& syntax, std::string_view section, std::string_view key,
-                       const std::optional<std::string>& keyLine) {
+                       const std::optional<std::string>& value) {
     std::string out;
-    out.reserve(text.size() + (keyLine ? keyLine->size() + section.size() + 8 : 0));
+    out.reserve(text.size() + (value ? key.size() + value->size() + section.size() + 8 : 0));
     bool inSection = false;
     bool inFirstSection = false;
     bool sectionSeen = false;
@@ -68,22 +68,23 @@ std::string EditIniKey(std::string_view text, const IniSyntax& syntax, std::stri
         if (inSection && read.kind == IniLine::Kind::Key && SameNoCase(read.name, key)) {
             keyFound = true;
             // The line keeps its own line end.
-            if (keyLine) out.append(*keyLine).append(line.whole.substr(line.content.size()));
+            if (value) out.append(syntax.keyLine(read.name, *value)).append(line.whole.substr(line.content.size()));
         } else {
             out += line.whole;
         }
         if (inFirstSection && read.kind == IniLine::Kind::Key) insertAt = out.size();
     });
-    if (keyFound || !keyLine) return out;
+    if (keyFound || !value) return out;
+    const std::string keyLine = syntax.keyLine(key, *value);
     if (insertAt != std::string::npos) {
-        std::string added = *keyLine + syntax.lineEnd;
+        std::string added = keyLine + syntax.lineEnd;
         if (insertAt > 0 && out[insertAt - 1] != '\n') added.insert(0, syntax.lineEnd);
         out.insert(insertAt, added);
         return out;
     }
     EndLastLine(out, syntax);
     out.append("[").append(section).append("]").append(syntax.lineEnd);
-    out.append(*keyLine).append(syntax.lineEnd).append(syntax.lineEnd);
+    out.append(keyLine).append(syntax.lineEnd).append(syntax.lineEnd);
     return out;
 }
 

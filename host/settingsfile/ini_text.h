@@ -24,6 +24,8 @@ struct IniLine {
 struct IniSyntax {
     // Reads one line, given without its line end (LF or CR LF).
     IniLine (*readLine)(std::string_view line);
+    // The line of a key, without its line end.
+    std::string (*keyLine)(std::string_view name, std::string_view value);
     // Ends the lines an edit adds.
     const char* lineEnd;
 };
@@ -31,12 +33,12 @@ struct IniSyntax {
 // Every line of the text as the syntax reads it, in order.
 std::vector<IniLine> ReadIniLines(std::string_view text, const IniSyntax& syntax);
 
-// The text with every line of `key` in the sections named `section` made
-// `keyLine` (given without its line end), or taken out when there is no
-// keyLine. A key that is not there yet follows the last key of the first
-// such section, or opens a new section at the end of the text.
+// The text with every line of `key` in the sections named `section` given
+// the value (the key keeps the spelling it has there), or taken out when
+// there is no value. A key that is not there yet follows the last key of
+// the first such section, or opens a new section at the end of the text.
 std::string EditIniKey(std::string_view text, const IniSyntax& syntax, std::string_view section, std::string_view key,
-                       const std::optional<std::string>& keyLine);
+                       const std::optional<std::string>& value);
 
 // The text without the sections named `section`, each from its own line up
 // to the next section's.

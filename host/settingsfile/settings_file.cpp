@@ -77,7 +77,11 @@ IniLine ReadSettingsLine(std::string_view text) {
     return read;
 }
 
-constexpr IniSyntax kSettingsSyntax{ReadSettingsLine, "\n"};
+std::string SettingsKeyLine(std::string_view name, std::string_view value) {
+    return EscapeName(std::string(name)) + '=' + Escape(std::string(value));
+}
+
+constexpr IniSyntax kSettingsSyntax{ReadSettingsLine, SettingsKeyLine, "\n"};
 
 }  // namespace
 
@@ -124,9 +128,7 @@ SettingsSections ReadSettingsFile(const std::string& path) {
 
 std::string EditSettingsText(std::string_view text, const std::string& keyPath, const std::string& name,
                              const std::optional<std::string>& value) {
-    std::optional<std::string> line;
-    if (value) line = EscapeName(name) + '=' + Escape(*value);
-    return EditIniKey(text, kSettingsSyntax, keyPath, name, line);
+    return EditIniKey(text, kSettingsSyntax, keyPath, name, value);
 }
 
 std::optional<std::string> ReadSettingsValue(const std::string& path, const std::string& keyPath,

@@ -95,7 +95,7 @@ TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLines) {
     EXPECT_TRUE(ini.WriteString("Three", "Z", "4"));
     EXPECT_TRUE(ini.WriteString("Four", "W", "5"));
     EXPECT_EQ(ReadText(path),
-              "; made by hand\r\n[One]\r\n; about Name\r\nNAME=new\r\nCount=3\r\nno equals sign\r\n\r\n"
+              "; made by hand\r\n[One]\r\n; about Name\r\nName=new\r\nCount=3\r\nno equals sign\r\n\r\n"
               "[Two]\r\nStay=2\r\n[Three]\r\nY=2\r\nZ=4\r\n[Four]\r\nW=5\r\n\r\n");
     // Taking out what is not there leaves the file as it is.
     EXPECT_TRUE(WritePrivateProfileStringA("Two", "Missing", nullptr, path));

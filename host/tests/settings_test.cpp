@@ -168,7 +168,7 @@ TEST_F(SettingsTest, WritingAValueKeepsEveryLineItDoesNotOwn) {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "; my notes\r\n# more notes\n\nstray line\n" + open +
-                        "mode=5\nno equals sign\nNew=v\n\n[Unrelated]\nA=1\n" + fresh + "Z=1\n\n");
+                        "Mode=5\nno equals sign\nNew=v\n\n[Unrelated]\nA=1\n" + fresh + "Z=1\n\n");
 }
 
 }  // namespace

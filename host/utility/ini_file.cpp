@@ -47,7 +47,11 @@ host::IniLine ReadProfileLine(std::string_view text) {
     return read;
 }
 
-constexpr host::IniSyntax kProfileSyntax{ReadProfileLine, "\r\n"};
+std::string ProfileKeyLine(std::string_view name, std::string_view value) {
+    return std::string(name).append("=").append(value);
+}
+
+constexpr host::IniSyntax kProfileSyntax{ReadProfileLine, ProfileKeyLine, "\r\n"};
 
 // The file's text; a missing file is empty. False when the file is there
 // but cannot be read, or is no regular file (a fifo is never waited on).
@@ -96,10 +100,9 @@ bool WritePrivateProfileStringA(const char* section, const char* key, const char
     std::string edited;
     if (!key)
         edited = host::RemoveIniSection(text, kProfileSyntax, section);
-    else if (value)
-        edited = host::EditIniKey(text, kProfileSyntax, section, key, std::string(key) + "=" + value);
     else
-        edited = host::EditIniKey(text, kProfileSyntax, section, key, std::nullopt);
+        edited = host::EditIniKey(text, kProfileSyntax, section, key,
+                                  value ? std::optional<std::string>(value) : std::nullopt);
     // Taking out what is not there writes nothing.
     if ((!key || !value) && edited == text) return true;
     return WriteProfileText(path, edited);

@@ -2,7 +2,6 @@
 #include "hostrun/router_commands.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,8 @@
 #include "design/design.h"
 #include "utility/file_path.h"
 #include "utility/process.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 namespace hostrun {
 
@@ -70,6 +71,12 @@ std::optional<int> ExportDesignOnly(host::PluginLibrary& plugin, const std::stri
     return std::nullopt;
 }
 
+bool IsNoRegularFile(const std::string& path) {
+    const int fd = host::OpenRegularFile(path, O_RDONLY);
+    if (fd >= 0) close(fd);
+    return fd < 0 && errno == host::ReplacingFile::kNotRegularFile;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ImportPluginOrder() {
@@ -96,6 +103,9 @@ int ExitCodeOf(int result) {
 
 ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into) {
     ImportRun run;
+    // No plug-in is asked about a fifo or a device: its test of the file
+    // would wait on the fifo for ever, or read the device without end.
+    if (IsNoRegularFile(path)) return run;
     const CString cpath(path);
     std::vector<std::string> candidates = pluginName.empty() ? ImportPluginOrder() : std::vector<std::string>{pluginName};
     CDocTemplate* docTemplate = nullptr;
@@ -141,16 +151,11 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
 void ReportNotAccepted(const std::string& path) {
     // A file that cannot be read is no file of any kind: the user is told
     // why it cannot be read, not that no plug-in knows its kind.
-    int error = 0;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0)
-        error = errno;
-    else if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
-        error = EISDIR;
+    const int fd = host::OpenRegularFile(path, O_RDONLY);
+    const int error = fd < 0 ? errno : 0;
     if (fd >= 0) close(fd);
     if (error != 0)
-        std::fprintf(stderr, "hostrun: cannot open %s: %s\n", path.c_str(), std::strerror(error));
+        std::fprintf(stderr, "hostrun: cannot open %s: %s\n", path.c_str(), host::ReplacingFile::ErrorText(error).c_str());
     else
         std::fprintf(stderr, "hostrun: no plug-in accepts %s\n", path.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "panelkit/progress_dialog.h"
 #include "runtime/journal.h"
 #include "runtime/script.h"
+#include "utility/replacing_file.h"
 #include "utility/settings.h"
 
 namespace hostrun {
@@ -66,7 +68,11 @@ bool ApplySessionOptions(Args& args, std::string* error) {
             return false;
         }
         if (word == "--settings") {
-            host::SettingsStore::Instance().UseFile(file);
+            // A fifo would hold every read up and a device would read without end.
+            if (!host::SettingsStore::Instance().UseFile(file)) {
+                *error = "cannot use the settings file " + file + ": " + host::ReplacingFile::ErrorText(errno);
+                return false;
+            }
             // Programs started from here (kortconv with relicon) read the host's settings without libhost.
             std::error_code ec;
             const auto absolute = std::filesystem::absolute(file, ec);

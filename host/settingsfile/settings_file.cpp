@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
+
+#include "settingsfile/ini_text.h"
+#include "utility/regular_file.h"
 
 namespace host {
 
@@ -62,10 +64,24 @@ bool SplitNameValue(const std::string& line, std::string& name, std::string& val
     return false;
 }
 
-std::string TrimCr(std::string line) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
+IniLine ReadSettingsLine(std::string_view text) {
+    const std::string line(text);
+    IniLine read;
+    if (line.empty() || line[0] == ';' || line[0] == '#') return read;
+    if (line.front() == '[' && line.back() == ']') {
+        read.kind = IniLine::Kind::Section;
+        read.name = line.substr(1, line.size() - 2);
+    } else if (SplitNameValue(line, read.name, read.value)) {
+        read.kind = IniLine::Kind::Key;
+    }
+    return read;
 }
+
+std::string SettingsKeyLine(std::string_view name, std::string_view value) {
+    return EscapeName(std::string(name)) + '=' + Escape(std::string(value));
+}
+
+constexpr IniSyntax kSettingsSyntax{ReadSettingsLine, SettingsKeyLine, "\n"};
 
 }  // namespace
 
@@ -92,34 +108,27 @@ std::string DefaultSettingsFile() {
     return (folder / "exchange-suite" / "settings.ini").string();
 }
 
-SettingsSections ReadSettingsFile(const std::string& path) {
+SettingsSections ParseSettingsText(std::string_view text) {
     SettingsSections sections;
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
     SettingsSection* section = nullptr;
-    while (std::getline(file, line)) {
-        line = TrimCr(line);
-        if (line.empty() || line[0] == ';' || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = &sections[line.substr(1, line.size() - 2)];
-            continue;
-        }
-        std::string name, value;
-        if (!section || !SplitNameValue(line, name, value)) continue;  // not ours to judge: skip what we cannot read
-        (*section)[name] = value;
+    for (IniLine& line : ReadIniLines(text, kSettingsSyntax)) {
+        if (line.kind == IniLine::Kind::Section)
+            section = &sections[line.name];
+        else if (line.kind == IniLine::Kind::Key && section)  // not ours to judge: what we cannot read is passed over
+            (*section)[line.name] = std::move(line.value);
     }
     return sections;
 }
 
-std::string SettingsFileText(const SettingsSections& sections) {
+SettingsSections ReadSettingsFile(const std::string& path) {
     std::string text;
-    for (const auto& [key, values] : sections) {
-        if (values.empty()) continue;
-        text += '[' + key + "]\n";
-        for (const auto& [name, value] : values) text += EscapeName(name) + '=' + Escape(value) + '\n';
-        text += '\n';
-    }
-    return text;
+    if (!ReadRegularFile(path, text)) return {};
+    return ParseSettingsText(text);
+}
+
+std::string EditSettingsText(std::string_view text, const std::string& keyPath, const std::string& name,
+                             const std::optional<std::string>& value) {
+    return EditIniKey(text, kSettingsSyntax, keyPath, name, value);
 }
 
 std::optional<std::string> ReadSettingsValue(const std::string& path, const std::string& keyPath,

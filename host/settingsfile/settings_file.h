@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -25,12 +26,18 @@ std::string ApplicationKey();
 // The default settings file: env HOST_SETTINGS, else under $XDG_CONFIG_HOME or ~/.config.
 std::string DefaultSettingsFile();
 
-// Every section of the file; a missing file is empty, and lines that cannot
-// be read are passed over.
+// Every section of the text; lines that cannot be read are passed over.
+SettingsSections ParseSettingsText(std::string_view text);
+
+// Every section of the file. A missing file is empty, and so is one that is
+// no regular file: a fifo is never waited on, nor a device read.
 SettingsSections ReadSettingsFile(const std::string& path);
 
-// The file's text for the sections (empty sections are left out).
-std::string SettingsFileText(const SettingsSections& sections);
+// The file's text with one value set, or taken out when there is no value.
+// Only that value's lines change; comments, blank lines, lines that cannot
+// be read and all other values stay as they were.
+std::string EditSettingsText(std::string_view text, const std::string& keyPath, const std::string& name,
+                             const std::optional<std::string>& value);
 
 // One value of the file, or nothing when the key or the value is missing.
 std::optional<std::string> ReadSettingsValue(const std::string& path, const std::string& keyPath,

@@ -45,7 +45,7 @@ bool Collect(pid_t pid, int timeoutSeconds, int outFd, int errFd, ProgramRun& ru
             return true;
         }
         if (timeoutSeconds > 0 && std::chrono::steady_clock::now() >= deadline) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             return false;
@@ -90,6 +90,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     // Only calls safe after a fork run in the child: everything is prepared above.
     const pid_t pid = fork();
     if (pid == 0) {
+        // A group of its own, so that a run killed at its limit takes the
+        // programs it started along.
+        if (limits.timeoutSeconds > 0) setpgid(0, 0);
         if (limits.fileSizeBytes != RLIM_INFINITY) {
             std::signal(SIGXFSZ, SIG_IGN);
             setrlimit(RLIMIT_FSIZE, &cap);
@@ -100,6 +103,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
         execve(args[0].c_str(), argp.data(), envp.data());
         _exit(127);
     }
+    if (pid > 0 && limits.timeoutSeconds > 0) setpgid(pid, pid);
     close(in);
     close(out[1]);
     close(err[1]);
@@ -114,6 +118,14 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     close(err[0]);
     run.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::pair<std::string, std::string>>& environment,
+                      std::chrono::milliseconds timeLimit) {
+    RunLimits limits;
+    limits.timeoutSeconds = static_cast<int>(std::chrono::ceil<std::chrono::seconds>(timeLimit).count());
+    return RunProgram(argv, environment, limits);
 }
 
 }  // namespace host::testing

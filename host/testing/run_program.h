@@ -3,6 +3,7 @@
 // environment variables, and collects its exit code, stdout and stderr.
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,9 @@ struct ProgramRun {
 
 // What a run may use. A file-size cap runs the program with SIGXFSZ ignored,
 // so that a write past it fails (EFBIG) as on a full disk instead of killing
-// it; a timeout turns a hang (a fifo read or written) into a failed test.
+// it; a timeout turns a hang (a fifo read or written) into a failed test: the
+// program runs in a process group of its own, and the whole group is killed
+// at the limit.
 struct RunLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     int timeoutSeconds = 0;  // 0: wait as long as it runs
@@ -28,5 +31,10 @@ struct RunLimits {
 ProgramRun RunProgram(const std::vector<std::string>& argv,
                       const std::vector<std::pair<std::string, std::string>>& environment = {},
                       const RunLimits& limits = {});
+
+// A run with a time limit alone (rounded up to whole seconds).
+ProgramRun RunProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::pair<std::string, std::string>>& environment,
+                      std::chrono::milliseconds timeLimit);
 
 }  // namespace host::testing

@@ -67,7 +67,55 @@ TEST_F(IniFileTest, LinkedFileIsWrittenThroughItsLink) {
     std::ifstream in(m_temp.Path() / "real" / "a.ini", std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), "[One]\r\nName=new\r\n\r\n");
+    EXPECT_EQ(text.str(), "[One]\r\nName=new\r\n");
+}
+
+std::string ReadText(const CString& path) {
+    std::ifstream in(path.GetString(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A write once rewrote the whole file from the values it could read, so
+// comments and lines without '=' were lost.
+TEST_F(IniFileTest, WritesChangeOnlyTheirOwnLines) {
+    const CString path = m_temp.File("kept.ini");
+    std::ofstream(path.GetString(), std::ios::binary)
+        << "; made by hand\r\n[One]\r\n; about Name\r\n  Name = old  \r\nno equals sign\r\n\r\n"
+           "[Two]\r\nKeep=1\r\nStay=2\r\n[Gone]\r\nX=1\r\n; gone's note\r\n[Three]\r\nY=2";
+    CIniFile ini;
+    bool existed = false;
+    ASSERT_TRUE(ini.Open(path, existed, false));
+    EXPECT_TRUE(existed);
+    EXPECT_TRUE(ini.WriteString("one", "NAME", "new"));
+    EXPECT_TRUE(ini.WriteInteger("One", "Count", 3));
+    EXPECT_TRUE(ini.DeleteSection("gone"));
+    EXPECT_TRUE(WritePrivateProfileStringA("Two", "Keep", nullptr, path));
+    EXPECT_TRUE(ini.WriteString("Three", "Z", "4"));
+    EXPECT_TRUE(ini.WriteString("Four", "W", "5"));
+    EXPECT_EQ(ReadText(path),
+              "; made by hand\r\n[One]\r\n; about Name\r\nName=new\r\nCount=3\r\nno equals sign\r\n\r\n"
+              "[Two]\r\nStay=2\r\n[Three]\r\nY=2\r\nZ=4\r\n[Four]\r\nW=5\r\n\r\n");
+    // Taking out what is not there leaves the file as it is.
+    EXPECT_TRUE(WritePrivateProfileStringA("Two", "Missing", nullptr, path));
+    EXPECT_TRUE(ini.DeleteSection("Missing"));
+    EXPECT_EQ(std::string(ini.GetString("Two", "Stay")), "2");
+}
+
+// The simulation monitor and export read these files; a fifo, device or
+// folder in a settings file's place is refused without being read.
+TEST_F(IniFileTest, AFileThatIsNoRegularFileIsRefused) {
+    const CString path = m_temp.File("folder.ini");
+    std::filesystem::create_directory(path.GetString());
+    for (bool readOnly : {true, false}) {
+        CIniFile ini;
+        bool existed = false;
+        EXPECT_FALSE(ini.Open(path, existed, readOnly));
+        EXPECT_TRUE(existed);
+    }
+    EXPECT_FALSE(WritePrivateProfileStringA("A", "B", "C", path));
+    EXPECT_TRUE(std::filesystem::is_directory(path.GetString()));
 }
 
 TEST_F(IniFileTest, MachineWideRegistryKeysAreApartFromTheUsers) {

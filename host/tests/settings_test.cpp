@@ -151,4 +151,24 @@ TEST_F(SettingsTest, MalformedLinesAreSkippedAndTheRestStillReads) {
     EXPECT_EQ(store.Get("Key", "More"), std::optional<std::string>("4"));
 }
 
+// Writing a value once rewrote the whole file from the values read, and so
+// dropped comments and every line without '='.
+TEST_F(SettingsTest, WritingAValueKeepsEveryLineItDoesNotOwn) {
+    const std::filesystem::path path = m_temp.Path() / "kept.ini";
+    const std::string open = "[" + host::ApplicationKey() + "\\Open]\n";
+    const std::string fresh = "[" + host::ApplicationKey() + "\\Fresh]\n";
+    std::ofstream(path, std::ios::binary) << "; my notes\r\n# more notes\n\nstray line\n" << open
+                                          << "Mode=4\nno equals sign\nOther=x\n\n[Unrelated]\nA=1\n";
+    host::SettingsStore::Instance().UseFile(path.string());
+    CAppRegistry section("Open");
+    EXPECT_TRUE(section.SetValue("mode", 5L));
+    EXPECT_TRUE(section.SetValue("New", "v"));
+    EXPECT_TRUE(section.DeleteValue("Other"));
+    EXPECT_TRUE(CAppRegistry("Fresh").SetValue("Z", 1L));
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "; my notes\r\n# more notes\n\nstray line\n" + open +
+                        "Mode=5\nno equals sign\nNew=v\n\n[Unrelated]\nA=1\n" + fresh + "Z=1\n\n");
+}
+
 }  // namespace

@@ -63,5 +63,5 @@ CString CAppError::GetLastErrorString() {
 CString CAppError::GetErrorString(UINT messageId) { return CString(host::MessageText(messageId)); }
 
 namespace host {
-void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, host::ReplacingFile::ErrorText(errnoValue)}; }
+void KeepSystemError(int errnoValue) { Kept() = LastError{true, 0, ReplacingFile::ErrorText(errnoValue)}; }
 }  // namespace host

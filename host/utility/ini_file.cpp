@@ -1,24 +1,21 @@
 #include "utility/ini_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
+#include <string_view>
 
+#include "settingsfile/ini_text.h"
 #include "utility/app_error.h"
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace {
-
-struct Section {
-    std::string name;
-    std::vector<std::pair<std::string, std::string>> keys;
-};
 
 bool SameName(const std::string& a, const char* b) {
     std::size_t i = 0;
@@ -35,41 +32,53 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-std::vector<Section> ReadSections(const char* path) {
-    std::vector<Section> sections;
-    std::ifstream in(path, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        line = Trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            sections.push_back({Trim(line.substr(1, line.size() - 2)), {}});
-        } else if (const auto equals = line.find('='); equals != std::string::npos && !sections.empty()) {
-            sections.back().keys.emplace_back(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)));
-        }
+host::IniLine ReadProfileLine(std::string_view text) {
+    const std::string line = Trim(std::string(text));
+    host::IniLine read;
+    if (line.empty() || line[0] == ';') return read;
+    if (line.front() == '[' && line.back() == ']') {
+        read.kind = host::IniLine::Kind::Section;
+        read.name = Trim(line.substr(1, line.size() - 2));
+    } else if (const auto equals = line.find('='); equals != std::string::npos) {
+        read.kind = host::IniLine::Kind::Key;
+        read.name = Trim(line.substr(0, equals));
+        read.value = Trim(line.substr(equals + 1));
     }
-    return sections;
+    return read;
+}
+
+std::string ProfileKeyLine(std::string_view name, std::string_view value) {
+    return std::string(name).append("=").append(value);
+}
+
+constexpr host::IniSyntax kProfileSyntax{ReadProfileLine, ProfileKeyLine, "\r\n"};
+
+// The file's text; a missing file is empty. False when the file is there
+// but cannot be read, or is no regular file (a fifo is never waited on).
+bool ReadProfileText(const char* path, std::string& text) {
+    if (host::ReadRegularFile(path, text)) return true;
+    text.clear();
+    return errno == ENOENT;
 }
 
 // Written under a temporary name and renamed, so that a program reading the
 // file at the same moment sees either the old or the new whole file; by the
 // suite's one rule for replacing a file (a link is followed, a folder or
 // device is not replaced).
-bool WriteSections(const char* path, const std::vector<Section>& sections) {
-    std::string text;
-    for (const Section& s : sections) {
-        text += "[" + s.name + "]\r\n";
-        for (const auto& [key, value] : s.keys) text += key + "=" + value + "\r\n";
-        text += "\r\n";
-    }
+bool WriteProfileText(const char* path, const std::string& text) {
     host::ReplacingFile file;
     return file.Create(path) && file.Write(text.data(), text.size()) && file.Commit();
 }
 
 std::optional<std::string> Find(const char* path, const char* section, const char* key) {
-    for (const Section& s : ReadSections(path)) {
-        if (!SameName(s.name, section)) continue;
-        for (const auto& [name, value] : s.keys)
-            if (SameName(name, key)) return value;
+    std::string text;
+    if (!ReadProfileText(path, text)) return std::nullopt;
+    bool inSection = false;
+    for (const host::IniLine& line : host::ReadIniLines(text, kProfileSyntax)) {
+        if (line.kind == host::IniLine::Kind::Section)
+            inSection = SameName(line.name, section);
+        else if (inSection && line.kind == host::IniLine::Kind::Key && SameName(line.name, key))
+            return line.value;
     }
     return std::nullopt;
 }
@@ -84,47 +93,34 @@ std::string host::FormatIniDouble(double value) {
 
 bool WritePrivateProfileStringA(const char* section, const char* key, const char* value, const char* path) {
     if (!section || !path) return false;
-    std::vector<Section> sections = ReadSections(path);
-    Section* target = nullptr;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        if (!SameName(sections[i].name, section)) continue;
-        if (!key) {
-            sections.erase(sections.begin() + static_cast<std::ptrdiff_t>(i));
-            return WriteSections(path, sections);
-        }
-        target = &sections[i];
-        break;
-    }
-    if (!key) return true;
-    if (!target) {
-        if (!value) return true;
-        sections.push_back({section, {}});
-        target = &sections.back();
-    }
-    for (auto it = target->keys.begin(); it != target->keys.end(); ++it) {
-        if (!SameName(it->first, key)) continue;
-        if (value)
-            it->second = value;
-        else
-            target->keys.erase(it);
-        return WriteSections(path, sections);
-    }
-    if (value) target->keys.emplace_back(key, value);
-    return WriteSections(path, sections);
+    std::string text;
+    if (!ReadProfileText(path, text)) return false;
+    // Only the lines of the key or section written change: comments and
+    // lines of others stay as they were.
+    std::string edited;
+    if (!key)
+        edited = host::RemoveIniSection(text, kProfileSyntax, section);
+    else
+        edited = host::EditIniKey(text, kProfileSyntax, section, key,
+                                  value ? std::optional<std::string>(value) : std::nullopt);
+    // Taking out what is not there writes nothing.
+    if ((!key || !value) && edited == text) return true;
+    return WriteProfileText(path, edited);
 }
 
 bool CIniFile::Open(const char* path, bool& existed, bool readOnly) {
     m_path = path ? path : "";
     m_bReadOnly = readOnly;
-    std::ifstream probe(m_path.GetString(), std::ios::binary);
-    existed = probe.is_open();
-    if (existed || readOnly) return true;
-    std::ofstream create(m_path.GetString(), std::ios::binary);
-    if (!create) {
-        host::KeepSystemError(errno ? errno : EACCES);
-        return false;
-    }
-    return true;
+    // A fifo in its place would hold every read up, and a device would read
+    // without end: only a regular file (or a link to one) is used.
+    int fd = host::OpenRegularFile(m_path.GetString(), O_RDONLY);
+    existed = fd >= 0 || errno == host::ReplacingFile::kNotRegularFile || errno == EISDIR;
+    if (fd < 0 && !existed && !readOnly) fd = host::OpenRegularFile(m_path.GetString(), O_WRONLY | O_CREAT);
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    if (fd >= 0 || (readOnly && !existed)) return true;
+    host::KeepSystemError(error ? error : EACCES);
+    return false;
 }
 
 CString CIniFile::GetString(const char* section, const char* key, const char* defaultValue) const {

@@ -2,7 +2,8 @@
 // CIniFile: a file of [section] and key=value lines, shared with outside
 // programs (the simulation tool writes the progress file the monitor reads).
 // Every read goes to the file as it is now and every write rewrites it, so
-// both sides always see each other's latest values. Sections and keys are
+// both sides always see each other's latest values. A write changes only the
+// lines of the key or section it names; comments and every other line stay. Sections and keys are
 // compared without regard to case; numbers never depend on the locale.
 #include "afx/string.h"
 
@@ -10,8 +11,9 @@ class CIniFile {
 public:
     // Opens path: existed tells whether the file was there. A read-only open
     // of a missing file succeeds with existed false; otherwise a missing file
-    // is created, and false means it could not be (errno kept for
-    // CAppError::ReportLastError).
+    // is created, and false means it could not be. A file that is there but
+    // is no regular file (a fifo, a device, a folder) is refused, false. On
+    // false the reason is kept for CAppError::ReportLastError.
     bool Open(const char* path, bool& existed, bool readOnly);
     const CString& GetPath() const { return m_path; }
 

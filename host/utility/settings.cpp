@@ -1,9 +1,11 @@
 #include "utility/settings.h"
 
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
 
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace host {
@@ -13,10 +15,10 @@ SettingsStore& SettingsStore::Instance() {
     return store;
 }
 
-void SettingsStore::UseFile(const std::string& path) {
+bool SettingsStore::UseFile(const std::string& path) {
     m_path = path;
     m_loaded = false;
-    LoadIfNeeded();
+    return LoadIfNeeded();
 }
 
 const std::string& SettingsStore::FilePath() {
@@ -24,23 +26,27 @@ const std::string& SettingsStore::FilePath() {
     return m_path;
 }
 
-void SettingsStore::LoadIfNeeded() {
-    if (m_loaded) return;
+bool SettingsStore::LoadIfNeeded() {
+    if (m_loaded) return true;
     m_loaded = true;
     if (m_path.empty()) m_path = DefaultSettingsFile();
-    m_sections = ReadSettingsFile(m_path);
+    const bool read = ReadRegularFile(m_path, m_text);
+    const int error = errno;
+    if (!read) m_text.clear();
+    m_sections = ParseSettingsText(m_text);
+    errno = error;
+    return read || (error != ReplacingFile::kNotRegularFile && error != EISDIR);
 }
 
 bool SettingsStore::Save() const {
     std::error_code ec;
     std::filesystem::path path(m_path);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    const std::string text = SettingsFileText(m_sections);
     // Settings may be private to their user: the file keeps its rights, and
     // a failed write leaves the earlier settings whole.
     ReplacingFile file;
     if (!file.Create(m_path)) return false;
-    if (!file.Write(text.data(), text.size())) return false;
+    if (!file.Write(m_text.data(), m_text.size())) return false;
     return file.Commit();
 }
 
@@ -58,13 +64,18 @@ bool SettingsStore::Set(const std::string& keyPath, const std::string& name, con
     // A key path is written as it stands inside [ ]: a line break would split it.
     if (keyPath.find_first_of("\r\n") != std::string::npos) return false;
     m_sections[keyPath][name] = value;
-    return Save();
+    return Change(keyPath, name, value);
 }
 
 bool SettingsStore::Remove(const std::string& keyPath, const std::string& name) {
     LoadIfNeeded();
     auto section = m_sections.find(keyPath);
     if (section == m_sections.end() || section->second.erase(name) == 0) return false;
+    return Change(keyPath, name, std::nullopt);
+}
+
+bool SettingsStore::Change(const std::string& keyPath, const std::string& name, const std::optional<std::string>& value) {
+    m_text = EditSettingsText(m_text, keyPath, name, value);
     return Save();
 }
 

@@ -16,8 +16,10 @@ class SettingsStore {
 public:
     static SettingsStore& Instance();
 
-    // Switches to another file and reads it (a missing file is an empty store).
-    void UseFile(const std::string& path);
+    // Switches to another file and reads it (a missing file is an empty
+    // store). False with errno set, and the store empty, when the file is
+    // there but is no regular file (a fifo, a device, a folder).
+    bool UseFile(const std::string& path);
     const std::string& FilePath();
 
     std::optional<std::string> Get(const std::string& keyPath, const std::string& name);
@@ -26,10 +28,16 @@ public:
     bool Remove(const std::string& keyPath, const std::string& name);
 
 private:
-    void LoadIfNeeded();
+    // False with errno set when the file is there but is no regular file.
+    bool LoadIfNeeded();
+    // Sets or (with no value) takes out one value and writes the file.
+    bool Change(const std::string& keyPath, const std::string& name, const std::optional<std::string>& value);
     bool Save() const;
 
     SettingsSections m_sections;
+    // The file's text as read and changed since: writing it keeps the lines
+    // the store does not own.
+    std::string m_text;
     std::string m_path;
     bool m_loaded = false;
 };

@@ -1,8 +1,12 @@
 #include "transfer_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace relicon {
@@ -32,8 +36,17 @@ bool WriteTransferFile(const std::string& path, std::string_view text, TCryptor&
 }
 
 void WriteErrorLog(int code) {
-    std::FILE* log = std::fopen(kErrorLogName, "wb");
-    if (!log) return;
+    // The log has a fixed name in a folder others may write to: a link there
+    // is not followed into another folder, and a fifo or device is not
+    // written (a fifo would hold the translation up). Such a log is left
+    // alone and nothing is written, as when it cannot be opened.
+    const int fd = host::OpenRegularFile(kErrorLogName, O_WRONLY | O_CREAT | O_NOFOLLOW);
+    if (fd < 0) return;
+    std::FILE* log = ftruncate(fd, 0) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!log) {
+        close(fd);
+        return;
+    }
     // Written as the text-mode file of the DOS-era tools' platform would be: CR LF line ends.
     std::fprintf(log, "VELM FILE ERROR\r\n\r\nERROR: %d\r\n\r\n", code);
     std::fclose(log);

@@ -16,7 +16,8 @@ std::string TransferPath(std::string_view input);
 // every piece was written; false (and no file) otherwise.
 bool WriteTransferFile(const std::string& path, std::string_view text, TCryptor& cryptor);
 
-// Writes "dbg.txt" with the code; nothing when it cannot be opened.
+// Writes "dbg.txt" with the code; nothing when it cannot be opened or is
+// no regular file of its own (a link, a fifo, a device).
 void WriteErrorLog(int code);
 
 inline constexpr char kErrorLogName[] = "dbg.txt";

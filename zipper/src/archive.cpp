@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 #include "zip_error.h"
 
@@ -16,34 +17,21 @@ namespace zipper {
 namespace {
 
 // By the suite's one rule for replacing a file, an archive that is no
-// regular file (a folder, a device, a fifo) is refused; it is opened without
-// waiting, so that a fifo cannot hold the call up.
-int RegularOrRefused(int fd) {
-    if (fd < 0) return fd;
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : host::ReplacingFile::kNotRegularFile;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    return fd;
-}
-
+// regular file (a folder, a device, a fifo) is refused, without waiting on
+// a fifo.
 int OpenOrCreate(const std::string& named) {
     // A link that names no file yet makes that file, as every writer does:
     // creating through the link itself would meet the link and fail.
     std::string archive;
     if (!host::ReplacingFile::ResolveTarget(named, archive)) return -1;
-    int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd >= 0 || errno != ENOENT) return RegularOrRefused(fd);
+    int fd = host::OpenRegularFile(archive, O_RDONLY);
+    if (fd >= 0 || errno != ENOENT) return fd;
     // Only a missing file is created: an existing one that cannot be read
     // must not be truncated. One made meanwhile by another call is opened.
     int created = open(archive.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (created < 0 && errno != EEXIST) return -1;
     if (created >= 0) close(created);
-    return RegularOrRefused(open(archive.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    return host::OpenRegularFile(archive, O_RDONLY);
 }
 
 // A rewrite holds an advisory lock on the archive from its read to its

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "dos_time.h"
 #include "entry_decoder.h"
 #include "entry_name.h"
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 #include "zip_error.h"
 
@@ -30,6 +32,10 @@ constexpr uint8_t kNewestVersionNeeded = 63;
 
 struct ZipFileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
 };
 
 // The destination is first written under a name of its own beside it, so
@@ -104,22 +110,23 @@ zip_int64_t AddEntry(zip_t* zip, const std::string& name, FILE* input) {
 
 void AddFileToArchive(const std::string& archive, const std::string& file, const std::string& name,
                       const DeflateMethod& method) {
+    // Only a regular file is added, and it is opened before the archive is
+    // touched: a fifo would hold the call up, and a device would be read
+    // without end into a temporary archive.
+    const int fd = host::OpenRegularFile(file, O_RDONLY);
+    std::unique_ptr<FILE, FileCloser> input(fd >= 0 ? fdopen(fd, "rb") : nullptr);
+    if (!input) {
+        if (fd >= 0) close(fd);
+        throw ZipError("cannot open input file");
+    }
     std::unique_ptr<Archive> opened = OpenArchive(archive, Archive::Mode::Update);
     zip_t* zip = opened->Zip();
-    FILE* input = std::fopen(file.c_str(), "rb");
-    if (!input) throw ZipError("cannot open input file");
     std::string stored = NormaliseEntryName(name);
-    if (stored.empty()) {
-        std::fclose(input);
-        throw ZipError("invalid entry name");
-    }
+    if (stored.empty()) throw ZipError("invalid entry name");
     for (zip_uint64_t existing : opened->FindAll(stored)) {
-        if (zip_delete(zip, existing) != 0) {
-            std::fclose(input);
-            throw ZipError(zip_strerror(zip));
-        }
+        if (zip_delete(zip, existing) != 0) throw ZipError(zip_strerror(zip));
     }
-    zip_uint64_t index = static_cast<zip_uint64_t>(AddEntry(zip, stored, input));
+    zip_uint64_t index = static_cast<zip_uint64_t>(AddEntry(zip, stored, input.release()));
     zip_uint32_t attributes = IsFolderName(stored) ? kAttributeFolder : kAttributeArchive;
     if (zip_set_file_compression(zip, index, ZIP_CM_DEFLATE, method.level) != 0 ||
         zip_file_set_external_attributes(zip, index, 0, ZIP_OPSYS_DOS, attributes) != 0)

@@ -1,0 +1,23 @@
+#pragma once
+// Opening a file that must be a regular one: an input to read, a settings
+// file, a log. Opening a fifo would wait for a writer that may never come,
+// and a device such as /dev/zero reads without end, so such files are
+// refused before anything is read. Built alone as hostregularfile, so that
+// the translators, which run without libhost, use it too.
+#include <string>
+
+namespace host {
+
+// Opens the file at path with the open flags (O_RDONLY, or O_WRONLY with
+// O_CREAT, O_NOFOLLOW and the like) when it is a regular file or a link that
+// ends at one. The open itself never waits. The descriptor closes on exec.
+// -1 with errno set when the file cannot be opened or is no regular file:
+// EISDIR for a folder, else ReplacingFile::kNotRegularFile (shown by
+// ReplacingFile::ErrorText as "not a regular file").
+int OpenRegularFile(const std::string& path, int flags);
+
+// The whole text of a regular file; false with errno set as OpenRegularFile
+// sets it, or on a read error.
+bool ReadRegularFile(const std::string& path, std::string& text);
+
+}  // namespace host

@@ -50,7 +50,9 @@ void TCellGrid::ForEachCell(const CSegment& segment, std::int32_t reach, const B
     const double grow = reach + kMargin;
     const CPoint& start = segment.GetStart();
     const CPoint& end = segment.GetEnd();
-    const host::ArcGeometry arc = host::ArcGeometry::Of(start, end, segment.GetSweep(), segment.GetDirection());
+    const host::ArcGeometry arc = segment.IsArc()
+                                      ? host::ArcGeometry::Of(start, end, segment.GetSweep(), segment.GetDirection())
+                                      : host::ArcGeometry();
     if (!arc.valid) {
         ForEachLineCell(start.x, start.y, end.x, end.y, grow, clip, visit);
         return;

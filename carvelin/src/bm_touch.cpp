@@ -48,12 +48,12 @@ TTouchIndex::TTouchIndex(const CShape& outline) : m_Outline(outline) {
     }
 }
 
-std::vector<std::size_t> TTouchIndex::Near(const TCellGrid& grid, const CSegment& segment) const {
-    std::vector<std::size_t> ids;
-    grid.Collect(segment, kTouchReach, ids);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
+const std::vector<std::size_t>& TTouchIndex::Near(const TCellGrid& grid, const CSegment& segment) const {
+    m_Near.clear();
+    grid.Collect(segment, kTouchReach, m_Near);
+    std::sort(m_Near.begin(), m_Near.end());
+    m_Near.erase(std::unique(m_Near.begin(), m_Near.end()), m_Near.end());
+    return m_Near;
 }
 
 bool TTouchIndex::TouchPoint(const CShape& other, CPoint& at) const {

@@ -27,8 +27,9 @@ private:
     bool Crossing(const CShape& other, CPoint& at) const;
     bool OtherEndOn(const CShape& other, CPoint& at) const;
     bool EndOnOther(const CShape& other, CPoint& at) const;
-    // Ids of the filed items near the segment, in order, each once.
-    std::vector<std::size_t> Near(const TCellGrid& grid, const CSegment& segment) const;
+    // Ids of the filed items near the segment, in order, each once; valid
+    // until the next call.
+    const std::vector<std::size_t>& Near(const TCellGrid& grid, const CSegment& segment) const;
 
     const CShape& m_Outline;
     // The outline's segments, then its cutouts' (those count for ends only).
@@ -37,6 +38,7 @@ private:
     TCellGrid m_SegmentCells;
     // The outline's segment ends: 2 i for segment i's start, 2 i + 1 for its end.
     TCellGrid m_EndCells;
+    mutable std::vector<std::size_t> m_Near;  // kept to spare an allocation a query
 };
 
 // The first crossing of a line segment of `a` (in a's order) with one of

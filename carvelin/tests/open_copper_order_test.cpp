@@ -4,7 +4,6 @@
 // is fixed, and copper far from every new track is looked at only once.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <sstream>
 
 #include "bm_file_builder.h"
@@ -12,30 +11,12 @@
 #include "design/design.h"
 #include "import_support.h"
 #include "runtime/script.h"
+#include "seeded_numbers.h"
 
 namespace carvelin::testing {
 namespace {
 
 using Track = std::vector<NodeSpec>;
-
-// The same numbers on every platform, unlike the standard distributions.
-class Lcg {
-public:
-    explicit Lcg(std::uint64_t seed) : m_State(seed) {}
-    int Below(int n) {
-        m_State = m_State * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((m_State >> 33) % static_cast<std::uint64_t>(n));
-    }
-
-private:
-    std::uint64_t m_State;
-};
-
-std::uint64_t Fnv1a(const std::string& text) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ULL;
-    return hash;
-}
 
 DefSpec TwoPadPart() {
     DefSpec part;
@@ -46,7 +27,8 @@ DefSpec TwoPadPart() {
 
 // 40 parts, each pin 1 a net; pieces through some of the pins, long
 // diagonals ending in one-unit zigzags, short zigzags and long level runs,
-// all in a shuffled order.
+// all in a shuffled order. Pieces that start below the board's edge wrap
+// round to its far side (coordinates have 13 bits) and cross all of it.
 BmFile CrowdedBoard() {
     Lcg random(20240611);
     BmFile file;
@@ -154,7 +136,9 @@ TEST_F(OpenCopperOrderTest, CrowdedBoardGivesTheKnownNetsTracksAndTerminals) {
     EXPECT_EQ(terminals, 53);
     EXPECT_EQ(design.CountCopper(), 109);
     const std::string outcomeText = Outcome(design);
-    EXPECT_EQ(Fnv1a(outcomeText), 15722173464663550582ULL) << outcomeText;
+    Digest digest;
+    digest.Add(outcomeText);
+    EXPECT_EQ(digest.Value(), 15722173464663550582ULL) << outcomeText;
 }
 
 TEST_F(OpenCopperOrderTest, LongCopperFarFromNewTracksIsLookedAtOnce) {
@@ -164,9 +148,9 @@ TEST_F(OpenCopperOrderTest, LongCopperFarFromNewTracksIsLookedAtOnce) {
         BmFile file;
         file.defs = {TwoPadPart()};
         for (int i = 0; i < far; ++i) {
-            const int x0 = 20000 + 40 * i;
-            Track piece{{x0, 20000, 1, 1}, {x0 + 1414, 21414, 1, 1}};
-            for (int k = 1; k <= 30; ++k) piece.push_back({x0 + 1414 + k, 21414 + k % 2, 1, 1});
+            const int x0 = 3000 + 40 * i;
+            Track piece{{x0, 3000, 1, 1}, {x0 + 1414, 4414, 1, 1}};
+            for (int k = 1; k <= 30; ++k) piece.push_back({x0 + 1414 + k, 4414 + k % 2, 1, 1});
             file.tracks.push_back(piece);
         }
         for (int i = 0; i < 6; ++i) {

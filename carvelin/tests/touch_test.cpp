@@ -11,6 +11,7 @@
 
 #include "bm_touch.h"
 #include "figura/shape.h"
+#include "seeded_numbers.h"
 
 namespace carvelin::testing {
 namespace {
@@ -72,19 +73,6 @@ TEST(TouchTest, TheFirstCrossingOrEndInTheOutlinesOrderIsTheTouch) {
     }
 }
 
-// The same numbers on every platform, unlike the standard distributions.
-class Lcg {
-public:
-    explicit Lcg(std::uint64_t seed) : m_State(seed) {}
-    int Below(int n) {
-        m_State = m_State * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((m_State >> 33) % static_cast<std::uint64_t>(n));
-    }
-
-private:
-    std::uint64_t m_State;
-};
-
 // A run of up to 255 nodes on a coarse lattice, so that ends often land on
 // other runs: mostly short steps, now and then a long one or an arc.
 CShape RandomRun(Lcg& random) {
@@ -104,18 +92,17 @@ CShape RandomRun(Lcg& random) {
 
 TEST(TouchTest, ManyRunsTouchWhereTheyAlwaysHave) {
     Lcg random(7);
-    std::uint64_t hash = 14695981039346656037ULL;
+    Digest digest;
     int hits = 0;
     for (int pair = 0; pair < 600; ++pair) {
         const CShape a = RandomRun(random);
         const CShape b = RandomRun(random);
         const Touch touch = TouchOf(a, b);
         hits += touch.hit;
-        for (std::int64_t v : {std::int64_t{touch.hit}, std::int64_t{touch.at.x}, std::int64_t{touch.at.y}})
-            hash = (hash ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
+        for (std::int64_t v : {std::int64_t{touch.hit}, std::int64_t{touch.at.x}, std::int64_t{touch.at.y}}) digest.Add(v);
     }
     EXPECT_EQ(hits, 133);
-    EXPECT_EQ(hash, 2829543882532492759ULL);
+    EXPECT_EQ(digest.Value(), 2829543882532492759ULL);
 }
 
 // Two zigzags of `nodes` nodes a few units apart all along, never touching:

@@ -1,7 +1,8 @@
 // Importing BoardMaker boards up to the format's largest counts (2,047
 // components, 8,191 tracks, 4,095 free pads and texts), and boards full of
-// open copper with many nodes per track: time per item should stay flat as
-// the board grows.
+// open copper with many nodes per track, long runs among short ones and
+// copper lying along tracks: time per item should stay flat as the board
+// grows.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -122,5 +123,94 @@ void BM_ImportOpenCopper(benchmark::State& state) {
     ImportFile(state, OpenCopperBoard(cells), cells);
 }
 BENCHMARK(BM_ImportOpenCopper)->Arg(80)->Arg(800)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// `pieces` pieces of open copper far from everything, each a long diagonal
+// run (2,000 units) and 30 one-unit zigzag runs, then as many pieces that
+// each pass through pin 1 of a part in a net. The long runs make the typical
+// cell small, so each diagonal crosses many cells; none of the new tracks
+// comes near them. Coordinates stay within the format's 13 bits.
+BmFile FarCopperBoard(int pieces) {
+    constexpr int kColumns = 80;
+    constexpr int kPerRow = 250;
+    constexpr int kDiagonal = 1414;  // each way: 2,000 units long
+    BmFile file;
+    file.defs = {Res100()};
+    for (int i = 0; i < pieces; ++i) {
+        const int x0 = 100 + (i % kPerRow) * 25;
+        const int y0 = 2200 + (i / kPerRow) * 1500;
+        std::vector<NodeSpec> piece{{x0, y0, 1, 1}, {x0 + kDiagonal, y0 + kDiagonal, 1, 1}};
+        for (int k = 1; k <= 30; ++k) piece.push_back({x0 + kDiagonal + k % 2, y0 + kDiagonal + k, 1, 1});
+        file.tracks.push_back(piece);
+    }
+    for (int i = 0; i < pieces; ++i) {
+        const int x = 100 + (i % kColumns) * 100;
+        const int y = 100 + (i / kColumns) * 130;
+        file.refs.push_back({.x = x, .y = y, .definition = 1, .name = "R" + std::to_string(i + 1)});
+        file.nets.push_back({.name = "N" + std::to_string(i + 1), .nodes = {{i + 1, 1}}});
+        file.tracks.push_back({{x, y - 60, 1, 1}, {x, y, 1, 1}, {x, y + 60, 1, 1}});
+    }
+    return file;
+}
+
+// 1x, 4x and 10x: long open copper far from the tracks the pass makes.
+void BM_ImportFarOpenCopper(benchmark::State& state) {
+    const int pieces = static_cast<int>(state.range(0));
+    ImportFile(state, FarCopperBoard(pieces), pieces);
+}
+BENCHMARK(BM_ImportFarOpenCopper)->Arg(100)->Arg(400)->Arg(1000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// `tracks` tracks of `nodes` nodes, four to a part (so that 8,000 tracks
+// need fewer parts than a file may hold): an upright zigzag through pin 1
+// (it becomes a routed track) with three zigzags alongside it, each within a
+// few units of it all the way, one meeting it only at its far end and two
+// never. These come first, so each waits and is woken by the track.
+// Coordinates stay within the format's 13 bits.
+BmFile CopperAlongTracksBoard(int tracks, int nodes) {
+    constexpr int kColumns = 80;
+    const int cells = tracks / 4;
+    const int middle = (nodes / 2) & ~1;  // an even node: on the pin
+    const int pitch = 5 * nodes + 20;  // 8,000 tracks of 60 nodes fill the format's 13-bit board
+    BmFile file;
+    file.defs = {Res100()};
+    std::vector<std::vector<NodeSpec>> along, lone, farther, through;
+    for (int i = 0; i < cells; ++i) {
+        const int x0 = 100 + (i % kColumns) * 100;
+        const int y0 = 100 + 5 * middle + (i / kColumns) * pitch;
+        file.refs.push_back({.x = x0, .y = y0, .definition = 1, .name = "R" + std::to_string(i + 1)});
+        file.nets.push_back({.name = "N" + std::to_string(i + 1), .nodes = {{i + 1, 1}}});
+        std::vector<NodeSpec> a, b, c, d;
+        for (int k = 0; k < nodes; ++k) {
+            const int x = x0 + (k % 2) * 8;
+            const int y = y0 + 5 * (k - middle);
+            c.push_back({x, y, 1, 1});
+            a.push_back({x + 3, y, 1, 1});
+            b.push_back({x - 3, y, 1, 1});
+            d.push_back({x + 6, y, 1, 1});
+        }
+        a.back() = c.back();  // the one point where it meets the track
+        along.push_back(a);
+        lone.push_back(b);
+        farther.push_back(d);
+        through.push_back(c);
+    }
+    for (auto* group : {&along, &lone, &farther, &through})
+        file.tracks.insert(file.tracks.end(), group->begin(), group->end());
+    return file;
+}
+
+// Tracks 1x, 4x and 10x at 60 nodes, then 120 and 255 nodes (the format's
+// most) at 1x.
+void BM_ImportCopperAlongTracks(benchmark::State& state) {
+    const int tracks = static_cast<int>(state.range(0));
+    const int nodes = static_cast<int>(state.range(1));
+    ImportFile(state, CopperAlongTracksBoard(tracks, nodes), tracks * nodes);
+}
+BENCHMARK(BM_ImportCopperAlongTracks)
+    ->Args({800, 60})
+    ->Args({3200, 60})
+    ->Args({8000, 60})
+    ->Args({800, 120})
+    ->Args({800, 255})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

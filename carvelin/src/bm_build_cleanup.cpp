@@ -72,7 +72,7 @@ void TBMakerDesign::AttachOpenCopper() {
             state[i] = State::Waiting;
             if (!filed[i]) {
                 auto grid = waiting.try_emplace(layer, reach.CellSize()).first;
-                for (const CSegment& s : outline.Segments()) grid->second.Add(s.Box(), i);
+                for (const CSegment& s : outline.Segments()) grid->second.Add(s, i);
                 filed[i] = true;
             }
             continue;
@@ -93,8 +93,7 @@ void TBMakerDesign::AttachOpenCopper() {
             reach.AddTrack(connection);
             auto grid = waiting.find(layer);
             reached.clear();
-            if (grid != waiting.end())
-                for (const CBox& box : ReachBoxes(track->GetShape())) grid->second.Collect(box, reached);
+            if (grid != waiting.end()) grid->second.Collect(track->GetShape(), kTouchReach, reached);
             for (std::size_t r : reached)
                 if (state[r] == State::Waiting) {
                     state[r] = State::Due;

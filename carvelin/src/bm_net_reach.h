@@ -1,7 +1,7 @@
 #pragma once
 // What a piece of open copper reaches among the nets, found without walking
 // every net: vias and pad instances by the cell of their place, routed tracks
-// by their layer and the cells their segments reach. Each entry keeps its
+// by their layer and the cells their segments pass through. Each entry keeps its
 // net's place in the design's net order and its connection's place in the
 // net, so that a query gives the same hit as the walk over the nets in
 // design order (a net's vias and pads before its tracks, its tracks in
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "afx/basics.h"
-#include "figura/box.h"
+#include "bm_cell_grid.h"
 
 class CDesign;
 class CNet;
@@ -22,41 +22,8 @@ class CShape;
 
 namespace carvelin {
 
-// Ids by the grid cells that their boxes reach. A box that reaches too many
-// cells is kept aside and given to every query, and a query that reaches too
-// many cells gets every id: a few long items then cost a scan of the ids,
-// never a flood of cells.
-class TCellGrid {
-public:
-    explicit TCellGrid(std::int64_t cellSize = 1) : m_CellSize(cellSize > 0 ? cellSize : 1) {}
-    void Add(const CBox& box, std::size_t id);
-    // Appends every id whose box may meet `box` (more at times, and some twice).
-    void Collect(const CBox& box, std::vector<std::size_t>& ids) const;
-
-private:
-    struct Span {
-        std::int64_t x0, x1, y0, y1;
-        bool Wide(std::int64_t most) const {
-            const std::int64_t w = x1 - x0 + 1, h = y1 - y0 + 1;
-            return w > most || h > most || w * h > most;
-        }
-    };
-    Span SpanOf(const CBox& box) const;
-
-    std::int64_t m_CellSize;
-    std::unordered_map<std::uint64_t, std::vector<std::size_t>> m_Cells;
-    std::vector<std::size_t> m_Wide;
-    std::vector<std::size_t> m_All;
-};
-
 // Both layers exist and have a layer in common.
 bool SharesLayer(CLayer* a, CLayer* b);
-
-// The segments' boxes of an outline, grown by the reach within which two
-// outlines count as touching (so that boxes of touching outlines meet).
-std::vector<CBox> ReachBoxes(const CShape& shape);
-// A cell size near the typical segment of the outlines (at least 1).
-std::int64_t TypicalCellSize(const std::vector<const CShape*>& shapes);
 
 class TNetReach {
 public:

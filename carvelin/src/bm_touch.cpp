@@ -1,6 +1,8 @@
 #include "bm_touch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "figura/shape.h"
 
@@ -23,17 +25,83 @@ bool LineIntersection(const CSegment& s, const CSegment& t, CPoint& at) {
     return true;
 }
 
-bool EndOn(const CShape& from, const CShape& to, CPoint& at) {
-    for (const CSegment& s : from.Segments())
-        for (const CPoint& p : {s.GetStart(), s.GetEnd()})
-            if (OnOutline(to, p)) {
-                at = p;
-                return true;
-            }
-    return false;
+// Closer than one design unit, as a shape's NearPoint measures it.
+bool Near(const CSegment& segment, const CPoint& point) {
+    CPoint nearest;
+    return segment.NearPoint(point, nearest) < 1.0;
 }
 
 }  // namespace
+
+TTouchIndex::TTouchIndex(const CShape& outline) : m_Outline(outline) {
+    for (const CSegment& s : outline.Segments()) m_Segments.push_back(&s);
+    m_OwnSegments = m_Segments.size();
+    for (const CShape& cutout : outline.Cutouts())
+        for (const CSegment& s : cutout.Segments()) m_Segments.push_back(&s);
+    const std::int64_t cellSize = TypicalCellSize({&outline});
+    m_SegmentCells = TCellGrid(cellSize);
+    m_EndCells = TCellGrid(cellSize);
+    for (std::size_t i = 0; i < m_Segments.size(); ++i) m_SegmentCells.Add(*m_Segments[i], i);
+    for (std::size_t i = 0; i < m_OwnSegments; ++i) {
+        m_EndCells.Add(m_Segments[i]->GetStart(), 2 * i);
+        m_EndCells.Add(m_Segments[i]->GetEnd(), 2 * i + 1);
+    }
+}
+
+const std::vector<std::size_t>& TTouchIndex::Near(const TCellGrid& grid, const CSegment& segment) const {
+    m_Near.clear();
+    grid.Collect(segment, kTouchReach, m_Near);
+    std::sort(m_Near.begin(), m_Near.end());
+    m_Near.erase(std::unique(m_Near.begin(), m_Near.end()), m_Near.end());
+    return m_Near;
+}
+
+bool TTouchIndex::TouchPoint(const CShape& other, CPoint& at) const {
+    return Crossing(other, at) || OtherEndOn(other, at) || EndOnOther(other, at);
+}
+
+bool TTouchIndex::Crossing(const CShape& other, CPoint& at) const {
+    for (const CSegment& s : other.Segments()) {
+        if (s.IsArc()) continue;
+        for (std::size_t id : Near(m_SegmentCells, s)) {
+            if (id >= m_OwnSegments) break;
+            if (!m_Segments[id]->IsArc() && LineIntersection(s, *m_Segments[id], at)) return true;
+        }
+    }
+    return false;
+}
+
+bool TTouchIndex::OtherEndOn(const CShape& other, CPoint& at) const {
+    if (m_Outline.IsEmpty()) return false;
+    for (const CSegment& s : other.Segments())
+        for (const CPoint& p : {s.GetStart(), s.GetEnd()})
+            for (std::size_t id : Near(m_SegmentCells, CSegment(p, p)))
+                if (carvelin::Near(*m_Segments[id], p)) {
+                    at = p;
+                    return true;
+                }
+    return false;
+}
+
+bool TTouchIndex::EndOnOther(const CShape& other, CPoint& at) const {
+    if (other.IsEmpty()) return false;
+    // The first end in the outline's order that any part of the other reaches.
+    std::size_t first = std::numeric_limits<std::size_t>::max();
+    auto look = [&](const CShape& part) {
+        for (const CSegment& s : part.Segments())
+            for (std::size_t id : Near(m_EndCells, s)) {
+                if (id >= first) break;
+                const CSegment& own = *m_Segments[id / 2];
+                if (carvelin::Near(s, id % 2 ? own.GetEnd() : own.GetStart())) first = id;
+            }
+    };
+    look(other);
+    for (const CShape& cutout : other.Cutouts()) look(cutout);
+    if (first == std::numeric_limits<std::size_t>::max()) return false;
+    const CSegment& own = *m_Segments[first / 2];
+    at = first % 2 ? own.GetEnd() : own.GetStart();
+    return true;
+}
 
 bool OnOutline(const CShape& shape, const CPoint& point) {
     if (shape.IsEmpty()) return false;
@@ -41,13 +109,6 @@ bool OnOutline(const CShape& shape, const CPoint& point) {
     return shape.NearPoint(point, nearest) < 1.0;
 }
 
-bool TouchPoint(const CShape& a, const CShape& b, CPoint& at) {
-    for (const CSegment& s : a.Segments()) {
-        if (s.IsArc()) continue;
-        for (const CSegment& t : b.Segments())
-            if (!t.IsArc() && LineIntersection(s, t, at)) return true;
-    }
-    return EndOn(a, b, at) || EndOn(b, a, at);
-}
+bool TouchPoint(const CShape& a, const CShape& b, CPoint& at) { return TTouchIndex(b).TouchPoint(a, at); }
 
 }  // namespace carvelin

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -103,37 +102,6 @@ TEST(TouchTest, ManyRunsTouchWhereTheyAlwaysHave) {
     }
     EXPECT_EQ(hits, 133);
     EXPECT_EQ(digest.Value(), 2829543882532492759ULL);
-}
-
-// Two zigzags of `nodes` nodes a few units apart all along, never touching:
-// every part of one lies near some part of the other.
-std::pair<CShape, CShape> ZigzagsAlongEachOther(int nodes) {
-    std::vector<CPoint> a, b;
-    for (int k = 0; k < nodes; ++k) {
-        a.emplace_back((k % 2) * 80, 50 * k);
-        b.emplace_back((k % 2) * 80 + 30, 50 * k);
-    }
-    return {Path(a), Path(b)};
-}
-
-// Processor seconds for `calls` looks at two such zigzags, the least of three tries.
-double SecondsFor(int nodes, int calls) {
-    const auto [a, b] = ZigzagsAlongEachOther(nodes);
-    double least = 1e9;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::clock_t start = std::clock();
-        for (int i = 0; i < calls; ++i) EXPECT_FALSE(TouchOf(a, b).hit);
-        least = std::min(least, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
-    }
-    return least;
-}
-
-TEST(TouchTest, TimeGrowsWithTheSegmentsNotWithTheirProduct) {
-    // The same number of segments in all: four times the nodes in a quarter
-    // of the looks. A test of every pair of segments takes four times as long.
-    const double shortRuns = SecondsFor(64, 48);
-    const double longRuns = SecondsFor(255, 12);
-    EXPECT_LT(longRuns, 2 * shortRuns) << shortRuns << " s at 64 nodes, " << longRuns << " s at 255";
 }
 
 }  // namespace

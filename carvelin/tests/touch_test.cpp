@@ -3,9 +3,7 @@
 // however many segments the outlines have.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "bm_touch.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "testing/run_program.h"
 #include "testing/stand_ins.h"
@@ -135,11 +136,15 @@ TEST_F(HostrunProcessTest, AnotherRunsLockIsRefusedAndAnEndedRunsLockTaken) {
 // made, for a dangling link), and a fifo hung the monitor. What is no
 // regular file is refused with the monitor's message and left alone.
 TEST_F(HostrunProcessTest, ProgressFileThatIsNoRegularFileIsRefusedAndLeftAlone) {
-    const StandIn kinds[] = {StandIn::LinkToFile, StandIn::DanglingLink, StandIn::Fifo, StandIn::Folder, StandIn::Device};
+    const std::pair<const char*, StandIn> kinds[] = {{"link", StandIn::LinkToFile},
+                                                     {"dangling link", StandIn::DanglingLink},
+                                                     {"fifo", StandIn::Fifo},
+                                                     {"folder", StandIn::Folder},
+                                                     {"device", StandIn::Device}};
     const fs::path progress = m_folder / "Progress.~lp";
     const fs::path elsewhere = m_temp.Path() / "elsewhere";
-    for (StandIn kind : kinds) {
-        SCOPED_TRACE(static_cast<int>(kind));
+    for (const auto& [label, kind] : kinds) {
+        SCOPED_TRACE(label);
         ASSERT_TRUE(host::testing::MakeStandIn(progress, kind, elsewhere));
         const fs::file_type before = fs::symlink_status(progress).type();
         const auto run = RunMonitor();

@@ -143,9 +143,10 @@ bool CMorvaleOut::LayerTest(CDesign* design) {
 
 namespace {
 
-// The previous run's results are removed only where they are a plain file
-// of their own: a link, a folder, a fifo or a device there is the user's.
-void RemoveEarlierResults(const CString& path) {
+// A previous run's marker or results file is removed only where it is a
+// plain file of its own: a link, a folder, a fifo or a device there is the
+// user's.
+void RemoveEarlierFile(const CString& path) {
     struct stat status {};
     if (::lstat(path, &status) == 0 && S_ISREG(status.st_mode) && ::access(path, W_OK) == 0) std::remove(path);
 }
@@ -184,7 +185,7 @@ ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& ar
     }
     // The previous run's marker and results go only now that a new board
     // file is on its way, so a cancelled export keeps them.
-    for (const CString& old : {marker, WithExtension(shortPath, "lel")}) RemoveEarlierResults(old);
+    for (const CString& old : {marker, WithExtension(shortPath, "lel")}) RemoveEarlierFile(old);
     DoModal();
     if (m_Result != ConduixCompleted) return m_Result;
     try {

@@ -61,6 +61,23 @@ TEST(HostrunExportTest, CancelledDialogIsAborted) {
     EXPECT_FALSE(std::filesystem::exists(temp.Path() / "board.ini"));
 }
 
+// An earlier run's results and marker are plain files of this export's
+// own: a completed export removes the results and renews the marker, a
+// cancelled one keeps both.
+TEST(HostrunExportTest, EarlierResultsGoOnlyWithAnExportThatWritesTheBoardFile) {
+    host::testing::TempDir temp;
+    for (const char* name : {"board.lel", "board.lli"}) std::ofstream(temp.Path() / name) << "earlier";
+    const auto cancelled = Export(temp, "dialog 129\n  press 2\n", "board.brd");
+    EXPECT_EQ(cancelled.out, "Aborted\n") << cancelled.err;
+    EXPECT_EQ(ReadAll(temp.Path() / "board.lel"), "earlier");
+    EXPECT_EQ(ReadAll(temp.Path() / "board.lli"), "earlier");
+
+    const auto completed = Export(temp, "dialog 129\n  press 1\n", "board.brd");
+    EXPECT_EQ(completed.out, "Completed\n") << completed.err;
+    EXPECT_FALSE(fs::exists(temp.Path() / "board.lel"));
+    EXPECT_EQ(ReadAll(temp.Path() / "board.lli"), "");
+}
+
 struct StandInCase {
     const char* label;
     // The board file's companion the stand-in takes the place of.

@@ -53,11 +53,19 @@ std::string IndexText(std::span<const std::uint8_t> library) {
 }
 
 bool MakeIndexFile(const std::filesystem::path& library, std::string& error) {
+    const std::filesystem::path index = IndexPathFor(library);
+    // A library named like its index ("KEEP.qsx"), or an index that is a
+    // link to the library, would have the library replaced by its index.
+    std::error_code unknown;
+    if (std::filesystem::equivalent(library, index, unknown)) {
+        error = index.string() + " is the library itself; no index is written over it";
+        return false;
+    }
     try {
         const std::vector<std::uint8_t> bytes = kvfile::ReadWholeFile(library);
         const std::string text = IndexText(bytes);
-        if (!kvfile::WriteFileWhole(IndexPathFor(library), text)) {
-            error = "cannot write " + IndexPathFor(library).string();
+        if (!kvfile::WriteFileWhole(index, text)) {
+            error = "cannot write " + index.string();
             return false;
         }
         return true;

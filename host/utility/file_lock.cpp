@@ -2,16 +2,70 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace host {
 
+namespace {
+
+// What every lock file holds, so that a file of the same name that is no
+// lock is told apart and left alone.
+constexpr char kMark[] = "Lock of a running program of the suite; it goes when that program ends.\n";
+constexpr std::size_t kMarkLength = sizeof kMark - 1;
+
+// The file at path is the one open on fd (not replaced or removed since).
+bool IsStillAt(int fd, const std::string& path) {
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+bool HoldsTheMark(int fd) {
+    char text[kMarkLength + 1];
+    std::size_t got = 0;
+    while (got < sizeof text) {
+        const ssize_t n = ::pread(fd, text + got, sizeof text - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got == kMarkLength && std::memcmp(text, kMark, kMarkLength) == 0;
+}
+
+bool WriteMark(int fd) {
+    std::size_t done = 0;
+    while (done < kMarkLength) {
+        const ssize_t n = ::write(fd, kMark + done, kMarkLength - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FileLock::TryLock(const std::string& path) {
     Release();
-    const int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    m_refusal = Refusal::None;
+    const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) return TakeExisting(path);
+        m_refusal = Refusal::Failed;
+        return false;
+    }
+    // Locked before the mark is written: whoever finds the mark without a
+    // holder knows that the run which wrote it has ended.
+    if (::flock(fd, LOCK_EX) != 0 || !WriteMark(fd)) {
+        const int error = errno;
+        ::unlink(path.c_str());
         ::close(fd);
+        errno = error;
+        m_refusal = Refusal::Failed;
         return false;
     }
     m_fd = fd;
@@ -19,9 +73,39 @@ bool FileLock::TryLock(const std::string& path) {
     return true;
 }
 
+bool FileLock::TakeExisting(const std::string& path) {
+    m_refusal = Refusal::NotALock;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!IsStillAt(fd, path)) {
+        ::close(fd);
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        m_refusal = Refusal::Held;
+        return false;
+    }
+    // Under the lock a mark means a holder that ended without releasing;
+    // the file is still at its place unless a holder has just released it.
+    if (!HoldsTheMark(fd) || !IsStillAt(fd, path)) {
+        if (HoldsTheMark(fd)) m_refusal = Refusal::Held;
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_refusal = Refusal::None;
+    return true;
+}
+
 void FileLock::Release() {
     if (m_fd < 0) return;
-    ::unlink(m_path.c_str());
+    // Removed while still locked, and only when the name still leads to
+    // this lock: what someone put in its place is theirs.
+    if (IsStillAt(m_fd, m_path)) ::unlink(m_path.c_str());
     ::flock(m_fd, LOCK_UN);
     ::close(m_fd);
     m_fd = -1;

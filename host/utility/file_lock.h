@@ -1,26 +1,46 @@
 #pragma once
 // An exclusive lock held on a file for as long as the object lives (and
 // across processes): a second holder, in this process or another, is
-// refused rather than kept waiting. The lock file is removed on release.
+// refused rather than kept waiting. The lock file is made exclusively and
+// never through a link, carries a line that marks it as such a lock, and is
+// removed on release only when it is still the file this lock made. A file
+// of that name that is no such lock (the user's file, a link, a fifo) is
+// never opened for writing, taken or removed.
 #include <string>
 
 namespace host {
 
 class FileLock {
 public:
+    // Why TryLock failed.
+    enum class Refusal {
+        None,
+        // Another holder has the lock.
+        Held,
+        // A file of that name is there and is no lock: it is left alone.
+        NotALock,
+        // The lock file could not be made (errno kept).
+        Failed,
+    };
+
     FileLock() = default;
     ~FileLock() { Release(); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
-    // False when the file cannot be made or someone else holds the lock.
+    // False when the lock cannot be taken; LastRefusal says why. A lock left
+    // by a holder that ended without releasing it is nobody's and is taken.
     bool TryLock(const std::string& path);
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
+    Refusal LastRefusal() const { return m_refusal; }
 
 private:
+    bool TakeExisting(const std::string& path);
+
     int m_fd = -1;
     std::string m_path;
+    Refusal m_refusal = Refusal::None;
 };
 
 }  // namespace host

@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <sstream>
 #include <tuple>
 
@@ -44,6 +47,55 @@ TEST(LibkeeperExportTest, MakeIndexWritesTheIndexThroughTheExport) {
     makeIndex(missing.data());
     makeIndex(nullptr);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing.qsx"));
+    dlclose(handle);
+}
+
+// A library named like its index ("KEEP.qsx") was replaced by its own
+// index, and so was a library that its index name leads to. The index is
+// not written then, and the library keeps every byte.
+TEST(LibkeeperExportTest, IndexThatWouldBeTheLibraryItselfIsNotWritten) {
+    void* handle = dlopen(kLibraryPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << dlerror();
+    const auto makeIndex = reinterpret_cast<void (*)(char*)>(dlsym(handle, "_Z9makeIndexPc"));
+    ASSERT_NE(makeIndex, nullptr);
+    kvfile::fixture::FFile file;
+    file.magic = "Kv_4LSCH";
+    kvfile::fixture::FSymbol symbol;
+    symbol.name = "NAND2";
+    symbol.symbolNumber = 12;
+    file.symbols.push_back(symbol);
+    const std::vector<std::uint8_t> bytes = kvfile::fixture::Build(file).bytes;
+
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* label;
+        const char* library;
+        // Lays out the index name beside the library.
+        void (*lay)(const fs::path& library, const fs::path& index);
+    };
+    const Case cases[] = {
+        {"library named like its index", "KEEP.qsx", [](const fs::path&, const fs::path&) {}},
+        {"index a link to the library", "gates.sic",
+         [](const fs::path& library, const fs::path& index) { fs::create_symlink(library.filename(), index); }},
+        {"index a second name of the library", "gates.sic",
+         [](const fs::path& library, const fs::path& index) { fs::create_hard_link(library, index); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::testing::TempDir dir;
+        const fs::path library = dir.Path() / c.library;
+        kvfile::fixture::WriteFile(library.string(), bytes);
+        const fs::path index = library.parent_path() / (library.stem().string() + ".qsx");
+        c.lay(library, index);
+        const fs::file_type indexKind = fs::symlink_status(index).type();
+        std::string path = library.string();
+        makeIndex(path.data());
+        std::ifstream in(library, std::ios::binary);
+        const std::vector<std::uint8_t> after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(after, bytes);
+        EXPECT_EQ(fs::symlink_status(index).type(), indexKind);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), c.library == std::string("KEEP.qsx") ? 1 : 2);
+    }
     dlclose(handle);
 }
 

@@ -202,6 +202,15 @@ TEST(LibraryIndexTest, MakeIndexFileWritesBesideTheLibraryOrNothing) {
             << entry.path();
 }
 
+TEST(LibraryIndexTest, LibraryNamedLikeItsIndexIsRefusedWithAReason) {
+    host::testing::TempDir dir;
+    const std::filesystem::path library = dir.Path() / "KEEP.qsx";
+    kvfile::fixture::WriteFile(library.string(), Build(Library({Entry("R1", 1, 4)})).bytes);
+    std::string error;
+    EXPECT_FALSE(MakeIndexFile(library, error));
+    EXPECT_EQ(error, library.string() + " is the library itself; no index is written over it");
+}
+
 // Two libraries whose names differ only in the extension's case keep an
 // index each.
 TEST(LibraryIndexTest, LibrariesOfOneNameInTwoCasesKeepTheirOwnIndexes) {

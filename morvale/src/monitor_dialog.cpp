@@ -1,5 +1,8 @@
 #include "monitor_dialog.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -104,6 +107,13 @@ bool EqualsNoCase(const std::string& text, const char* word) {
 // The run-time's atoi: the leading integer, 0 when there is none.
 long LeadingInteger(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
+// Looked at without following a link.
+bool IsRegularOrAbsent(const char* path) {
+    struct stat status {};
+    if (::lstat(path, &status) != 0) return errno == ENOENT;
+    return S_ISREG(status.st_mode);
+}
+
 // A program path with blanks is quoted, so that the command line's split keeps it whole.
 CString ProgramText(const CString& path) {
     const std::string text(path.GetString());
@@ -126,6 +136,8 @@ CMorvaleMainDlg::CMorvaleMainDlg(CDocument* document, const CString& args)
 CString CMorvaleMainDlg::ProgressPath() const { return m_Folder + "Progress.~lp"; }
 
 CString CMorvaleMainDlg::FinishedPath() const { return m_Folder + "Finished.~lp"; }
+
+CString CMorvaleMainDlg::LockPath() const { return m_Folder + "Progress.~lk"; }
 
 BOOL CMorvaleMainDlg::OnInitDialog() {
     CDialog::OnInitDialog();
@@ -151,9 +163,22 @@ BOOL CMorvaleMainDlg::OnInitDialog() {
 }
 
 bool CMorvaleMainDlg::CreateProgressFile() {
+    const CString lockPath = LockPath();
+    if (!m_FolderLock.TryLock(std::string(lockPath.GetString()))) {
+        if (m_FolderLock.LastRefusal() == host::FileLock::Refusal::NotALock)
+            CAppError::ReportError(Formatted(kMsgNoFile, ProgressPath()) + " " + lockPath +
+                                   " is in the way: it is no lock of a simulation run, and it is left as it is.");
+        else
+            CAppError::ReportError(kMsgNoFile, ProgressPath());
+        EndDialog(IDCANCEL);
+        return false;
+    }
+    // The progress file has a fixed name in a folder that others may write
+    // to: whatever stands there that is no regular file (a link above all)
+    // is refused and left alone, never followed.
     bool existed = false;
-    if (!m_FolderLock.TryLock(std::string(m_Folder.GetString()) + "Progress.~lk") ||
-        !m_ProgressFile.Open(ProgressPath(), existed, false)) {
+    if (!IsRegularOrAbsent(ProgressPath()) || !m_ProgressFile.Open(ProgressPath(), existed, false)) {
+        m_FolderLock.Release();
         CAppError::ReportError(kMsgNoFile, ProgressPath());
         EndDialog(IDCANCEL);
         return false;

@@ -48,6 +48,7 @@ public:
 
     CString ProgressPath() const;
     CString FinishedPath() const;
+    CString LockPath() const;
 
 private:
     bool CreateProgressFile();
@@ -72,6 +73,8 @@ private:
     CString m_Folder;
     // Held while this run owns the folder's progress file: the tool's file
     // name is fixed, so a second run from the same folder must not share it.
+    // The lock file is our own addition; a file of its name that this run
+    // did not make is never removed.
     host::FileLock m_FolderLock;
     // Progress seen by this run: it starts afresh for every run.
     int m_LastTask = 0;

@@ -1,34 +1,169 @@
 // The runner as the host program drives it: hostrun reads the board, hands
 // it to Process with the board file beside it, and the fake tool runs.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
+#include <utility>
 
 #include "testing/run_program.h"
+#include "testing/stand_ins.h"
 #include "testing/temp_dir.h"
+#include "utility/file_lock.h"
 
 namespace {
 
-TEST(HostrunProcessTest, RunsTheToolAndPostsTheResultsCommand) {
-    host::testing::TempDir temp;
-    const auto folder = temp.Path() / "a folder";
-    std::filesystem::create_directory(folder);
-    std::filesystem::copy_file(MORVALE_EXAMPLE_BOARD, folder / "board.qtx");
-    std::ofstream(folder / "board.brd") << "board";
-    std::ofstream(folder / "board.ini") << "[MorvaleSimulation]\nPhysicalLayerCount=2\n";
-    const std::string settings = (temp.Path() / "settings.ini").string();
-    std::ofstream(settings) << "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=" << FAKE_TOOL_PATH << "\n";
-    const std::string answers = (temp.Path() / "answers.txt").string();
-    std::ofstream(answers) << "dialog 12500\n  press 1101\n";
-    const auto run = host::testing::RunProgram({HOSTRUN_PATH, "command", "--plugin", "morvale", "Process",
-                                                (folder / "board.qtx").string(), "--answers", answers, "--settings",
-                                                settings});
+namespace fs = std::filesystem;
+using host::testing::StandIn;
+
+// A run that hangs (on a fifo) ends here as a failure instead of for ever.
+constexpr const char* kTimeoutSeconds = "120";
+
+class HostrunProcessTest : public ::testing::Test {
+protected:
+    HostrunProcessTest() : m_folder(m_temp.Path() / "a folder") {
+        fs::create_directory(m_folder);
+        fs::copy_file(MORVALE_EXAMPLE_BOARD, m_folder / "board.qtx");
+        std::ofstream(m_folder / "board.brd") << "board";
+        std::ofstream(m_folder / "board.ini") << "[MorvaleSimulation]\nPhysicalLayerCount=2\n";
+    }
+
+    host::testing::ProgramRun RunMonitor() const {
+        const std::string settings = (m_temp.Path() / "settings.ini").string();
+        std::ofstream(settings) << "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=" << FAKE_TOOL_PATH << "\n";
+        const std::string answers = (m_temp.Path() / "answers.txt").string();
+        std::ofstream(answers) << "dialog 12500\n  press 1101\n";
+        return host::testing::RunProgram({"/usr/bin/timeout", kTimeoutSeconds, HOSTRUN_PATH, "command", "--plugin",
+                                          "morvale", "Process", (m_folder / "board.qtx").string(), "--answers", answers,
+                                          "--settings", settings});
+    }
+
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    host::testing::TempDir m_temp;
+    fs::path m_folder;
+};
+
+TEST_F(HostrunProcessTest, RunsTheToolAndPostsTheResultsCommand) {
+    const auto run = RunMonitor();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.err.find("posted message 273 (20199, 0)"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("process goes on"), std::string::npos) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(folder / "board.lel"));
-    EXPECT_FALSE(std::filesystem::exists(folder / "Progress.~lp"));
+    EXPECT_TRUE(fs::exists(m_folder / "board.lel"));
+    EXPECT_FALSE(fs::exists(m_folder / "Progress.~lp"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "Progress.~lk")));
+}
+
+// The monitor's folder lock once opened whatever had its name, took it and
+// removed it at the end: a user's file, a read-only one, a fifo or a link
+// was gone after the run. Such a file is no lock of a run: the run does not
+// start, says why, and leaves the file as it was.
+TEST_F(HostrunProcessTest, FileOfTheLockNameThatIsNoLockIsLeftAlone) {
+    struct Case {
+        const char* label;
+        std::function<void(const fs::path&)> make;
+    };
+    const fs::path elsewhere = m_temp.Path() / "elsewhere";
+    const Case cases[] = {
+        {"plain file", [](const fs::path& p) { std::ofstream(p) << "my notes"; }},
+        {"read-only file",
+         [](const fs::path& p) {
+             std::ofstream(p) << "my notes";
+             chmod(p.c_str(), 0444);
+         }},
+        {"fifo", [&](const fs::path& p) { host::testing::MakeStandIn(p, StandIn::Fifo, elsewhere); }},
+        {"link", [&](const fs::path& p) { host::testing::MakeStandIn(p, StandIn::LinkToFile, elsewhere); }},
+        {"dangling link", [&](const fs::path& p) { host::testing::MakeStandIn(p, StandIn::DanglingLink, elsewhere); }},
+    };
+    const fs::path lock = m_folder / "Progress.~lk";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.make(lock);
+        const fs::file_status before = fs::symlink_status(lock);
+        const std::string content = fs::is_regular_file(before) ? ReadAll(lock) : "";
+        const auto elsewhereBefore = host::testing::FolderNames(elsewhere);
+
+        const auto run = RunMonitor();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find(lock.string() + " is in the way: it is no lock of a simulation run"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.err.find("process goes on"), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(lock).type(), before.type());
+        EXPECT_EQ(fs::symlink_status(lock).permissions(), before.permissions());
+        if (fs::is_regular_file(before)) {
+            EXPECT_EQ(ReadAll(lock), content);
+        }
+        EXPECT_FALSE(fs::exists(m_folder / "Progress.~lp"));
+        EXPECT_FALSE(fs::exists(m_folder / "board.lel"));
+        // Nothing is made through a link either.
+        EXPECT_EQ(host::testing::FolderNames(elsewhere), elsewhereBefore);
+        fs::remove(lock);
+        fs::remove_all(elsewhere);
+    }
+}
+
+// Another run's lock is refused as before; a lock whose run ended without
+// taking it away is nobody's, and the next run takes it and removes it.
+TEST_F(HostrunProcessTest, AnotherRunsLockIsRefusedAndAnEndedRunsLockTaken) {
+    const fs::path lock = m_folder / "Progress.~lk";
+    std::string mark;
+    {
+        host::FileLock other;
+        ASSERT_TRUE(other.TryLock(lock.string()));
+        mark = ReadAll(lock);
+        const auto run = RunMonitor();
+        EXPECT_NE(run.err.find("Cannot open " + (m_folder / "Progress.~lp").string()), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("process goes on"), std::string::npos) << run.err;
+        EXPECT_EQ(ReadAll(lock), mark);
+    }
+    EXPECT_FALSE(fs::exists(lock));
+    std::ofstream(lock, std::ios::binary) << mark;
+    const auto run = RunMonitor();
+    EXPECT_NE(run.err.find("process goes on"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// The progress file has a fixed name in a folder others may write to: a
+// link there once had the file it names replaced by the progress file (or
+// made, for a dangling link), and a fifo hung the monitor. What is no
+// regular file is refused with the monitor's message and left alone.
+TEST_F(HostrunProcessTest, ProgressFileThatIsNoRegularFileIsRefusedAndLeftAlone) {
+    const std::pair<const char*, StandIn> kinds[] = {{"link", StandIn::LinkToFile},
+                                                     {"dangling link", StandIn::DanglingLink},
+                                                     {"fifo", StandIn::Fifo},
+                                                     {"folder", StandIn::Folder},
+                                                     {"device", StandIn::Device}};
+    const fs::path progress = m_folder / "Progress.~lp";
+    const fs::path elsewhere = m_temp.Path() / "elsewhere";
+    for (const auto& [label, kind] : kinds) {
+        SCOPED_TRACE(label);
+        ASSERT_TRUE(host::testing::MakeStandIn(progress, kind, elsewhere));
+        const fs::file_type before = fs::symlink_status(progress).type();
+        const auto run = RunMonitor();
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("Cannot open " + progress.string() + "."), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("process goes on"), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(progress).type(), before);
+        const fs::path named = host::testing::StandInTarget(progress, elsewhere);
+        if (kind == StandIn::LinkToFile) {
+            EXPECT_EQ(ReadAll(named), "elsewhere");
+        }
+        if (kind == StandIn::DanglingLink) {
+            EXPECT_FALSE(fs::exists(named));
+        }
+        // The lock this run made goes with it.
+        EXPECT_FALSE(fs::exists(fs::symlink_status(m_folder / "Progress.~lk")));
+        fs::remove(progress);
+        fs::remove_all(elsewhere);
+    }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "utility/file_path.h"
 #include "utility/version.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace morvaleport {
@@ -142,7 +143,13 @@ bool CMorvaleOut::LayerTest(CDesign* design) {
 
 namespace {
 
-bool Writable(const char* path) { return ::access(path, W_OK) == 0; }
+// A previous run's marker or results file is removed only where it is a
+// plain file of its own: a link, a folder, a fifo or a device there is the
+// user's.
+void RemoveEarlierFile(const CString& path) {
+    struct stat status {};
+    if (::lstat(path, &status) == 0 && S_ISREG(status.st_mode) && ::access(path, W_OK) == 0) std::remove(path);
+}
 
 }  // namespace
 
@@ -150,14 +157,10 @@ ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& ar
     m_Result = ConduixNone;
     m_Path = path;
     m_pDesign = design;
-    // The short form needs the file to exist; a file made only for it goes
-    // again at once, so that a cancelled export leaves nothing new behind.
-    const bool existed = CFilePath(path).DoesFileExist();
-    if (!existed)
-        if (std::FILE* made = std::fopen(path, "a")) std::fclose(made);
+    // Nothing is made or removed at the board path before its replacing
+    // writer comes to it: whatever stands there is that writer's to judge.
     CString shortPath = CFilePath(path).GetShortPath();
     if (shortPath.IsEmpty()) shortPath = path;
-    if (!existed) std::remove(path);
 
     if (!m_Dialog.Prepare(design, path)) return m_Result = ConduixAborted;
     if (!LayerTest(design)) {
@@ -169,22 +172,28 @@ ConduixResult CMorvaleOut::Run(const CString& path, CDesign* design, CString& ar
     m_bControlStatements = m_Dialog.m_bControlStatements;
     if (m_Dialog.DoModal() != IDOK) return m_Result = ConduixAborted;
 
-    // The previous run's marker and results go only now that a new board
-    // file is on its way, so a cancelled export keeps them.
-    for (const CString& old : {WithExtension(path, "lli"), WithExtension(shortPath, "lel")})
-        if (Writable(old)) std::remove(old);
-    DoModal();
-    if (m_Result != ConduixCompleted) return m_Result;
-
+    // Without its marker the board file is not taken as finished, so a
+    // marker that cannot be written stops the export before the board file
+    // is replaced. It is written by the same rule as the board file.
     const CString marker = WithExtension(path, "lli");
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(marker, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-        // Without its marker the board file is not taken as finished: the export failed.
-        CAppError::ReportError(kMsgFile, marker, error.GetErrorMessage());
+    CReplacingTextFile markerFile;
+    try {
+        markerFile.Open(marker);
+    } catch (const CFileException& e) {
+        CAppError::ReportError(kMsgFile, marker, WriteFailureReason(e));
         return m_Result = ConduixAborted;
     }
-    file.Close();
+    // The previous run's marker and results go only now that a new board
+    // file is on its way, so a cancelled export keeps them.
+    for (const CString& old : {marker, WithExtension(shortPath, "lel")}) RemoveEarlierFile(old);
+    DoModal();
+    if (m_Result != ConduixCompleted) return m_Result;
+    try {
+        markerFile.Commit();
+    } catch (const CFileException& e) {
+        CAppError::ReportError(kMsgFile, marker, WriteFailureReason(e));
+        return m_Result = ConduixAborted;
+    }
     m_Dialog.AppendArguments(args, shortPath);
     return m_Result;
 }

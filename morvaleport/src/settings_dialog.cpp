@@ -1,10 +1,11 @@
 #include "settings_dialog.h"
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <string>
 
 #include "afx/file.h"
+#include "conduix/replacing_text_file.h"
 #include "design/design.h"
 #include "design/user_units.h"
 #include "utility/app_error.h"
@@ -13,6 +14,7 @@
 #include "utility/messages.h"
 #include "utility/process.h"
 #include "utility/registry.h"
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace morvaleport {
@@ -83,11 +85,16 @@ bool CMorvaleIntrfcDialog::Prepare(CDesign* design, const CString& boardPath) {
 }
 
 bool CMorvaleIntrfcDialog::ReadControlStatementFile(const CString& path) {
-    std::ifstream in(path.GetString(), std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    ReadControlStatements(text.str(), m_Values, m_Stack);
+    std::string text;
+    if (!host::ReadRegularFile(std::string(path), text)) {
+        const int error = errno;
+        if (error == ENOENT) return false;
+        // A fifo would keep the dialog waiting for ever and a device might
+        // never end; the next source of the settings is taken instead.
+        CAppError::ReportError(("Cannot read " + std::string(path) + ": " + host::ReplacingFile::ErrorText(error)).c_str());
+        return false;
+    }
+    ReadControlStatements(text, m_Values, m_Stack);
     return true;
 }
 
@@ -207,18 +214,15 @@ void CMorvaleIntrfcDialog::ToggleLengthUnit() {
 }
 
 bool CMorvaleIntrfcDialog::SaveControlStatements(const CString& path) {
-    CStdioFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-        CAppError::ReportError(kMsgFile, path, error.GetErrorMessage());
-        return false;
-    }
+    // By the suite's one rule for replacing a file: a failed write keeps
+    // the earlier settings, and a fifo or device there is refused.
+    CReplacingTextFile file;
     try {
+        file.Open(path);
         file.WriteString(ControlStatements(m_Values, m_Stack).c_str());
-        file.Close();
+        file.Commit();
     } catch (const CFileException& e) {
-        file.Abort();
-        CAppError::ReportError(kMsgFile, path, e.GetErrorMessage());
+        CAppError::ReportError(kMsgFile, path, WriteFailureReason(e));
         return false;
     }
     return true;

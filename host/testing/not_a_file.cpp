@@ -1,10 +1,9 @@
 #include "testing/not_a_file.h"
 
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
 #include <fstream>
 #include <iterator>
+
+#include "testing/stand_ins.h"
 
 namespace host::testing {
 
@@ -19,18 +18,11 @@ const std::vector<NotAFileCase>& NotAFileCases() {
 }
 
 bool MakeNotAFile(const std::filesystem::path& path, NotAFile kind) {
-    std::error_code error;
     switch (kind) {
-        case NotAFile::Fifo: return mkfifo(path.c_str(), 0600) == 0;
-        // As /dev/full: a write there would fail, a rename over it would lose it.
-        case NotAFile::Device: return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
-        case NotAFile::Folder: return std::filesystem::create_directory(path, error);
-        case NotAFile::LinkLoop: {
-            const std::filesystem::path back = path.string() + ".back";
-            std::filesystem::create_symlink(back, path, error);
-            if (!error) std::filesystem::create_symlink(path, back, error);
-            return !error;
-        }
+        case NotAFile::Fifo: return MakeStandIn(path, StandIn::Fifo, {});
+        case NotAFile::Device: return MakeStandIn(path, StandIn::Device, {});
+        case NotAFile::Folder: return MakeStandIn(path, StandIn::Folder, {});
+        case NotAFile::LinkLoop: return MakeStandIn(path, StandIn::LinkLoop, {});
     }
     return false;
 }

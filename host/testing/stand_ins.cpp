@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 fs::path StandInTarget(const fs::path& path, const fs::path& elsewhere) { return elsewhere / path.filename(); }
 
 bool MakeStandIn(const fs::path& path, StandIn kind, const fs::path& elsewhere) {
-    fs::create_directories(elsewhere);
     const fs::path target = StandInTarget(path, elsewhere);
+    if (kind == StandIn::LinkToFile || kind == StandIn::DanglingLink) fs::create_directories(elsewhere);
     switch (kind) {
         case StandIn::LinkToFile:
             std::ofstream(target, std::ios::binary) << "elsewhere";

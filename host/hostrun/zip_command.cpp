@@ -1,11 +1,17 @@
 // hostrun zip: calls the zip service's four functions through the loaded
 // plug-in, as the host does, and prints the result.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
 #include "afx/string.h"
 #include "hostrun/commands.h"
 #include "runtime/plugin.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 namespace hostrun {
 
@@ -41,6 +47,17 @@ int Report(bool result) {
     return result ? 0 : 1;
 }
 
+// The zip service answers only true or false; when it refused a file to add
+// that is no regular file (a fifo, a device, a folder), the user is told
+// which file and why.
+void SayWhyAnInputWasRefused(const std::string& input) {
+    const int fd = host::OpenRegularFile(input, O_RDONLY);
+    const int error = fd < 0 ? errno : 0;
+    if (fd >= 0) close(fd);
+    if (error == host::ReplacingFile::kNotRegularFile || error == EISDIR)
+        std::fprintf(stderr, "hostrun: cannot add %s: %s\n", input.c_str(), host::ReplacingFile::ErrorText(error).c_str());
+}
+
 }  // namespace
 
 int RunZip(const Args& args) {
@@ -70,7 +87,9 @@ int RunZip(const Args& args) {
     CString archive(args[1]);
     if (isAdd) {
         CString name(args.size() == 4 ? args[3] : std::string());
-        return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(args[2]), name));
+        const bool added = reinterpret_cast<ThreeStrings*>(function)(archive, CString(args[2]), name);
+        if (!added) SayWhyAnInputWasRefused(args[2]);
+        return Report(added);
     }
     // Extract writes into the current folder; its second string is never read.
     if (command == "extract") return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(), CString(args[2])));

@@ -48,6 +48,7 @@ TEST(ZipSpecialInputTest, AnInputThatIsNoRegularFileIsRefusedAndTheArchiveKept) 
             EXPECT_FALSE(run.timedOut) << input;
             EXPECT_EQ(run.out, "false\n") << input << "\n" << run.err;
             EXPECT_EQ(run.exitCode, 1) << input;
+            EXPECT_NE(run.err.find("cannot add " + input + ": not a regular file"), std::string::npos) << run.err;
         }
     }
     EXPECT_EQ(testing::ReadBytes(kept), keptBytes);

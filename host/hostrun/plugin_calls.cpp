@@ -72,9 +72,7 @@ std::optional<int> ExportDesignOnly(host::PluginLibrary& plugin, const std::stri
 }
 
 bool IsNoRegularFile(const std::string& path) {
-    const int fd = host::OpenRegularFile(path, O_RDONLY);
-    if (fd >= 0) close(fd);
-    return fd < 0 && errno == host::ReplacingFile::kNotRegularFile;
+    return host::RegularFileReadError(path) == host::ReplacingFile::kNotRegularFile;
 }
 
 }  // namespace
@@ -151,9 +149,7 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
 void ReportNotAccepted(const std::string& path) {
     // A file that cannot be read is no file of any kind: the user is told
     // why it cannot be read, not that no plug-in knows its kind.
-    const int fd = host::OpenRegularFile(path, O_RDONLY);
-    const int error = fd < 0 ? errno : 0;
-    if (fd >= 0) close(fd);
+    const int error = host::RegularFileReadError(path);
     if (error != 0)
         std::fprintf(stderr, "hostrun: cannot open %s: %s\n", path.c_str(), host::ReplacingFile::ErrorText(error).c_str());
     else

@@ -1,8 +1,5 @@
 // hostrun zip: calls the zip service's four functions through the loaded
 // plug-in, as the host does, and prints the result.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <string>
@@ -51,9 +48,7 @@ int Report(bool result) {
 // that is no regular file (a fifo, a device, a folder), the user is told
 // which file and why.
 void SayWhyAnInputWasRefused(const std::string& input) {
-    const int fd = host::OpenRegularFile(input, O_RDONLY);
-    const int error = fd < 0 ? errno : 0;
-    if (fd >= 0) close(fd);
+    const int error = host::RegularFileReadError(input);
     if (error == host::ReplacingFile::kNotRegularFile || error == EISDIR)
         std::fprintf(stderr, "hostrun: cannot add %s: %s\n", input.c_str(), host::ReplacingFile::ErrorText(error).c_str());
 }

@@ -26,6 +26,13 @@ int OpenRegularFile(const std::string& path, int flags) {
     return fd;
 }
 
+int RegularFileReadError(const std::string& path) {
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return errno;
+    close(fd);
+    return 0;
+}
+
 bool ReadRegularFile(const std::string& path, std::string& text) {
     const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;

@@ -16,6 +16,10 @@ namespace host {
 // ReplacingFile::ErrorText as "not a regular file").
 int OpenRegularFile(const std::string& path, int flags);
 
+// Why the file at path cannot be read as a regular file: 0 when it can, else
+// the errno OpenRegularFile sets. Opens and closes it, without waiting.
+int RegularFileReadError(const std::string& path);
+
 // The whole text of a regular file; false with errno set as OpenRegularFile
 // sets it, or on a read error.
 bool ReadRegularFile(const std::string& path, std::string& text);

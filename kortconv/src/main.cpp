@@ -1,6 +1,4 @@
 // kortconv FILE: writes FILE's transfer text beside it as FILE.qtx.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <iostream>
@@ -16,9 +14,7 @@ int main(int argc, char** argv) {
     }
     // Only a regular file is read: a fifo would hold the run up for good and
     // a device would read without end.
-    if (const int fd = host::OpenRegularFile(argv[1], O_RDONLY); fd >= 0) {
-        close(fd);
-    } else if (const int error = errno; error == host::ReplacingFile::kNotRegularFile) {
+    if (const int error = host::RegularFileReadError(argv[1]); error == host::ReplacingFile::kNotRegularFile) {
         std::cerr << "kortconv: cannot read " << argv[1] << ": " << host::ReplacingFile::ErrorText(error) << "\n";
         return 1;
     }

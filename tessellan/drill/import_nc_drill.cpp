@@ -22,10 +22,14 @@ constexpr int kMaxIntegerDigits = 18;
 
 // Lines of the header looked at by the validity test.
 constexpr int kSniffLines = 10;
+// Lines after them read for the first hit, whose decimal point (or its lack) tells the format.
+constexpr int kFirstHitLines = 200;
+
+bool IsHit(std::string_view line) { return !line.empty() && (Upper(line[0]) == 'X' || Upper(line[0]) == 'Y'); }
 
 }  // namespace
 
-bool ReadUnitsLine(std::string_view line, CNumberFormat& format) {
+bool ReadUnitsLine(std::string_view line, CNumberFormat& format, bool* statesFormat) {
     std::size_t pos = 0;
     if (StartsWith(line, "INCH") || StartsWith(line, "M72")) {
         format.SetUnits(CNumberFormat::Inch);
@@ -42,12 +46,15 @@ bool ReadUnitsLine(std::string_view line, CNumberFormat& format) {
         // LZ keeps leading zeros, so the trailing ones are left out; TZ the reverse.
         format.m_ZeroSuppression = Upper(rest[0]) == 'L' ? CNumberFormat::TrailingOmitted : CNumberFormat::LeadingOmitted;
         pos += 3;
+        if (statesFormat) *statesFormat = true;
     }
     if (pos >= line.size()) return true;
     int at = static_cast<int>(pos);
     int digits = 0;
-    if (CNumberFormat::ParseInteger(line, at, digits) && digits > 0 && digits <= kMaxIntegerDigits)
+    if (CNumberFormat::ParseInteger(line, at, digits) && digits > 0 && digits <= kMaxIntegerDigits) {
         format.m_Integer = digits;
+        if (statesFormat) *statesFormat = true;
+    }
     return true;
 }
 
@@ -60,14 +67,30 @@ bool CImportNCDrill::Open(const CString& path, CDocTemplate*& docTemplate, bool 
     if (!CSectionImport::Open(path, docTemplate, checkOnly)) return false;
     m_bError = false;
     docTemplate = GetTypedDocTemplate(RUNTIME_CLASS(CPcbDesign));
-    bool valid = false;
+    bool valid = false, statesFormat = false, decimalHit = false;
+    bool hitSeen = false;
     for (int seen = 0; seen < kSniffLines && NextLine();) {
         const std::string_view line = LineOf(ReadLine());
         if (!line.empty() && (line[0] == ';' || line[0] == '/')) continue;
         ++seen;
-        if (line == "M48" || (!line.empty() && line[0] == '%') || ReadUnitsLine(line, *m_pFormat)) valid = true;
+        if (line == "M48" || (!line.empty() && line[0] == '%') || ReadUnitsLine(line, *m_pFormat, &statesFormat)) valid = true;
+        if (IsHit(line) && !hitSeen) {
+            hitSeen = true;
+            decimalHit = line.find('.') != std::string_view::npos;
+        }
     }
     if (!valid) return false;
+    if (checkOnly && !statesFormat) {
+        // Hits written with their point need no digits: the format they would take is the one stated.
+        for (int more = 0; !hitSeen && more < kFirstHitLines && NextLine(); ++more) {
+            const std::string_view line = LineOf(ReadLine());
+            if (!IsHit(line)) continue;
+            hitSeen = true;
+            decimalHit = line.find('.') != std::string_view::npos;
+        }
+    }
+    if (statesFormat || decimalHit) m_FormatSource = EDrillFormat::Stated;
+    else m_FormatSource = m_pFormat->m_Units == CNumberFormat::Inch ? EDrillFormat::Guessed : EDrillFormat::Unknown;
     if (!checkOnly) {
         // The run reads the file again from its first line.
         m_Reader.Close();
@@ -251,7 +274,7 @@ ConduixResult CImportNCDrill::ImportDrillFile(const CString& path, CDesign* desi
     return result;
 }
 
-std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path) {
+std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path, EDrillFormat* source) {
     auto entry = std::make_unique<CTSINCDrillFile>();
     entry->m_Path = path;
     CDrillPoints unused;
@@ -259,6 +282,13 @@ std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path) {
     importer.m_pFormat = &entry->m_Format;
     CDocTemplate* docTemplate = nullptr;
     if (!importer.IsValidFile(path, docTemplate)) return nullptr;
+    if (importer.m_FormatSource == EDrillFormat::Guessed) {
+        // Inch coordinates of an unstated format: four decimals, leading zeros omitted, whatever the hits.
+        entry->m_Format.m_Integer = 2;
+        entry->m_Format.m_Decimal = 4;
+        entry->m_Format.m_ZeroSuppression = CNumberFormat::LeadingOmitted;
+    }
+    if (source) *source = importer.m_FormatSource;
     return entry;
 }
 

@@ -30,7 +30,15 @@ enum EDrillMessage : unsigned {
 
 // A units and zero header line ("INCH,LZ", "METRIC,TZ,3", "M71", "M72"):
 // applied to the format; false (format untouched) when the line names no units.
-bool ReadUnitsLine(std::string_view line, CNumberFormat& format);
+// `statesFormat`, when given, is set when the line also gives the zeros or the digits.
+bool ReadUnitsLine(std::string_view line, CNumberFormat& format, bool* statesFormat = nullptr);
+
+// What the sniffed header gave the entry's number format.
+enum class EDrillFormat {
+    Stated,   // the header gives its zeros or digits, or the hits carry their decimal point
+    Guessed,  // inches and nothing more: read as 2.4, leading zeros omitted, as other readers do
+    Unknown,  // millimetres and nothing more: readers differ, the default format stays
+};
 
 class CImportNCDrill : public CSectionImport {
 public:
@@ -48,6 +56,8 @@ public:
 
     CNumberFormat* m_pFormat = nullptr;
     CPoint m_Offset;
+    // After a check-only Open: what the header said of the number format.
+    EDrillFormat m_FormatSource = EDrillFormat::Stated;
 
 private:
     void ReadHit(std::string_view line);
@@ -78,7 +88,9 @@ private:
     std::vector<std::pair<CDrillWidth*, double>> m_UnitlessTools;
 };
 
-// A file entry with the format the file's header gives, or null when the file is no drill file.
-std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path);
+// A file entry with the format the file's header gives, or null when the
+// file is no drill file. A header that states no format gets the one other
+// readers take for it where they agree (`source` tells which).
+std::unique_ptr<CTSINCDrillFile> SniffDrillFile(const CString& path, EDrillFormat* source = nullptr);
 
 }  // namespace tessellan

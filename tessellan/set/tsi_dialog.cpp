@@ -1,6 +1,7 @@
 #include "set/tsi_dialog.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "afx/file_dialog.h"
@@ -28,6 +29,19 @@ namespace {
 constexpr int kTabStops[] = {50, 200, 260, 290, 320};
 // The host's data folder of the user's own settings files.
 constexpr int kSettingsDataFolder = 26;
+
+// A millimetre drill file that gives no digits: readers disagree on them, so
+// the user is told which ones the dialog shows before it opens.
+void ReportUnknownDrillFormat(const CTSIDataFile& entry) {
+    const auto* drill = dynamic_cast<const CTSINCDrillFile*>(&entry);
+    if (!drill) return;
+    const CNumberFormat& format = drill->m_Format;
+    const std::string digits = std::to_string(format.m_Integer) + "." + std::to_string(format.m_Decimal) + " " +
+                               host::MessageText(format.m_ZeroSuppression == CNumberFormat::TrailingOmitted ? MsgZeroTrailing
+                                                 : format.m_ZeroSuppression == CNumberFormat::AllDigits   ? MsgZeroNone
+                                                                                                          : MsgZeroLeading);
+    CAppError::ReportError(MsgDrillFormatUnknown, entry.m_Path, digits.c_str());
+}
 
 }  // namespace
 
@@ -244,13 +258,15 @@ CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     if (!m_Data.m_pDesign) EnsureDesign();
     // A header starting with "%" also passes the drill test: Gerber is tried first.
     std::unique_ptr<CTSIDataFile> entry = SniffGerberFile(path);
-    if (!entry) entry = SniffDrillFile(path);
+    EDrillFormat drillFormat = EDrillFormat::Stated;
+    if (!entry) entry = SniffDrillFile(path, &drillFormat);
     if (!entry && BOMSniffer()) entry = BOMSniffer()(path);
     if (!entry) {
         CAppError::ReportError(MsgNoKnownKind, path);
         return nullptr;
     }
     entry->m_Path = path;
+    if (drillFormat == EDrillFormat::Unknown) ReportUnknownDrillFormat(*entry);
     if (EditEntry(*entry) != IDOK) return nullptr;
     if (entry->m_Kind == CTSIDataFile::NCDrill && !m_Data.HasKind(CTSIDataFile::NCDrill)) FlashesFindHoles();
     CTSIDataFile* kept = m_Data.Insert(-1, std::move(entry));

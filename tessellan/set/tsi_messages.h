@@ -30,6 +30,10 @@ enum ETSIMessage : UINT {
     MsgFileSkipped = 23372,
     MsgSettingsNoCount = 23373,
     MsgNoAlignmentFile = 23374,
+    // Our own: a drill file whose number format cannot be told.
+    MsgDrillFormatUnknown = 23375,
+    // Our own: drill hits that met no pad.
+    MsgHitsWithoutPad = 23376,
 };
 
 constexpr UINT kTSIDialogTemplate = 23216;

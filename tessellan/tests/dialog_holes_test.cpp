@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "file_list_fixture.h"
+#include "gerbv_program.h"
 #include "runtime/script.h"
 #include "set/import_set.h"
+#include "testing/run_program.h"
 
 namespace tessellan {
 namespace {
@@ -36,6 +43,43 @@ const char kTopMask[] =
     "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0900*%\n%ADD11R,0.0700X0.0700*%\n"
     "D10*\nX10000Y10000D03*\nX11000Y10000D03*\nX12000Y10000D03*\nX13000Y10000D03*\n"
     "D11*\nX11500Y15000D03*\nM02*\n";
+
+// Where gerbv drills a file's hits, in 0.0001 inch: its normalised export
+// ("gerbv -x drill") writes them as inches with four decimals, leading zeros omitted.
+std::vector<std::pair<long, long>> GerbvHits(const host::testing::TempDir& dir, const CString& drill) {
+    const std::string out = dir.File("gerbv-normalised.drl").str();
+    std::filesystem::remove(out);
+    const host::testing::ProgramRun run = host::testing::RunProgram({Gerbv(), "-x", "drill", "-o", out, drill.str()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream in(out);
+    std::string line;
+    std::vector<std::pair<long, long>> hits;
+    while (std::getline(in, line)) {
+        long x = 0, y = 0;
+        if (std::sscanf(line.c_str(), "X%ldY%ld", &x, &y) == 2) hits.emplace_back(x, y);
+    }
+    return hits;
+}
+
+// A top copper layer of round 0.06 in pads at the places given (0.0001
+// inch), and a surface pad half an inch beyond the last of them.
+std::string PadsAt(const std::vector<std::pair<long, long>>& places) {
+    std::string text = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD11R,0.0500X0.0500*%\nD10*\n";
+    for (const auto& [x, y] : places) text += "X" + std::to_string(x) + "Y" + std::to_string(y) + "D03*\n";
+    const auto& [x, y] = places.back();
+    return text + "D11*\nX" + std::to_string(x + 5000) + "Y" + std::to_string(y + 5000) + "D03*\nM02*\n";
+}
+
+// The drill holes of the design's pads: (x, y, hole), sorted.
+std::vector<std::tuple<int, int, int>> DrilledPads(CDesign& design) {
+    std::vector<std::tuple<int, int, int>> drilled;
+    POSITION pos;
+    for (CFreePad* pad = design.FirstPad(pos); pad; pad = design.NextPad(pos))
+        if (pad->GetStyle()->GetDrill() != 0)
+            drilled.emplace_back(pad->GetPosition().x, pad->GetPosition().y, pad->GetStyle()->GetDrill());
+    std::sort(drilled.begin(), drilled.end());
+    return drilled;
+}
 
 class DialogHolesTest : public FileListTest {
 protected:
@@ -128,6 +172,67 @@ TEST_F(DialogHolesTest, WithoutDrillDataNoPadGetsAHole) {
         std::vector<std::pair<int, int>> expected(5, {SideTop, 0});
         expected.insert(expected.end(), 4, {SideBottom, 0});
         EXPECT_EQ(pads, expected);
+        host::CloseAllDocuments();
+        host::Journal::Clear();
+    }
+}
+
+// A drill file that states its units but no number format is read as gerbv
+// reads it, however few hits it has: each hit drills the pad gerbv puts it on.
+TEST_F(DialogHolesTest, ADrillFileWithoutAFormatDrillsWhereGerbvReadsItsHits) {
+    if (Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
+    const char* cases[] = {
+        "M48\nINCH\nT01C0.0400\n%\nT01\nX010000Y010000\nM30\n",
+        "M48\nINCH\nT01C0.0400\n%\nT01\nX010000Y010000\nX020000Y010000\nM30\n",
+        "M48\nINCH\nT01C0.0400\n%\nT01\nX010000Y010000\nX020000Y010000\nX030000Y015000\nM30\n",
+        "M48\nM72\nT01C0.0400\n%\nT01\nX12500Y7500\nX22500Y7500\nM30\n",
+        "M48\nT01C0.0400\n%\nT01\nX010000Y010000\nX020000Y010000\nM30\n",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const CString drill = Write("board.drl", text);
+        const std::vector<std::pair<long, long>> hits = GerbvHits(m_temp, drill);
+        ASSERT_FALSE(hits.empty());
+        const CString top = Write("board-top.gbr", PadsAt(hits));
+        CTSIData data;
+        DropOnTheDialog(data, {{top, drill}});
+        ASSERT_EQ(data.GetCount(), 2);
+        ImportFileSet(data.Files(), data.m_pDesign, ImportSetParts{});
+
+        std::vector<std::tuple<int, int, int>> expected;
+        for (const auto& [x, y] : hits) expected.emplace_back(static_cast<int>(x * 254 / 10), static_cast<int>(y * 254 / 10), 10160);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(DrilledPads(*data.m_pDesign), expected);
+        EXPECT_EQ(ErrorTexts(), "");
+        host::CloseAllDocuments();
+        host::Journal::Clear();
+    }
+}
+
+// Millimetre files that give no digits are read differently by different
+// readers: the dialog says which format it shows; a file that states its
+// zeros, or writes its points, is not mentioned.
+TEST_F(DialogHolesTest, AMillimetreDrillFileWithoutDigitsIsMentioned) {
+    const std::pair<const char*, bool> cases[] = {
+        {"M48\nMETRIC\nT01C1.0\n%\nT01\nX25400Y25400\nM30\n", true},
+        {"M48\nM71\nT01C1.0\n%\nT01\nX25400Y25400\nM30\n", true},
+        {"M48\nMETRIC,TZ\nT01C1.0\n%\nT01\nX25400Y25400\nM30\n", false},
+        {"M48\nMETRIC\nT01C1.0\n%\nT01\nX25.4Y25.4\nM30\n", false},
+        {"M48\nINCH\nT01C0.04\n%\nT01\nX010000Y010000\nM30\n", false},
+    };
+    for (const auto& [text, mentioned] : cases) {
+        SCOPED_TRACE(text);
+        const CString drill = Write("board.drl", text);
+        CTSIData data;
+        DropOnTheDialog(data, {{drill}});
+        ASSERT_EQ(data.GetCount(), 1);
+        EXPECT_EQ(ErrorsNumbered(MsgDrillFormatUnknown), mentioned ? 1 : 0) << ErrorTexts();
+        if (mentioned) {
+            EXPECT_NE(ErrorTexts().find(drill.str() + " gives its units as millimetres but not the digits of its "
+                                                      "coordinates: they are read as 2.3 leading zeros omitted"),
+                      std::string::npos)
+                << ErrorTexts();
+        }
         host::CloseAllDocuments();
         host::Journal::Clear();
     }

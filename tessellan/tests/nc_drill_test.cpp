@@ -81,12 +81,12 @@ TEST_F(NCDrillTest, HeaderVariantsGiveHitsAndToolsInDesignUnits) {
          {{kInch * 3 / 2, 2 * kInch, kInch / 2}, {kInch * 3 / 2, -kInch / 2, kInch / 2}}},
         {"a missing coordinate keeps its last value", "M48\nINCH,TZ\nT1C0.5\n%\nT1\nX1000Y2000\nY3000\nX4000\nM30\n",
          {{kInch, 2 * kInch, kInch / 2}, {kInch, 3 * kInch, kInch / 2}, {4 * kInch, 3 * kInch, kInch / 2}}},
-        {"M72 alone sets inches", "%\nM48\nM72\nT01C0.0197\n%\nT01\nX7004Y2682\nM30\n", {{1779016, 681228, 5004}}},
+        {"M72 alone sets inches", "%\nM48\nM72\nT01C0.0197\n%\nT01\nX7004Y2682\nM30\n", {{177900, 68100, 5004}}},
         {"tool defined before and after a switch to millimetres",
          "M48\nM72\nT1C0.5\nM71\nT2C0.5\n%\nT1\nX1000Y0\nT2\nX2000Y0\nM30\n", {{kMm, 0, kInch / 2}, {2 * kMm, 0, 5000}}},
         {"tool defined before and after a switch to inches",
          "M48\nMETRIC\nT1C0.5\nINCH\nT2C0.5\n%\nT1\nX1000Y0\nT2\nX2000Y0\nM30\n",
-         {{kInch, 0, 5000}, {2 * kInch, 0, kInch / 2}}},
+         {{kInch / 10, 0, 5000}, {kInch / 5, 0, kInch / 2}}},
         {"tools written before the header's M71 are in millimetres", "M48\nT01C.864\nM71\n%\nT01\nX10.0Y10.0\nM30\n",
          {{100000, 100000, 8640}}},
         {"tools written before the header's METRIC are in millimetres",
@@ -147,13 +147,15 @@ TEST_F(NCDrillTest, TheSniffReadsUnitsAndZerosIntoTheEntry) {
     struct Case {
         const char* line;
         int units, suppression, integer;
+        int decimal = 3;
     };
     const Case cases[] = {
         {"METRIC,TZ,3", CNumberFormat::Millimetre, CNumberFormat::LeadingOmitted, 3},
         {"INCH,LZ", CNumberFormat::Inch, CNumberFormat::TrailingOmitted, 2},
         {"METRIC,LZ", CNumberFormat::Millimetre, CNumberFormat::TrailingOmitted, 2},
         {"METRIC,4", CNumberFormat::Millimetre, CNumberFormat::LeadingOmitted, 4},
-        {"M72", CNumberFormat::Inch, CNumberFormat::LeadingOmitted, 2},
+        // Inches and no more: four decimals, as gerbv reads them.
+        {"M72", CNumberFormat::Inch, CNumberFormat::LeadingOmitted, 2, 4},
         {"METRIC,TZ,0", CNumberFormat::Millimetre, CNumberFormat::LeadingOmitted, 2},
     };
     for (const Case& c : cases) {
@@ -164,7 +166,7 @@ TEST_F(NCDrillTest, TheSniffReadsUnitsAndZerosIntoTheEntry) {
         EXPECT_EQ(entry->m_Format.m_FileUnits, c.units) << c.line;
         EXPECT_EQ(entry->m_Format.m_ZeroSuppression, c.suppression) << c.line;
         EXPECT_EQ(entry->m_Format.m_Integer, c.integer) << c.line;
-        EXPECT_EQ(entry->m_Format.m_Decimal, 3) << c.line;
+        EXPECT_EQ(entry->m_Format.m_Decimal, c.decimal) << c.line;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afx/basics.h"
@@ -29,6 +30,8 @@ struct CDrillWidth {
 struct CDrillPoint {
     CPoint m_Point;
     CDrillWidth* m_pWidth = nullptr;
+    int m_Line = 0;           // the drill file's line (0: not from a file)
+    bool m_bMetPad = false;   // a flash took it as its hole
 };
 
 // `value` rounded to the nearest multiple of `step`, halves away from zero.
@@ -54,6 +57,9 @@ public:
     // tolerance) of `point` on both axes whose tool's layer shares a layer
     // with `layer`; null when none does.
     const CDrillPoint* Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) const;
+    CDrillPoint* Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) {
+        return const_cast<CDrillPoint*>(std::as_const(*this).Match(point, layer, tolerance));
+    }
     // By x, then y, then the order of the tools' layers, then the order of entry.
     void Sort();
     // Empty when the list holds no point.

@@ -159,7 +159,8 @@ void CImportNCDrill::ReadHit(std::string_view line) {
         LineError(MsgDrillCoordinateRange, GetLineNumber());
         return;
     }
-    m_Target.AddPoint(CPoint(static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy)), m_pWidth);
+    m_Target.AddPoint(CPoint(static_cast<std::int32_t>(hx), static_cast<std::int32_t>(hy)), m_pWidth)->m_Line =
+        GetLineNumber();
 }
 
 void CImportNCDrill::ReadTool(std::string_view line, int lineNumber) {

@@ -378,7 +378,8 @@ void CImportGerber::Flash() {
     if (layer->GetSide() == SideAll && holesFromDrills) {
         // A through-layer flash with drill data: a pad on a hole takes the
         // hole's size and layers; a flash without a hole is a pad of its side.
-        if (const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
+        if (CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
+            drill->m_bMetPad = true;
             if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
             hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
             // A hole wider than its pad is most likely a tool read in the wrong units.

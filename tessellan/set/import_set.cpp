@@ -87,6 +87,40 @@ void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignm
     CAppError::ReportError(MsgNoAlignment, file.m_Path, votes.c_str());
 }
 
+// Hits that no flash took as its hole, per drill file: a hole where no pad
+// is (a mounting hole under a mask opening only) is not in the design, and
+// the user is told how many and where the first of them lies.
+void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, CDrillPoints& drills, const CDesign* design) {
+    struct Unmet {
+        int count = 0;
+        const CDrillPoint* first = nullptr;
+    };
+    std::unordered_map<std::string, Unmet> unmet;
+    for (std::size_t i = 0; i < drills.GetCount(); ++i) {
+        const CDrillPoint& hit = drills.GetAt(i);
+        if (hit.m_bMetPad || !hit.m_pWidth) continue;
+        // A second hit on a hole that a pad took meets that pad too.
+        const CDrillPoint* same = drills.Match(hit.m_Point, hit.m_pWidth->m_pLayer, 0);
+        if (same && same->m_bMetPad) continue;
+        Unmet& file = unmet[hit.m_pWidth->m_File];
+        ++file.count;
+        if (!file.first || hit.m_Line < file.first->m_Line) file.first = &hit;
+    }
+    auto at = [design](std::int32_t value) {
+        return design ? design->DsuToString(value, true).str() : std::to_string(value);
+    };
+    for (const CTSIDataFile* file : files) {
+        if (file->m_Kind != CTSIDataFile::NCDrill) continue;
+        const auto found = unmet.find(file->m_Path.str());
+        if (found == unmet.end()) continue;
+        const CDrillPoint& first = *found->second.first;
+        const std::string which = std::to_string(found->second.count) + " of them, the first at (" + at(first.m_Point.x) +
+                                  ", " + at(first.m_Point.y) + ") on line " + std::to_string(first.m_Line);
+        CAppError::ReportError(MsgHitsWithoutPad, file->m_Path, which.c_str());
+        unmet.erase(found);  // a file listed twice is told once
+    }
+}
+
 }  // namespace
 
 void PlacePartsList(CDesign& design) {
@@ -196,6 +230,7 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
                                                              FlashLayerOf(*entry), OffsetOf(*entry), drawAs);
         ran(file, read, importer.GetLineNumber());
     }
+    ReportHitsWithoutPad(files, drills, design);
 
     for (CTSIDataFile* file : files) {
         auto* entry = dynamic_cast<CTSIBOMFile*>(file);

@@ -38,7 +38,7 @@ const host::MessageEntry kMessages[] = {
      "%1 gives its units as millimetres but not the digits of its coordinates: they are read as %2. "
      "Check the number format in the NC drill dialog."},
     {tessellan::MsgHitsWithoutPad,
-     "%1: %2 of its drill holes met no pad and are not in the design, the first at %3."},
+     "%1: drill holes that met no pad are not in the design: %2."},
     {tessellan::MsgSettingsNoCount,
      "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };

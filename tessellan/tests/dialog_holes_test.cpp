@@ -238,5 +238,62 @@ TEST_F(DialogHolesTest, AMillimetreDrillFileWithoutDigitsIsMentioned) {
     }
 }
 
+// A hit that no flash takes as its hole is not in the design: the user is
+// told, per drill file, how many and where the first is. Here a mounting
+// hole lies under a mask opening only; with the mask file alone no hit meets a pad.
+TEST_F(DialogHolesTest, HitsThatMeetNoPadAreTold) {
+    if (Gerbv().empty()) GTEST_SKIP() << "gerbv is not installed (scripts/install-deps.sh installs it)";
+    const CString drill = Write("board.drl", "M48\nINCH,LZ\nT1C0.030\nT2C0.125\n%\nT1\nX010000Y010000\nX011000Y010000\n"
+                                             "X012000Y010000\nT2\nX015Y015\nT1\nX010000Y010000\nM30\n");
+    ASSERT_EQ(GerbvHits(m_temp, drill).size(), 5u);
+    // gerbv's places by x: three pads in a row, then the mounting hole; the last hit drills the first again.
+    std::vector<std::pair<long, long>> hits = GerbvHits(m_temp, drill);
+    std::sort(hits.begin(), hits.end());
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    ASSERT_EQ(hits.size(), 4u);
+    // Copper pads on the three; mask openings on all four.
+    std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD12C,0.0100*%\nD10*\n";
+    std::string mask = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0900*%\n%ADD11C,0.1500*%\nD10*\n";
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const std::string at = "X" + std::to_string(hits[i].first) + "Y" + std::to_string(hits[i].second) + "D03*\n";
+        if (i < 3) copper += at;
+        mask += (i == 3 ? "D11*\n" : "") + at;
+    }
+    copper += "D12*\nX" + std::to_string(hits[0].first) + "Y" + std::to_string(hits[0].second) + "D02*\nX" +
+              std::to_string(hits[2].first) + "Y" + std::to_string(hits[2].second) + "D01*\nM02*\n";
+    mask += "M02*\n";
+    const CString top = Write("board-top.gbr", copper), topMask = Write("board-topmask.gbr", mask);
+
+    struct Case {
+        const char* name;
+        bool withCopper;
+        std::size_t drilled;
+        const char* unmet;  // the count told
+        std::size_t first;  // the hit told first, and its line
+        int line;
+    };
+    const Case cases[] = {{"copper and mask", true, 3, "1 of them", 3, 11}, {"mask alone", false, 0, "5 of them", 0, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTSIData data;
+        std::vector<CString> drop{topMask, drill};
+        if (c.withCopper) drop.insert(drop.begin(), top);
+        DropOnTheDialog(data, {drop});
+        ImportFileSet(data.Files(), data.m_pDesign, ImportSetParts{});
+        EXPECT_EQ(DrilledPads(*data.m_pDesign).size(), c.drilled);
+        ASSERT_EQ(ErrorsNumbered(MsgHitsWithoutPad), 1) << ErrorTexts();
+        const CDesign& design = *data.m_pDesign;
+        const std::string where = "(" + design.DsuToString(static_cast<int>(hits[c.first].first * 254 / 10), true).str() +
+                                  ", " + design.DsuToString(static_cast<int>(hits[c.first].second * 254 / 10), true).str() +
+                                  ") on line " + std::to_string(c.line);
+        EXPECT_NE(ErrorTexts().find(drill.str() + ": drill holes that met no pad are not in the design: " + c.unmet +
+                                    ", the first at " + where),
+                  std::string::npos)
+            << ErrorTexts();
+        host::CloseAllDocuments();
+        host::Journal::Clear();
+    }
+}
+
 }  // namespace
 }  // namespace tessellan

@@ -360,9 +360,11 @@ TEST_F(ImportSetTest, DrillDataThatFindsNoShiftIsReported) {
     std::vector<std::string> errors;
     for (const host::JournalEntry& line : host::Journal::Entries())
         if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
-    ASSERT_EQ(errors.size(), 1u);
+    // Then the holes, left where no pad is, are told.
+    ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("not moved onto the flashes of " + gerber.str()), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("1 of the 2 pairs needed"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("met no pad are not in the design: 8 of them"), std::string::npos) << errors[1];
 }
 
 // A board of `holes` holes at random places of a 12-inch board in 0.1 mil
@@ -611,13 +613,16 @@ TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
         std::vector<std::string> errors;
         for (const host::JournalEntry& line : host::Journal::Entries())
             if (line.kind == host::JournalKind::Error) errors.push_back(line.text);
-        // A skipped tracks file leaves the drill data without a file to be aligned to, which is told first.
+        // A skipped tracks file leaves the drill data without a file to be aligned to, which is told
+        // first, and its holes without pads, which is told after the skip.
         const bool unaligned = std::string(c.skipped) == "top.gtl";
-        ASSERT_EQ(errors.size(), unaligned ? 2u : 1u) << ::testing::PrintToString(errors);
+        ASSERT_EQ(errors.size(), unaligned ? 3u : 1u) << ::testing::PrintToString(errors);
+        const std::string& skip = errors[unaligned ? 1 : 0];
         if (unaligned) {
             EXPECT_EQ(errors[0].find("The drill holes were not aligned"), 0u) << errors[0];
+            EXPECT_EQ(errors[2].find(drillPath.str() + ": drill holes that met no pad"), 0u) << errors[2];
         }
-        EXPECT_EQ(errors.back().find(m_temp.File(c.skipped).str() + " is skipped: " + c.reason), 0u) << errors.back();
+        EXPECT_EQ(skip.find(m_temp.File(c.skipped).str() + " is skipped: " + c.reason), 0u) << skip;
     }
 }
 

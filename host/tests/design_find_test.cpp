@@ -50,6 +50,23 @@ TEST(DesignFindTest, PadStyleMatchWantsANamedStyleWithEqualExceptions) {
     EXPECT_EQ(d.FindPadStyleMatch(nullptr), nullptr);
 }
 
+// Find-or-add gives each set of values one style: a named one first, else
+// one it added before without a name; a pad's private style is no match.
+TEST(DesignFindTest, PadStyleFindOrAddAddsEachSetOfValuesOnce) {
+    CPcbDesign d;
+    CPadStyle* named = d.AddPadStyle("Named", Round(300, 100));
+    CPadStyle* privateStyle = d.AddPadStyle("", Round(400, 100));
+    privateStyle->SetOwnerPad(d.AddPad(named, CPoint(0, 0), d.FindLayer(3, SideTop, UsageCopper, nullptr)));
+    const CPadStyle wanted("", Round(400, 100));
+    CPadStyle* added = d.FindOrAddPadStyleMatch(&wanted);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, privateStyle);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(d.FindOrAddPadStyleMatch(&wanted), added);
+    const CPadStyle namedWanted("", Round(300, 100));
+    EXPECT_EQ(d.FindOrAddPadStyleMatch(&namedWanted), named);
+    EXPECT_EQ(d.CountPadStyles(), 3);
+}
+
 TEST(DesignFindTest, WidthAndNameFindsOfTrackAndLineStyles) {
     CPcbDesign d;
     CTrackStyle* t300 = d.AddTrackStyle("A", 300);

@@ -295,5 +295,45 @@ TEST_F(DialogHolesTest, HitsThatMeetNoPadAreTold) {
     }
 }
 
+// Pads of one aperture on holes of two tools: one pad style for each set of
+// values, however the tools take turns, both when every hole fits its pad
+// and when the second tool is larger than the pads.
+TEST_F(DialogHolesTest, PadsOfEqualValuesShareOnePadStyle) {
+    const std::pair<const char*, int> tools[] = {{"0.0300", 7620}, {"0.0800", 20320}};
+    for (const auto& [second, secondHole] : tools) {
+        SCOPED_TRACE(second);
+        std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD12C,0.0100*%\nD10*\n";
+        std::string holes = std::string("M48\nINCH,LZ\nT1C0.0200\nT2C") + second + "\n%\n";
+        for (int i = 0; i < 12; ++i) {
+            const std::string x = std::to_string(10000 + 1000 * i);
+            copper += "X" + x + "Y10000D03*\n";
+            holes += std::string(i % 2 ? "T2" : "T1") + "\nX" + (x.size() < 6 ? "0" : "") + x + "Y010000\n";
+        }
+        copper += "D12*\nX10000Y10000D02*\nX21000Y10000D01*\nM02*\n";
+        holes += "M30\n";
+        CTSIData data;
+        DropOnTheDialog(data, {{Write("board-top.gbr", copper), Write("board.drl", holes)}});
+        ImportFileSet(data.Files(), data.m_pDesign, ImportSetParts{});
+
+        std::vector<int> drills;
+        for (const auto& [x, y, hole] : DrilledPads(*data.m_pDesign)) drills.push_back(hole);
+        std::sort(drills.begin(), drills.end());
+        std::vector<int> expected(6, 5080);
+        expected.insert(expected.end(), 6, secondHole);
+        EXPECT_EQ(drills, expected);
+        std::vector<CPadStyleValues> styles;
+        POSITION pos;
+        for (CPadStyle* style = data.m_pDesign->FirstPadStyle(pos); style; style = data.m_pDesign->NextPadStyle(pos))
+            styles.push_back(style->GetValues());
+        std::vector<CPadStyleValues> distinct = styles;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        EXPECT_EQ(styles.size(), distinct.size());
+        EXPECT_EQ(styles.size(), 2u);
+        host::CloseAllDocuments();
+        host::Journal::Clear();
+    }
+}
+
 }  // namespace
 }  // namespace tessellan

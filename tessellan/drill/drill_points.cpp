@@ -151,6 +151,16 @@ void CDrillPoints::RemapLayers(const std::function<CLayer*(CLayer*)>& map) {
     for (auto& width : m_Widths) width->m_pLayer = map(width->m_pLayer);
 }
 
+std::vector<bool> CDrillPoints::MetPads() const {
+    std::vector<bool> met(m_Points.size());
+    for (std::size_t i = 0; i < m_Points.size(); ++i) met[i] = m_Points[i]->m_bMetPad;
+    return met;
+}
+
+void CDrillPoints::SetMetPads(const std::vector<bool>& met) {
+    for (std::size_t i = 0; i < m_Points.size() && i < met.size(); ++i) m_Points[i]->m_bMetPad = met[i];
+}
+
 void CDrillPoints::Truncate(std::size_t points, std::size_t widths) {
     if (points < m_Points.size()) m_Points.resize(points);
     if (widths < m_Widths.size()) m_Widths.resize(widths);

@@ -80,6 +80,9 @@ public:
     std::size_t GetCount() const { return m_Points.size(); }
     std::size_t GetWidthCount() const { return m_Widths.size(); }
     const CDrillPoint& GetAt(std::size_t index) const { return *m_Points[index]; }
+    // Which points a flash took as its hole, in list order; and those marks set back.
+    std::vector<bool> MetPads() const;
+    void SetMetPads(const std::vector<bool>& met);
     const CDrillWidth& GetWidthAt(std::size_t index) const { return *m_Widths[index]; }
     bool IsEmpty() const { return m_Points.empty(); }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "bom/import_bom.h"
 #include "design/design.h"
@@ -226,8 +227,11 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
         // A file whose draws are not wanted draws nothing: copper without a layer is no item.
         CLayer* drawLayer = entry->m_bImportDraw ? entry->m_pDrawLayer : nullptr;
         const int drawAs = entry->m_bImportDraw ? entry->m_ImportDrawAs : static_cast<int>(ImportAsCopper);
+        const std::vector<bool> metBefore = drills.MetPads();
         const ConduixResult read = importer.ImportGerberFile(entry->m_Path, design, *entry, drawLayer,
                                                              FlashLayerOf(*entry), OffsetOf(*entry), drawAs);
+        // An undone file's pads are gone: the holes they took met no pad after all.
+        if (read != ConduixCompleted) drills.SetMetPads(metBefore);
         ran(file, read, importer.GetLineNumber());
     }
     ReportHitsWithoutPad(files, drills, design);

@@ -262,22 +262,28 @@ TEST_F(DialogHolesTest, HitsThatMeetNoPadAreTold) {
     copper += "D12*\nX" + std::to_string(hits[0].first) + "Y" + std::to_string(hits[0].second) + "D02*\nX" +
               std::to_string(hits[2].first) + "Y" + std::to_string(hits[2].second) + "D01*\nM02*\n";
     mask += "M02*\n";
-    const CString top = Write("board-top.gbr", copper), topMask = Write("board-topmask.gbr", mask);
+    // The same copper stopped, after its test, by a command it cannot read: its pads are undone.
+    std::string broken = copper.substr(0, copper.size() - 5);
+    for (int i = 0; i < 260; ++i) broken += "G04 filler*\n";
+    broken += "X1.5Y2D03*\nM02*\n";
+    const CString topMask = Write("board-topmask.gbr", mask);
 
     struct Case {
         const char* name;
-        bool withCopper;
+        const std::string* copper;  // null: none
         std::size_t drilled;
         const char* unmet;  // the count told
         std::size_t first;  // the hit told first, and its line
         int line;
     };
-    const Case cases[] = {{"copper and mask", true, 3, "1 of them", 3, 11}, {"mask alone", false, 0, "5 of them", 0, 7}};
+    const Case cases[] = {{"copper and mask", &copper, 3, "1 of them", 3, 11},
+                          {"mask alone", nullptr, 0, "5 of them", 0, 7},
+                          {"copper undone and mask", &broken, 0, "5 of them", 0, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTSIData data;
         std::vector<CString> drop{topMask, drill};
-        if (c.withCopper) drop.insert(drop.begin(), top);
+        if (c.copper) drop.insert(drop.begin(), Write("board-top.gbr", *c.copper));
         DropOnTheDialog(data, {drop});
         ImportFileSet(data.Files(), data.m_pDesign, ImportSetParts{});
         EXPECT_EQ(DrilledPads(*data.m_pDesign).size(), c.drilled);

@@ -27,6 +27,7 @@
 #include "set/file_entries.h"
 #include "set/import_set.h"
 #include "testing/temp_dir.h"
+#include "utility/settings.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ CString WriteFile(const host::testing::TempDir& dir, const char* name, const std
 void ImportBoard(benchmark::State& state, const char* secondTool) {
     const int holes = static_cast<int>(state.range(0));
     host::testing::TempDir dir;
+    // Each Gerber file writes the run's settings: to a file of the benchmark's own, not the user's.
+    host::SettingsStore::Instance().UseFile(dir.File("settings.ini").str());
     const BoardFiles board = MakeBoard(holes, secondTool);
     const CString copperPath = WriteFile(dir, "board-top.gbr", board.copper);
     const CString drillPath = WriteFile(dir, "board.drl", board.drill);

@@ -91,7 +91,7 @@ void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignm
 // Hits that no flash took as its hole, per drill file: a hole where no pad
 // is (a mounting hole under a mask opening only) is not in the design, and
 // the user is told how many and where the first of them lies.
-void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, CDrillPoints& drills, const CDesign* design) {
+void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, const CDrillPoints& drills, const CDesign* design) {
     struct Unmet {
         int count = 0;
         const CDrillPoint* first = nullptr;

@@ -1,17 +1,12 @@
 #include "bm_net_reach.h"
 
 #include <algorithm>
-#include <optional>
 #include <tuple>
 
 #include "bm_touch.h"
 #include "design/design.h"
 
 namespace carvelin {
-
-namespace {
-
-}  // namespace
 
 bool SharesLayer(CLayer* a, CLayer* b) { return a && b && a->GetCommonLayer(b); }
 
@@ -29,14 +24,13 @@ TNetReach::TNetReach(const CDesign& design, const std::vector<const CShape*>& ou
             if (c->GetTrack()) trackShapes.push_back(c->GetTrack()->GetShape());
     for (const CShape& shape : trackShapes) shapes.push_back(&shape);
     m_CellSize = TypicalCellSize(shapes);
-    m_PointCells = TCellGrid(m_CellSize);
 
     for (std::size_t n = 0; n < m_Nets.size(); ++n) {
         CNet* net = m_Nets[n];
         for (CNode* node = net->FirstNode(pos); node; node = net->NextNode(pos)) {
             CNodeItem* item = node->GetItem();
             if (!dynamic_cast<CVia*>(item) && !dynamic_cast<CPadInstance*>(item)) continue;
-            m_PointCells.Add(item->GetPosition(), m_Points.size());
+            m_PointCells.Add(item->GetPosition(), m_Points.size(), m_CellSize);
             m_Points.push_back({n, item});
         }
         for (CConnection* c = net->FirstConnection(pos); c; c = net->NextConnection(pos)) IndexTrack(n, c);
@@ -47,7 +41,7 @@ void TNetReach::IndexTrack(std::size_t net, CConnection* connection) {
     const std::size_t order = m_Connections[net]++;
     CTrack* track = connection->GetTrack();
     if (!track) return;
-    auto grid = m_TrackCells.try_emplace(track->GetLayer(), m_CellSize).first;
+    auto grid = m_TrackCells.try_emplace(track->GetLayer()).first;
     const std::size_t id = m_Tracks.size();
     m_Tracks.push_back({net, order, connection});
     const CShape shape = track->GetShape();
@@ -65,12 +59,12 @@ bool TNetReach::PointHits(const Point& point, CLayer* layer, const CShape& outli
     return OnOutline(outline, point.item->GetPosition());
 }
 
-TNetReach::Hit TNetReach::Find(CLayer* layer, const CShape& outline) const {
+TNetReach::Hit TNetReach::Find(CLayer* layer, const CShape& outline, std::optional<std::size_t> seen) const {
     std::vector<std::size_t> points;
     std::vector<std::size_t> tracks;
     auto grid = m_TrackCells.find(layer);
-    m_PointCells.Collect(outline, kTouchReach, points);
-    if (grid != m_TrackCells.end()) grid->second.Collect(outline, kTouchReach, tracks);
+    if (!seen) m_PointCells.Collect(outline, kTouchReach, points);
+    if (grid != m_TrackCells.end()) grid->second.Collect(outline, kTouchReach, tracks, seen.value_or(0));
     // The walk's order: by net; in a net its vias and pads, then its tracks in order.
     std::vector<std::tuple<std::size_t, int, std::size_t, std::size_t>> candidates;
     for (std::size_t p : points) candidates.emplace_back(m_Points[p].net, 0, 0, p);

@@ -1,6 +1,7 @@
 #include "copper_shapes.h"
 
 #include <string>
+#include <utility>
 
 namespace carvelin::testing {
 
@@ -17,6 +18,13 @@ void AddPart(BmFile& file, int x, int y) {
     const int n = static_cast<int>(file.refs.size()) + 1;
     file.refs.push_back({.x = x, .y = y, .definition = 1, .name = "R" + std::to_string(n)});
     file.nets.push_back({.name = "N" + std::to_string(n), .nodes = {{n, 1}}});
+}
+
+// Step k of a zigzag that goes round a square of one unit: all of it in one
+// small place, however many steps.
+std::pair<int, int> Wiggle(int k) {
+    constexpr std::pair<int, int> kCorners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    return kCorners[k % 4];
 }
 
 }  // namespace
@@ -46,13 +54,13 @@ BmFile TailBesideTracksBoard(int pieces, int nodes) {
     for (int t = 0; t < 4; ++t) {
         AddPart(file, pinX(t), kPinY);
         std::vector<NodeSpec> track{{pinX(t), kPinY, 1, 1}, {pinX(t), kPinY + 60, 1, 1}};
-        for (int k = 1; k <= nodes - 2; ++k) track.push_back({pinX(t) + k, kPinY + 60 + k % 2, 1, 1});
+        for (int k = 1; k <= nodes - 2; ++k) track.push_back({pinX(t) + Wiggle(k).first, kPinY + 60 + Wiggle(k).second, 1, 1});
         file.tracks.push_back(track);
     }
     for (int i = 0; i < pieces; ++i) {
         const int x = pinX(i % 4), y = kPinY + 64;
         std::vector<NodeSpec> piece{{x - kDiagonal, y - kDiagonal + 2 * (i / 4), 1, 1}, {x, y, 1, 1}};
-        for (int k = 1; k <= nodes - 2; ++k) piece.push_back({x + k, y + k % 2, 1, 1});
+        for (int k = 1; k <= nodes - 2; ++k) piece.push_back({x + Wiggle(k).first, y + Wiggle(k).second, 1, 1});
         file.tracks.push_back(piece);
     }
     return file;

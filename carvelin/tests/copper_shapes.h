@@ -13,10 +13,10 @@ namespace carvelin::testing {
 BmFile PinFanBoard(int runs, int fans);
 
 // Four parts, pin 1 of each a net, each with a track from the pin that ends
-// in a zigzag of one-unit steps (`nodes` nodes in all, at most 255); then
-// `pieces` (spread over the four) of open copper, each a long diagonal that
-// ends four units beside its track's zigzag and follows it with a zigzag of
-// its own, never touching it.
+// in a zigzag of one-unit steps round a small square (`nodes` nodes in all,
+// at most 255); then `pieces` (spread over the four) of open copper, each a
+// long diagonal that ends four units beside its track's zigzag and goes on
+// with a zigzag of its own, never touching it.
 BmFile TailBesideTracksBoard(int pieces, int nodes);
 
 }  // namespace carvelin::testing

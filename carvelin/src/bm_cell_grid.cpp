@@ -100,16 +100,15 @@ TCellGrid::Level& TCellGrid::LevelFor(std::int64_t size) {
 void TCellGrid::File(Level& level, std::int64_t column, std::int64_t row, std::size_t id) {
     std::vector<std::size_t>& ids = level.cells[KeyOf(column, row)];
     if (!ids.empty() && ids.back() == id) return;
+    if (ids.empty()) level.blocks.insert(KeyOf(column >> kBlockShift, row >> kBlockShift));
     ids.push_back(id);
-    level.blocks.insert(KeyOf(column >> kBlockShift, row >> kBlockShift));
     Bounds& used = level.used;
     if (used.x0 > used.x1) used = {column, column, row, row};
     used = {std::min(used.x0, column), std::max(used.x1, column), std::min(used.y0, row), std::max(used.y1, row)};
 }
 
 void TCellGrid::Add(const CSegment& segment, std::size_t id) {
-    const CBox box = segment.Box();
-    Level& level = LevelFor(std::max(box.Width(), box.Height()) + 1);
+    Level& level = LevelFor(SegmentSpan(segment));
     constexpr std::int64_t kLow = std::numeric_limits<std::int64_t>::min() / 2;
     constexpr std::int64_t kHigh = std::numeric_limits<std::int64_t>::max() / 2;
     ForEachCell(segment, 0, std::ldexp(1.0, level.shift), Clip{kLow, kHigh, kLow, kHigh},
@@ -125,9 +124,15 @@ template <class Visit>
 void TCellGrid::ForEachUsedCell(const Level& level, const CSegment& segment, std::int32_t reach,
                                 Visit&& visit) const {
     const Bounds& used = level.used;
+    const double cellSize = std::ldexp(1.0, level.shift);
+    if (static_cast<double>(SegmentSpan(segment)) < 4 * cellSize) {
+        // A few cells long: the cells themselves are the quicker walk.
+        ForEachCell(segment, reach, cellSize, Clip{used.x0, used.x1, used.y0, used.y1},
+                    [&](std::int64_t column, std::int64_t row) { visit(KeyOf(column, row)); });
+        return;
+    }
     const Clip blocks{used.x0 >> kBlockShift, used.x1 >> kBlockShift, used.y0 >> kBlockShift,
                       used.y1 >> kBlockShift};
-    const double cellSize = std::ldexp(1.0, level.shift);
     ForEachCell(segment, reach, cellSize * (1 << kBlockShift), blocks, [&](std::int64_t bx, std::int64_t by) {
         if (!level.blocks.count(KeyOf(bx, by))) return;
         const Clip cells{std::max(bx << kBlockShift, used.x0), std::min(((bx + 1) << kBlockShift) - 1, used.x1),
@@ -165,13 +170,25 @@ void TCellGrid::Collect(const CShape& shape, std::int32_t reach, std::vector<std
     }
 }
 
+std::int64_t SegmentSpan(const CSegment& segment) {
+    std::int64_t width, height;
+    if (segment.IsArc()) {
+        const CBox box = segment.Box();
+        width = box.Width();
+        height = box.Height();
+    } else {
+        width = std::abs(static_cast<std::int64_t>(segment.GetEnd().x) - segment.GetStart().x);
+        height = std::abs(static_cast<std::int64_t>(segment.GetEnd().y) - segment.GetStart().y);
+    }
+    return std::max(width, height) + 1;
+}
+
 std::int64_t TypicalCellSize(const std::vector<const CShape*>& shapes) {
     double sum = 0;
     std::size_t count = 0;
     for (const CShape* shape : shapes)
         for (const CSegment& s : shape->Segments()) {
-            const CBox box = s.Box();
-            sum += static_cast<double>(std::max(box.Width(), box.Height()) + 1);
+            sum += static_cast<double>(SegmentSpan(s));
             ++count;
         }
     // Twice the mean span: a segment then reaches a few cells.

@@ -69,6 +69,8 @@ private:
     std::vector<Level> m_Levels;  // by rising shift
 };
 
+// The larger side of the segment's box, plus 1.
+std::int64_t SegmentSpan(const CSegment& segment);
 // A cell size near the typical segment of the outlines (at least 1).
 std::int64_t TypicalCellSize(const std::vector<const CShape*>& shapes);
 

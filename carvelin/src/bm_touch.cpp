@@ -41,8 +41,7 @@ TTouchIndex::TTouchIndex(const CShape& outline) : m_Outline(outline) {
     for (std::size_t i = 0; i < m_Segments.size(); ++i) m_SegmentCells.Add(*m_Segments[i], i);
     // Each end in cells that fit its segment, as the segment itself.
     for (std::size_t i = 0; i < m_OwnSegments; ++i) {
-        const CBox box = m_Segments[i]->Box();
-        const std::int64_t span = std::max(box.Width(), box.Height()) + 1;
+        const std::int64_t span = SegmentSpan(*m_Segments[i]);
         m_EndCells.Add(m_Segments[i]->GetStart(), 2 * i, span);
         m_EndCells.Add(m_Segments[i]->GetEnd(), 2 * i + 1, span);
     }

@@ -5,9 +5,9 @@
 // meets it. Each segment is filed in a grid whose cells fit it (cell sizes
 // double from one grid to the next), so that a long run among short ones
 // leaves the short ones in small cells: a query meets the short segments
-// near it, not every short segment in a large cell. A query walks each grid
-// in use, first by blocks of cells, then by the cells of the blocks in use,
-// so that a long query costs little in a grid of small cells.
+// near it, not every short segment in a large cell. A long query walks each
+// grid first by blocks of cells, then by the cells of the blocks in use, so
+// that it costs little in a grid of small cells.
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,8 +49,8 @@ private:
     struct Bounds {
         std::int64_t x0, x1, y0, y1;
     };
-    // One grid: cells of 2^shift, and the blocks of kBlockShift cells a side
-    // that hold any filed cell.
+    // One grid: cells of 2^shift, and the blocks (16 cells a side) that hold
+    // any filed cell.
     struct Level {
         int shift;
         std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells{};

@@ -60,23 +60,31 @@ bool TNetReach::PointHits(const Point& point, CLayer* layer, const CShape& outli
 }
 
 TNetReach::Hit TNetReach::Find(CLayer* layer, const CShape& outline, std::optional<std::size_t> seen) const {
+    // The walk's order: by net; in a net its vias and pads, then its tracks
+    // in order. The first via or pad on the outline comes first; only the
+    // tracks of nets before its net can come before it.
     std::vector<std::size_t> points;
+    if (!seen) m_PointCells.Collect(outline, kTouchReach, points);
+    std::sort(points.begin(), points.end(),
+              [this](std::size_t a, std::size_t b) { return std::tie(m_Points[a].net, a) < std::tie(m_Points[b].net, b); });
+    Hit pointHit;
+    std::size_t before = m_Nets.size();
+    for (std::size_t p : points)
+        if (PointHits(m_Points[p], layer, outline)) {
+            pointHit = {m_Nets[m_Points[p].net], nullptr, CPoint()};
+            before = m_Points[p].net;
+            break;
+        }
     std::vector<std::size_t> tracks;
     auto grid = m_TrackCells.find(layer);
-    if (!seen) m_PointCells.Collect(outline, kTouchReach, points);
     if (grid != m_TrackCells.end()) grid->second.Collect(outline, kTouchReach, tracks, seen.value_or(0));
-    // The walk's order: by net; in a net its vias and pads, then its tracks in order.
-    std::vector<std::tuple<std::size_t, int, std::size_t, std::size_t>> candidates;
-    for (std::size_t p : points) candidates.emplace_back(m_Points[p].net, 0, 0, p);
-    for (std::size_t t : tracks) candidates.emplace_back(m_Tracks[t].net, 1, m_Tracks[t].order, t);
+    std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> candidates;
+    for (std::size_t t : tracks)
+        if (m_Tracks[t].net < before) candidates.emplace_back(m_Tracks[t].net, m_Tracks[t].order, t);
     std::sort(candidates.begin(), candidates.end());
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     std::optional<TTouchIndex> touch;  // made for the first track there is to test
-    for (const auto& [net, kind, order, id] : candidates) {
-        if (kind == 0) {
-            if (PointHits(m_Points[id], layer, outline)) return {m_Nets[net], nullptr, CPoint()};
-            continue;
-        }
+    for (const auto& [net, order, id] : candidates) {
         CConnection* connection = m_Tracks[id].connection;
         CTrack* track = connection->GetTrack();
         CPoint at;
@@ -84,7 +92,7 @@ TNetReach::Hit TNetReach::Find(CLayer* layer, const CShape& outline, std::option
         if (!touch) touch.emplace(outline);
         if (touch->TouchPoint(track->GetShape(), at)) return {m_Nets[net], connection, at};
     }
-    return {};
+    return pointHit;
 }
 
 }  // namespace carvelin

@@ -100,7 +100,7 @@ TCellGrid::Level& TCellGrid::LevelFor(std::int64_t size) {
 void TCellGrid::File(Level& level, std::int64_t column, std::int64_t row, std::size_t id) {
     std::vector<std::size_t>& ids = level.cells[KeyOf(column, row)];
     if (!ids.empty() && ids.back() == id) return;
-    if (ids.empty()) level.blocks.insert(KeyOf(column >> kBlockShift, row >> kBlockShift));
+    if (ids.empty() && level.blocksKept) level.blocks.insert(KeyOf(column >> kBlockShift, row >> kBlockShift));
     ids.push_back(id);
     Bounds& used = level.used;
     if (used.x0 > used.x1) used = {column, column, row, row};
@@ -130,6 +130,14 @@ void TCellGrid::ForEachUsedCell(const Level& level, const CSegment& segment, std
         ForEachCell(segment, reach, cellSize, Clip{used.x0, used.x1, used.y0, used.y1},
                     [&](std::int64_t column, std::int64_t row) { visit(KeyOf(column, row)); });
         return;
+    }
+    if (!level.blocksKept) {
+        for (const auto& [key, ids] : level.cells) {
+            const auto column = static_cast<std::int64_t>(key) >> 32;
+            const auto row = static_cast<std::int64_t>(static_cast<std::int32_t>(key & 0xFFFFFFFFu));
+            level.blocks.insert(KeyOf(column >> kBlockShift, row >> kBlockShift));
+        }
+        level.blocksKept = true;
     }
     const Clip blocks{used.x0 >> kBlockShift, used.x1 >> kBlockShift, used.y0 >> kBlockShift,
                       used.y1 >> kBlockShift};

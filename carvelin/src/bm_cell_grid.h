@@ -50,11 +50,12 @@ private:
         std::int64_t x0, x1, y0, y1;
     };
     // One grid: cells of 2^shift, and the blocks (16 cells a side) that hold
-    // any filed cell.
+    // any filed cell, found at the first long query and kept from then on.
     struct Level {
         int shift;
         std::unordered_map<std::uint64_t, std::vector<std::size_t>> cells{};
-        std::unordered_set<std::uint64_t> blocks{};
+        mutable std::unordered_set<std::uint64_t> blocks{};
+        mutable bool blocksKept = false;
         Bounds used{1, 0, 1, 0};
     };
     Level& LevelFor(std::int64_t size);

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "bm_file_builder.h"
+#include "copper_shapes.h"
 #include "design/design.h"
 #include "import_bmaker.h"
 
@@ -212,5 +213,25 @@ BENCHMARK(BM_ImportCopperAlongTracks)
     ->Args({800, 120})
     ->Args({800, 255})
     ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Short runs waiting beside a pin that many pieces pass through, as many
+// runs as pieces: 1x, 4x and 10x.
+void BM_ImportRunsBesidePinFan(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    ImportFile(state, carvelin::testing::PinFanBoard(count, count), 2 * count);
+}
+BENCHMARK(BM_ImportRunsBesidePinFan)->Arg(100)->Arg(400)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// 400 pieces of open copper, each a long diagonal and a zigzag tail beside
+// a track's zigzag tail, at 25, 100 and 250 nodes a piece (1x, 4x, 10x).
+void BM_ImportTailsBesideTracks(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(0));
+    ImportFile(state, carvelin::testing::TailBesideTracksBoard(400, nodes), 400 * nodes);
+}
+BENCHMARK(BM_ImportTailsBesideTracks)->Arg(25)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,14 +7,20 @@
 // The same chain cut into rows of 2,000 wires, each row a group of its own
 // that the read joins to the others by unrouted links, and a net of n pins
 // with no wire at all: re-planning such a net takes n times a logarithm.
+// And n one-wire groups of that net on a square grid, in a shuffled order:
+// every group ties with its four neighbours, so the re-plan meets a tie at
+// nearly every step; time should still grow by n times a logarithm.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "design/design.h"
 #include "dsnbridge/restore_specctra.h"
@@ -179,7 +185,39 @@ void BM_RestoreOneNetInRows(benchmark::State& state) {
     state.counters["wires"] = static_cast<double>(wires);
     state.counters["groups"] = static_cast<double>((wires + kRowWires - 1) / kRowWires + 2);
 }
-BENCHMARK(BM_RestoreOneNetInRows)->Arg(20000)->Arg(80000)->Arg(200000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestoreOneNetInRows)->Arg(20000)->Arg(80000)->Arg(200000)->Arg(320000)->Complexity()->Unit(benchmark::kMillisecond);
+
+// `wires` one-wire groups on a square grid kGridPitch apart, written in a
+// shuffled order (a fixed one). Each wire is a short diagonal, so a group
+// is as far from its left and right neighbours as from those above and
+// below it: four ties for each.
+constexpr int kGridPitch = 5000;
+
+std::string GridSession(int wires) {
+    int side = 1;
+    while (side * side < wires) ++side;
+    std::vector<int> order(static_cast<std::size_t>(wires));
+    std::iota(order.begin(), order.end(), 0);
+    std::uint64_t state = 20261218;
+    for (std::size_t i = order.size(); i > 1; --i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::swap(order[i - 1], order[(state >> 33) % i]);
+    }
+    return GndSession([&order, side](std::ostream& out) {
+        for (int cell : order) {
+            const CPoint from((cell % side) * kGridPitch, 8 * kPitch + (cell / side) * kGridPitch);
+            WriteWire(out, from, from + CPoint(100, 100));
+        }
+    });
+}
+
+void BM_RestoreOneNetGrid(benchmark::State& state) {
+    const int wires = static_cast<int>(state.range(0));
+    ReadRepeatedly(state, "restore-bench-grid-" + std::to_string(wires) + ".ses", GridSession(wires), LargeNetBoard);
+    state.SetComplexityN(wires);
+    state.counters["wires"] = static_cast<double>(wires);
+}
+BENCHMARK(BM_RestoreOneNetGrid)->Arg(20000)->Arg(80000)->Arg(200000)->Arg(320000)->Complexity()->Unit(benchmark::kMillisecond);
 
 // `pins` pins on a grid one pitch apart, every one in net GND, none routed:
 // a tie at every step of the tree.

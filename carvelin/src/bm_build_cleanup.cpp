@@ -2,6 +2,7 @@
 // free texts, thermal stubs, names and pad numbers, unused layers.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -52,10 +53,11 @@ void TBMakerDesign::AttachOpenCopper() {
     // The copper that joins next is always the first in design order that can
     // join now. Copper that found no net waits: a terminal adds no via, pad or
     // track, so only a track made here can reach it, and that track hands the
-    // copper it reaches back for another look. A copper item joins once at most.
+    // copper it reaches back for another look, at the tracks made since its
+    // last. A copper item joins once at most.
     enum class State : unsigned char { Due, Waiting, Joined };
     std::vector<State> state(open.size(), State::Due);
-    std::vector<bool> filed(open.size(), false);
+    std::vector<std::optional<std::size_t>> seen(open.size());
     std::set<std::size_t> due;
     for (std::size_t i = 0; i < open.size(); ++i) due.insert(due.end(), i);
     std::unordered_map<const CLayer*, TCellGrid> waiting;
@@ -67,14 +69,14 @@ void TBMakerDesign::AttachOpenCopper() {
         CFreeCopper* copper = open[i];
         CLayer* layer = copper->GetLayer();
         const CShape& outline = copper->GetShape();
-        const TNetReach::Hit hit = reach.Find(layer, outline);
+        const TNetReach::Hit hit = reach.Find(layer, outline, seen[i]);
         if (!hit.net) {
             state[i] = State::Waiting;
-            if (!filed[i]) {
-                auto grid = waiting.try_emplace(layer, reach.CellSize()).first;
+            if (!seen[i]) {
+                auto grid = waiting.try_emplace(layer).first;
                 for (const CSegment& s : outline.Segments()) grid->second.Add(s, i);
-                filed[i] = true;
             }
+            seen[i] = reach.TrackCount();
             continue;
         }
         state[i] = State::Joined;

@@ -7,6 +7,7 @@
 // design order (a net's vias and pads before its tracks, its tracks in
 // order).
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -39,11 +40,13 @@ public:
         CPoint at;
     };
     // The first net (design order) that open copper on `layer` with this
-    // outline joins.
-    Hit Find(CLayer* layer, const CShape& outline) const;
+    // outline joins. `seen`: an earlier look at the outline found nothing
+    // when this many tracks were indexed; only the tracks indexed since then
+    // are tested (the vias, pads and tracks it tested have not changed).
+    Hit Find(CLayer* layer, const CShape& outline, std::optional<std::size_t> seen = std::nullopt) const;
+    std::size_t TrackCount() const { return m_Tracks.size(); }
     // A connection routed after the index was made: the last of its net.
     void AddTrack(CConnection* connection);
-    std::int64_t CellSize() const { return m_CellSize; }
 
 private:
     struct Point {
@@ -58,6 +61,7 @@ private:
     void IndexTrack(std::size_t net, CConnection* connection);
     bool PointHits(const Point& point, CLayer* layer, const CShape& outline) const;
 
+    // Vias and pads are filed in cells of about the typical segment.
     std::int64_t m_CellSize = 1;
     std::vector<CNet*> m_Nets;
     std::unordered_map<const CNet*, std::size_t> m_NetOrder;

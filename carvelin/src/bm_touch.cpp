@@ -38,13 +38,12 @@ TTouchIndex::TTouchIndex(const CShape& outline) : m_Outline(outline) {
     m_OwnSegments = m_Segments.size();
     for (const CShape& cutout : outline.Cutouts())
         for (const CSegment& s : cutout.Segments()) m_Segments.push_back(&s);
-    const std::int64_t cellSize = TypicalCellSize({&outline});
-    m_SegmentCells = TCellGrid(cellSize);
-    m_EndCells = TCellGrid(cellSize);
     for (std::size_t i = 0; i < m_Segments.size(); ++i) m_SegmentCells.Add(*m_Segments[i], i);
+    // Each end in cells that fit its segment, as the segment itself.
     for (std::size_t i = 0; i < m_OwnSegments; ++i) {
-        m_EndCells.Add(m_Segments[i]->GetStart(), 2 * i);
-        m_EndCells.Add(m_Segments[i]->GetEnd(), 2 * i + 1);
+        const std::int64_t span = SegmentSpan(*m_Segments[i]);
+        m_EndCells.Add(m_Segments[i]->GetStart(), 2 * i, span);
+        m_EndCells.Add(m_Segments[i]->GetEnd(), 2 * i + 1, span);
     }
 }
 

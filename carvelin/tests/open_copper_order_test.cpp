@@ -4,9 +4,12 @@
 // is fixed, and copper far from every new track is looked at only once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <sstream>
 
 #include "bm_file_builder.h"
+#include "copper_shapes.h"
 #include "conduix/result.h"
 #include "design/design.h"
 #include "import_support.h"
@@ -165,6 +168,46 @@ TEST_F(OpenCopperOrderTest, LongCopperFarFromNewTracksIsLookedAtOnce) {
     // One check as each far piece is built, one as the pass looks at it.
     EXPECT_EQ(CancelChecks(board(5)), without + 2 * 5);
     EXPECT_EQ(CancelChecks(board(10)), without + 2 * 10);
+}
+
+TEST_F(OpenCopperOrderTest, RunsBesideNewTracksAreLookedAtOnce) {
+    // Short runs in the cells of a pin that pieces pass through, never
+    // touching them: the tracks made there leave the runs alone.
+    const int without = CancelChecks(PinFanBoard(0, 8).Build());
+    for (int runs : {5, 20})
+        EXPECT_EQ(CancelChecks(PinFanBoard(runs, 8).Build()), without + 2 * runs) << runs << " runs";
+}
+
+TEST_F(OpenCopperOrderTest, CopperOfMixedSegmentLengthsJoinsAsItAlwaysHas) {
+    // Pieces of long and one-unit segments beside tracks and pins, and one
+    // board of each shape touching at many places: which copper joins which
+    // net, where, and each net's tracks in order.
+    BmFile touching = TailBesideTracksBoard(24, 60);
+    for (std::size_t i = 4; i < touching.tracks.size(); i += 3)
+        for (NodeSpec& node : touching.tracks[i]) node.y -= node.x % 5 == 0 ? 4 : 0;
+    struct Case {
+        const char* what;
+        BmFile board;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {"runs beside a pin's fan", PinFanBoard(60, 40), 239269395821114877ULL},
+        {"runs beside a pin's fan, the fan first", [] {
+             BmFile file = PinFanBoard(60, 40);
+             std::rotate(file.tracks.begin(), file.tracks.begin() + 60, file.tracks.end());
+             return file;
+         }(), 239269395821114877ULL},
+        {"zigzag tails beside tracks", TailBesideTracksBoard(40, 120), 1427637939596956405ULL},
+        {"zigzag tails on tracks", touching, 3466919948835965017ULL},
+    };
+    for (const Case& c : cases) {
+        ImportOutcome outcome = ImportBytes(c.board.Build());
+        ASSERT_EQ(outcome.result, ConduixCompleted) << c.what;
+        const std::string outcomeText = Outcome(*outcome.design);
+        Digest digest;
+        digest.Add(outcomeText);
+        EXPECT_EQ(digest.Value(), c.digest) << c.what << "\n" << outcomeText.substr(0, 2000);
+    }
 }
 
 }  // namespace

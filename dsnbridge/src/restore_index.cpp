@@ -41,61 +41,60 @@ std::uint64_t NetNodeIndex::Key(std::int64_t cx, std::int64_t cy) {
 }
 
 void NetNodeIndex::Add(CNode* node) {
-    if (!node || m_Order.count(node)) return;
+    if (!node || m_Place.count(node)) return;
     const CPoint p = node->GetPosition();
-    const std::uint64_t order = m_NextOrder++;
-    m_Order.emplace(node, order);
-    m_Cells[Key(Cell(p.x), Cell(p.y))].push_back(Entry{order, node});
+    const auto place = static_cast<std::uint32_t>(m_Entries.size());
+    m_Place.emplace(node, place);
+    auto [last, added] = m_Last.try_emplace(Key(Cell(p.x), Cell(p.y)), place);
+    m_Entries.push_back(Entry{node, added ? kNone : last->second});
+    last->second = place;
 }
 
 void NetNodeIndex::Remove(CNode* node) {
-    auto found = m_Order.find(node);
-    if (found == m_Order.end()) return;
-    m_Order.erase(found);
-    // A node keeps its place while it is in the index.
-    const CPoint p = node->GetPosition();
-    auto cell = m_Cells.find(Key(Cell(p.x), Cell(p.y)));
-    if (cell == m_Cells.end()) return;
-    std::vector<Entry>& entries = cell->second;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [node](const Entry& e) { return e.node == node; }),
-                  entries.end());
+    auto found = m_Place.find(node);
+    if (found == m_Place.end()) return;
+    m_Entries[found->second].node = nullptr;
+    m_Place.erase(found);
+}
+
+template <class Visit>
+void NetNodeIndex::ForEachInCell(std::int64_t cx, std::int64_t cy, Visit&& visit) const {
+    auto last = m_Last.find(Key(cx, cy));
+    if (last == m_Last.end()) return;
+    for (std::uint32_t place = last->second; place != kNone; place = m_Entries[place].previous)
+        if (m_Entries[place].node) visit(place, m_Entries[place].node);
 }
 
 CNode* NetNodeIndex::Find(const CPoint& point, const CLayer* layer, int tolerance) const {
     const std::int64_t reach = std::max(tolerance, 0);
     const std::int64_t limit = reach * reach;
-    const Entry* best = nullptr;
-    auto consider = [&](const Entry& entry) {
-        if (best && best->order < entry.order) return;
-        if (Distance2(entry.node->GetPosition(), point) > limit) return;
-        if (layer && !host::SharesLayer(entry.node->GetItemLayer(), const_cast<CLayer*>(layer))) return;
-        best = &entry;
+    std::uint32_t best = kNone;
+    auto consider = [&](std::uint32_t place, CNode* node) {
+        if (place > best) return;
+        if (Distance2(node->GetPosition(), point) > limit) return;
+        if (layer && !host::SharesLayer(node->GetItemLayer(), const_cast<CLayer*>(layer))) return;
+        best = place;
     };
     const std::int64_t x0 = FloorDiv(point.x - reach, m_CellSize), x1 = FloorDiv(point.x + reach, m_CellSize);
     const std::int64_t y0 = FloorDiv(point.y - reach, m_CellSize), y1 = FloorDiv(point.y + reach, m_CellSize);
     if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxCellsPerSearch) {
-        for (const auto& [key, entries] : m_Cells)
-            for (const Entry& entry : entries) consider(entry);
+        for (std::uint32_t place = 0; place < m_Entries.size(); ++place)
+            if (m_Entries[place].node) consider(place, m_Entries[place].node);
     } else {
         for (std::int64_t cx = x0; cx <= x1; ++cx)
-            for (std::int64_t cy = y0; cy <= y1; ++cy) {
-                auto cell = m_Cells.find(Key(cx, cy));
-                if (cell == m_Cells.end()) continue;
-                for (const Entry& entry : cell->second) consider(entry);
-            }
+            for (std::int64_t cy = y0; cy <= y1; ++cy) ForEachInCell(cx, cy, consider);
     }
-    return best ? best->node : nullptr;
+    return best == kNone ? nullptr : m_Entries[best].node;
 }
 
 std::vector<CNode*> NetNodeIndex::At(const CPoint& point) const {
-    std::vector<Entry> found;
-    auto cell = m_Cells.find(Key(Cell(point.x), Cell(point.y)));
-    if (cell != m_Cells.end())
-        for (const Entry& entry : cell->second)
-            if (entry.node->GetPosition() == point) found.push_back(entry);
-    std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<std::uint32_t> found;
+    ForEachInCell(Cell(point.x), Cell(point.y), [&](std::uint32_t place, CNode* node) {
+        if (node->GetPosition() == point) found.push_back(place);
+    });
+    std::sort(found.begin(), found.end());
     std::vector<CNode*> nodes;
-    for (const Entry& entry : found) nodes.push_back(entry.node);
+    for (std::uint32_t place : found) nodes.push_back(m_Entries[place].node);
     return nodes;
 }
 

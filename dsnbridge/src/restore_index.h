@@ -38,17 +38,23 @@ public:
     std::vector<CNode*> At(const CPoint& point) const;
 
 private:
+    // The entries of one cell are chained from the cell's last entry back;
+    // an entry's place in m_Entries is its order. A removed node leaves its
+    // entry empty.
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
     struct Entry {
-        std::uint64_t order;
         CNode* node;
+        std::uint32_t previous;
     };
     std::int64_t Cell(long coordinate) const;
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+    template <class Visit>
+    void ForEachInCell(std::int64_t cx, std::int64_t cy, Visit&& visit) const;
 
     int m_CellSize;
-    std::uint64_t m_NextOrder = 0;
-    std::unordered_map<std::uint64_t, std::vector<Entry>> m_Cells;
-    std::unordered_map<const CNode*, std::uint64_t> m_Order;
+    std::vector<Entry> m_Entries;
+    std::unordered_map<std::uint64_t, std::uint32_t> m_Last;
+    std::unordered_map<const CNode*, std::uint32_t> m_Place;
 };
 
 // A routed track of a protected connection: its layer and its two ends,

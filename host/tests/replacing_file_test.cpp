@@ -19,6 +19,7 @@
 
 #include "testing/access_list.h"
 #include "testing/file_size_cap.h"
+#include "testing/run_as_nobody.h"
 #include "testing/temp_dir.h"
 #include "utility/replacing_file.h"
 
@@ -281,27 +282,10 @@ Owner OwnerOf(const fs::path& path) {
     return Owner{status.st_uid, status.st_gid};
 }
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-// A second group for the unprivileged writer, which owns nothing of the root's.
-constexpr gid_t kSecondGroup = 100;
-
-// Runs `step` in a child working in `folder` as the unprivileged user nobody
-// (in its own group and kSecondGroup); its exit code is what the step returned.
-// Only root can become another user: the caller skips the test otherwise.
-int RunAsNobody(const fs::path& folder, const std::function<int()>& step) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const gid_t groups[] = {kNoGroup, kSecondGroup};
-        if (chdir(folder.c_str()) != 0 || setgroups(2, groups) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0)
-            _exit(100);
-        _exit(step());
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using host::testing::kNobody;
+using host::testing::kNoGroup;
+using host::testing::kSecondGroup;
+using host::testing::RunAsNobody;
 
 // The errno of a Create of `name` in the working folder, written and
 // committed when it succeeds (0).

@@ -141,9 +141,12 @@ private:
     int m_fd;
 };
 
-bool WriteAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
+// Hands every byte to `put` (a write or pwrite of what is left, giving what
+// it wrote) until all are out; false with errno set on an error.
+template <typename Put>
+bool PutAll(const char* bytes, std::size_t length, Put put) {
     while (length > 0) {
-        const ssize_t written = pwrite(fd, bytes, length, offset);
+        const ssize_t written = put(bytes, length);
         if (written < 0 && errno == EINTR) continue;
         if (written < 0) return false;
         if (written == 0) {
@@ -152,9 +155,16 @@ bool WriteAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
         }
         bytes += written;
         length -= static_cast<std::size_t>(written);
-        offset += written;
     }
     return true;
+}
+
+bool WriteAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
+    return PutAll(bytes, length, [&](const char* rest, std::size_t left) {
+        const ssize_t written = pwrite(fd, rest, left, offset);
+        if (written > 0) offset += written;
+        return written;
+    });
 }
 
 // Copies the whole of `from` over the start of `to` and cuts `to` to that
@@ -280,19 +290,8 @@ bool ReplacingFile::Create(const std::string& target) {
     return false;
 }
 bool ReplacingFile::Write(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t written = write(m_fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return PutAll(static_cast<const char*>(data), length,
+                  [&](const char* rest, std::size_t left) { return write(m_fd, rest, left); });
 }
 
 int ReplacingFile::Release() {

@@ -14,6 +14,7 @@
 #include "dsn_test_support.h"
 #include "dsnbridge/export_specctra.h"
 #include "fixture_board.h"
+#include "testing/file_size_cap.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -29,28 +30,7 @@ int FilesIn(const fs::path& folder) {
     return static_cast<int>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
 }
 
-// Caps the size of files this process writes, so that a write fails as on a
-// full disk (EFBIG instead of a signal), and lifts the cap again.
-class FileSizeCap {
-public:
-    explicit FileSizeCap(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit capped = m_old;
-        capped.rlim_cur = bytes;
-        m_set = setrlimit(RLIMIT_FSIZE, &capped) == 0;
-    }
-    ~FileSizeCap() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    bool Set() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
+using host::testing::FileSizeCap;
 
 TEST(DsnExportFileTest, AWriteErrorLeavesTheEarlierFileAndNothingBesideIt) {
     host::testing::TempDir folder;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace host {
 
@@ -66,10 +68,132 @@ void TakeOwnership(int fd, const struct stat& replaced) {
     if (made.st_gid != replaced.st_gid) (void)fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
 }
 
+// What a name's value needs: a list or a value read with the size one call
+// gave, read again while it grows in between (ERANGE).
+template <typename Read>
+bool ReadGrowing(std::vector<char>& buffer, Read read) {
+    for (;;) {
+        const ssize_t size = read(nullptr, 0);
+        if (size < 0) return false;
+        buffer.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0 : read(buffer.data(), buffer.size());
+        if (got >= 0) {
+            buffer.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) return false;
+    }
+}
+
+// Attributes whose loss widens or narrows who may use the file, or drops
+// what the user put on it: these must come along or the write is refused.
+// Others (security.*, trusted.*) belong to the system; one the process may
+// read but not set is left to the system's own rules for a new file.
+bool MustCopy(const char* name) {
+    return std::strncmp(name, "user.", 5) == 0 || std::strncmp(name, "system.posix_acl_", 17) == 0;
+}
+
+// Gives the new file every extended attribute of the one it replaces, the
+// access list (system.posix_acl_access) among them. A file system without
+// them has none to give (ENOTSUP).
+bool CopyAttributes(const std::string& from, int to) {
+    std::vector<char> names;
+    if (!ReadGrowing(names, [&](char* data, std::size_t size) { return llistxattr(from.c_str(), data, size); }))
+        return errno == ENOTSUP;
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+        const char* name = names.data() + at;
+        if (!ReadGrowing(value, [&](char* data, std::size_t size) { return lgetxattr(from.c_str(), name, data, size); })) {
+            // Gone since the list was read, or not readable to this process
+            // (a user attribute of a file it may write but not read).
+            if (errno == ENODATA || errno == ENOTSUP || errno == EACCES || !MustCopy(name)) continue;
+            return false;
+        }
+        if (fsetxattr(to, name, value.data(), value.size(), 0) == 0) continue;
+        if (errno == ENOTSUP || ((errno == EPERM || errno == EACCES) && !MustCopy(name))) continue;
+        return false;
+    }
+    return true;
+}
+
+// Closes a descriptor when it goes out of scope.
+class OwnedFd {
+public:
+    explicit OwnedFd(int fd) : m_fd(fd) {}
+    ~OwnedFd() {
+        if (m_fd >= 0) close(m_fd);
+    }
+    OwnedFd(const OwnedFd&) = delete;
+    OwnedFd& operator=(const OwnedFd&) = delete;
+    int Get() const { return m_fd; }
+    void Reset(int fd) {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = fd;
+    }
+    // Closes now, saying whether the last writes reached the file.
+    bool Close() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd < 0 || close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+// Hands every byte to `put` (a write or pwrite of what is left, giving what
+// it wrote) until all are out; false with errno set on an error.
+template <typename Put>
+bool PutAll(const char* bytes, std::size_t length, Put put) {
+    while (length > 0) {
+        const ssize_t written = put(bytes, length);
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool WriteAllAt(int fd, const char* bytes, std::size_t length, off_t offset) {
+    return PutAll(bytes, length, [&](const char* rest, std::size_t left) {
+        const ssize_t written = pwrite(fd, rest, left, offset);
+        if (written > 0) offset += written;
+        return written;
+    });
+}
+
+// Copies the whole of `from` over the start of `to` and cuts `to` to that
+// length, on disk when this returns true.
+bool CopyOver(int from, int to) {
+    std::vector<char> buffer(1 << 16);
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t got = pread(from, buffer.data(), buffer.size(), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        if (!WriteAllAt(to, buffer.data(), static_cast<std::size_t>(got), offset)) return false;
+        offset += got;
+    }
+    return ftruncate(to, offset) == 0 && fsync(to) == 0;
+}
+
+// The last file that Commit left holding a text which the target, cut while
+// it was rewritten in place, should hold; ErrorText names it.
+thread_local std::string t_keptText;
+thread_local int t_keptCause = 0;
+
 }  // namespace
 
 std::string ReplacingFile::ErrorText(int error) {
     if (error == kNotRegularFile) return "not a regular file";
+    if (error == kCutInPlace)
+        return std::string(std::strerror(t_keptCause)) + "; the file was cut while rewritten in place and " + t_keptText;
     return std::strerror(error);
 }
 
@@ -133,7 +257,25 @@ bool ReplacingFile::Create(const std::string& target) {
         m_temp = std::move(temp);
         m_fd = fd;
         m_pending = true;
+        // Kept to read the new text back when it is copied into a file of
+        // several names: the caller may close its descriptor, and the rights
+        // given below may not let the file be opened again.
+        m_reader = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (m_reader < 0) {
+            int error = errno;
+            Discard();
+            errno = error;
+            return false;
+        }
         if (replacing) TakeOwnership(fd, replaced);
+        // Before the rights: setting an access list sets the group bits of
+        // the mode from its mask, which the mode given next then matches.
+        if (replacing && !CopyAttributes(resolved, fd)) {
+            int error = errno;
+            Discard();
+            errno = error;
+            return false;
+        }
         // Before a byte is written: the content never stands under wider
         // rights than the file it replaces.
         if (replacing && fchmod(fd, replaced.st_mode & 07777) != 0 && fchmod(fd, replaced.st_mode & 0777) != 0) {
@@ -148,19 +290,8 @@ bool ReplacingFile::Create(const std::string& target) {
     return false;
 }
 bool ReplacingFile::Write(const void* data, std::size_t length) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (length > 0) {
-        ssize_t written = write(m_fd, bytes, length);
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return false;
-        if (written == 0) {
-            errno = EIO;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return PutAll(static_cast<const char*>(data), length,
+                  [&](const char* rest, std::size_t left) { return write(m_fd, rest, left); });
 }
 
 int ReplacingFile::Release() {
@@ -179,11 +310,77 @@ bool ReplacingFile::Commit() {
         closed = close(m_fd) == 0;
         m_fd = -1;
     }
+    // A file of more than one name is rewritten where it is, so that every
+    // name sees the new text, as opening it for writing would do.
+    struct stat target {};
+    if (closed && lstat(m_target.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1)
+        return CommitInPlace();
     if (closed && std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+        m_pending = false;
+        Discard();
+        return true;
+    }
+    return FailCommit(errno);
+}
+
+bool ReplacingFile::CommitInPlace() {
+    OwnedFd fresh(m_reader);
+    m_reader = -1;
+    // O_NONBLOCK: whatever took the target's name since Create (a fifo) is
+    // not waited on; the check below refuses it.
+    OwnedFd target(open(m_target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status {};
+    if (fresh.Get() < 0 || target.Get() < 0 || fstat(target.Get(), &status) != 0 || fsync(fresh.Get()) != 0)
+        return FailCommit(errno);
+    if (!S_ISREG(status.st_mode)) return FailCommit(kNotRegularFile);
+    // The earlier text is kept beside the target until the new one stands
+    // whole in it, to be put back when the copy fails. A target the process
+    // may write but not read has no copy: the new text is kept instead.
+    std::string earlierPath;
+    OwnedFd earlier(-1);
+    if (OwnedFd reader(open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)); reader.Get() >= 0) {
+        std::random_device seed;
+        std::mt19937 random(seed());
+        const std::string stem = TemporaryStem(m_target);
+        for (int attempt = 0; attempt < kAttempts && earlier.Get() < 0; ++attempt) {
+            earlierPath = TemporaryName(stem, random);
+            earlier.Reset(open(earlierPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+            if (earlier.Get() < 0 && errno != EEXIST) break;
+        }
+        if (earlier.Get() < 0) return FailCommit(errno);
+        if (!CopyOver(reader.Get(), earlier.Get())) {
+            const int error = errno;
+            unlink(earlierPath.c_str());
+            return FailCommit(error);
+        }
+    } else if (errno != EACCES) {
+        return FailCommit(errno);
+    }
+    if (CopyOver(fresh.Get(), target.Get()) && target.Close()) {
+        if (earlier.Get() >= 0) unlink(earlierPath.c_str());
+        unlink(m_temp.c_str());
         m_pending = false;
         return true;
     }
-    int error = errno;
+    const int cause = errno;
+    if (earlier.Get() >= 0 && CopyOver(earlier.Get(), target.Get())) {
+        unlink(earlierPath.c_str());
+        return FailCommit(cause);
+    }
+    // Neither text stands whole in the target: the file that holds one is
+    // kept and named, never a cut file without a word.
+    t_keptCause = cause;
+    if (earlier.Get() >= 0) {
+        t_keptText = "its earlier text is in " + earlierPath;
+        return FailCommit(kCutInPlace);
+    }
+    t_keptText = "its new text is in " + m_temp;
+    m_pending = false;
+    errno = kCutInPlace;
+    return false;
+}
+
+bool ReplacingFile::FailCommit(int error) {
     Discard();
     errno = error;
     return false;
@@ -192,6 +389,8 @@ bool ReplacingFile::Commit() {
 void ReplacingFile::Discard() {
     if (m_fd >= 0) close(m_fd);
     m_fd = -1;
+    if (m_reader >= 0) close(m_reader);
+    m_reader = -1;
     if (m_pending) std::remove(m_temp.c_str());
     m_pending = false;
 }

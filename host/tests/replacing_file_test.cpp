@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/access_list.h"
+#include "testing/file_size_cap.h"
+#include "testing/run_as_nobody.h"
 #include "testing/temp_dir.h"
 #include "utility/replacing_file.h"
 
@@ -278,27 +282,10 @@ Owner OwnerOf(const fs::path& path) {
     return Owner{status.st_uid, status.st_gid};
 }
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-// A second group for the unprivileged writer, which owns nothing of the root's.
-constexpr gid_t kSecondGroup = 100;
-
-// Runs `step` in a child working in `folder` as the unprivileged user nobody
-// (in its own group and kSecondGroup); its exit code is what the step returned.
-// Only root can become another user: the caller skips the test otherwise.
-int RunAsNobody(const fs::path& folder, const std::function<int()>& step) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const gid_t groups[] = {kNoGroup, kSecondGroup};
-        if (chdir(folder.c_str()) != 0 || setgroups(2, groups) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0)
-            _exit(100);
-        _exit(step());
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using host::testing::kNobody;
+using host::testing::kNoGroup;
+using host::testing::kSecondGroup;
+using host::testing::RunAsNobody;
 
 // The errno of a Create of `name` in the working folder, written and
 // committed when it succeeds (0).
@@ -434,6 +421,166 @@ TEST(ReplacingFileTest, NamesUpToTheSystemsLimitCanBeReplaced) {
         fs::remove(target);
     }
     EXPECT_TRUE(FolderNames(dir.Path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kNamedUserList[] = "user::rw-,user:65534:rw-,group::---,mask::rw-,other::---";
+
+ino_t InodeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(stat(path.c_str(), &status), 0) << path;
+    return status.st_ino;
+}
+
+std::string AttributeOf(const fs::path& path, const char* name) {
+    std::string value(256, '\0');
+    const ssize_t size = getxattr(path.c_str(), name, value.data(), value.size());
+    if (size < 0) return "<none: " + std::string(std::strerror(errno)) + ">";
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+bool ReplaceWith(const fs::path& target, const std::string& text) {
+    host::ReplacingFile file;
+    return file.Create(target.string()) && file.Write(text.data(), text.size()) && file.Commit();
+}
+
+// A private file shared with one named user through its access list kept
+// neither: the named user lost the file and the owning group gained it.
+TEST(ReplacingFileTest, ReplacedFileKeepsItsAccessList) {
+    host::testing::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+    const fs::path target = dir.Path() / "shared.txt";
+    WriteBytes(target, "earlier");
+    ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+    if (!host::testing::SetAccessList(target, kNamedUserList))
+        GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    const mode_t mode = ModeOf(target);
+
+    ASSERT_TRUE(ReplaceWith(target, "new")) << std::strerror(errno);
+    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(host::testing::AccessListOf(target), kNamedUserList);
+    EXPECT_EQ(ModeOf(target), mode);
+    EXPECT_EQ(FolderNames(dir.Path()), std::vector<std::string>{"shared.txt"});
+    if (geteuid() != 0) return;
+    // The named user still reads and writes it.
+    EXPECT_EQ(RunAsNobody(dir.Path(), [] { return access("shared.txt", R_OK | W_OK) == 0 ? 0 : errno; }), 0);
+}
+
+// What users and their tools put on a file (user.* attributes) stays on it,
+// binary values and empty ones as well.
+TEST(ReplacingFileTest, ReplacedFileKeepsItsUserAttributes) {
+    host::testing::TempDir dir;
+    const fs::path target = dir.Path() / "tagged.txt";
+    WriteBytes(target, "earlier");
+    const std::pair<const char*, std::string> attributes[] = {
+        {"user.origin", "drawn by hand"}, {"user.empty", ""}, {"user.binary", std::string("\0\x01\xff", 3)}};
+    for (const auto& [name, value] : attributes)
+        if (setxattr(target.c_str(), name, value.data(), value.size(), 0) != 0)
+            GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+
+    ASSERT_TRUE(ReplaceWith(target, "new")) << std::strerror(errno);
+    EXPECT_EQ(ReadBytes(target), "new");
+    for (const auto& [name, value] : attributes) EXPECT_EQ(AttributeOf(target, name), value) << name;
+}
+
+struct LinkedCase {
+    const char* label;
+    std::string earlier;
+    std::string replacement;
+};
+
+void PrintTo(const LinkedCase& c, std::ostream* out) { *out << c.label; }
+
+class ReplacingFileLinkedTest : public testing::TestWithParam<LinkedCase> {};
+
+// A file with a second name was split: the new text went to a new file
+// under one name and the other kept the old text. Rewritten in place, both
+// names are still the one file and read the new text, whole, at its length.
+TEST_P(ReplacingFileLinkedTest, AFileOfSeveralNamesKeepsThemAndEachReadsTheNewText) {
+    const LinkedCase& c = GetParam();
+    host::testing::TempDir dir;
+    const fs::path target = dir.Path() / "board.net";
+    const fs::path copy = dir.Path() / "copy.net";
+    WriteBytes(target, c.earlier);
+    fs::create_hard_link(target, copy);
+    const ino_t inode = InodeOf(target);
+
+    ASSERT_TRUE(ReplaceWith(target, c.replacement)) << std::strerror(errno);
+    EXPECT_EQ(InodeOf(target), inode);
+    EXPECT_EQ(InodeOf(copy), inode);
+    EXPECT_TRUE(ReadBytes(target) == c.replacement);
+    EXPECT_TRUE(ReadBytes(copy) == c.replacement);
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"board.net", "copy.net"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ReplacingFileLinkedTest,
+                         testing::Values(LinkedCase{"shorter", "an earlier and longer text", "new"},
+                                         LinkedCase{"longer", "earlier", std::string(200000, 'n')},
+                                         LinkedCase{"emptied", "earlier", ""}),
+                         [](const testing::TestParamInfo<LinkedCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// The copy into a file of several names fails part way (a file-size limit,
+// as a full disk): the earlier text is put back under both names, and the
+// failure is said.
+TEST(ReplacingFileTest, AFailedCopyIntoAFileOfSeveralNamesPutsTheEarlierTextBack) {
+    host::testing::TempDir dir;
+    const fs::path target = dir.Path() / "board.net";
+    WriteBytes(target, "earlier");
+    fs::create_hard_link(target, dir.Path() / "copy.net");
+    const std::string replacement(100000, 'n');
+    host::ReplacingFile file;
+    ASSERT_TRUE(file.Create(target.string()));
+    ASSERT_TRUE(file.Write(replacement.data(), replacement.size()));
+    {
+        host::testing::FileSizeCap cap(4096);
+        ASSERT_TRUE(cap.Set());
+        errno = 0;
+        EXPECT_FALSE(file.Commit());
+        EXPECT_EQ(errno, EFBIG);
+    }
+    EXPECT_EQ(ReadBytes(target), "earlier");
+    EXPECT_EQ(ReadBytes(dir.Path() / "copy.net"), "earlier");
+    EXPECT_EQ(InodeOf(target), InodeOf(dir.Path() / "copy.net"));
+    EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"board.net", "copy.net"}));
+}
+
+// A file of several names that its writer may write but not read cannot
+// have its earlier text kept: when the copy fails, the cut file is said,
+// and the file that holds the whole new text is named and left.
+TEST(ReplacingFileTest, ACutFileOfSeveralNamesNamesTheFileThatHoldsTheNewText) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run a writer as another user";
+    host::testing::TempDir dir;
+    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+    const fs::path target = dir.Path() / "board.net";
+    WriteBytes(target, "earlier");
+    fs::create_hard_link(target, dir.Path() / "copy.net");
+    ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0200), 0);
+    const fs::path said = dir.Path() / "said.txt";
+    const int result = RunAsNobody(dir.Path(), [&] {
+        const std::string replacement(100000, 'n');
+        host::ReplacingFile file;
+        if (!file.Create("board.net") || !file.Write(replacement.data(), replacement.size())) return 1;
+        host::testing::FileSizeCap cap(4096);
+        if (file.Commit()) return 2;
+        const int error = errno;
+        WriteBytes("said.txt", host::ReplacingFile::ErrorText(error));
+        return error == host::ReplacingFile::kCutInPlace ? 0 : 3;
+    });
+    ASSERT_EQ(result, 0);
+    const std::string text = ReadBytes(said);
+    const std::string lead = "File too large; the file was cut while rewritten in place and its new text is in ";
+    ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
+    const fs::path kept = text.substr(lead.size());
+    EXPECT_EQ(kept.parent_path(), fs::path("board.net").parent_path());
+    EXPECT_EQ(ReadBytes(dir.Path() / kept), std::string(100000, 'n'));
+    EXPECT_EQ(fs::file_size(target), 4096u);
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 #include "utility/file_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
 
 namespace host {
 
@@ -47,7 +54,44 @@ bool WriteMark(int fd) {
     return true;
 }
 
+std::string UserName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found) return found->pw_name;
+    return "uid " + std::to_string(uid);
+}
+
+// The process holding a lock on the file (device and inode) as the system's
+// table of locks shows it ("1: FLOCK ADVISORY WRITE 1234 08:01:5678 0 EOF";
+// a waiter's line has "->" after the number); 0 when none.
+long LockingProcess(const struct stat& file) {
+    std::ifstream table("/proc/locks");
+    char wanted[64];
+    std::snprintf(wanted, sizeof wanted, "%02x:%02x:%llu", major(file.st_dev), minor(file.st_dev),
+                  static_cast<unsigned long long>(file.st_ino));
+    std::string line;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind;
+        if (kind == "->") continue;
+        fields >> mode >> access >> pid >> where;
+        if (where == wanted) return std::atol(pid.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
+
+FileLock::Holder FileLock::HolderOf(const std::string& path) {
+    Holder holder;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0) return holder;
+    holder.owner = UserName(status.st_uid);
+    holder.pid = LockingProcess(status);
+    return holder;
+}
 
 bool FileLock::TryLock(const std::string& path) {
     Release();
@@ -78,7 +122,10 @@ bool FileLock::TakeExisting(const std::string& path) {
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        if (errno == EACCES) m_refusal = Refusal::Unreadable;
+        return false;
+    }
     if (!IsStillAt(fd, path)) {
         ::close(fd);
         return false;

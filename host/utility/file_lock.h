@@ -19,9 +19,24 @@ public:
         Held,
         // A file of that name is there and is no lock: it is left alone.
         NotALock,
+        // A file of that name is there that this process may not open (errno
+        // kept): another user's lock, held or left by a run that ended, or
+        // that user's own file. It is left alone.
+        Unreadable,
         // The lock file could not be made (errno kept).
         Failed,
     };
+
+    // Who has the lock file at a path, as far as the system says.
+    struct Holder {
+        // The process that holds the lock now; 0 when none does (or the
+        // system does not show it, as for a process of another namespace).
+        long pid = 0;
+        // The user the file belongs to: a name, else "uid N"; empty when the
+        // file is not there.
+        std::string owner;
+    };
+    static Holder HolderOf(const std::string& path);
 
     FileLock() = default;
     ~FileLock() { Release(); }

@@ -7,7 +7,11 @@
 // replaced (beside that file, in its own folder), and a target that exists
 // and is not a regular file (a folder, a device, a fifo) is refused, as is
 // one the process could not open for writing. The replaced file keeps its
-// rights and, as far as the process may give them, its owner and group.
+// rights, its extended attributes (its access list among them) and, as far
+// as the process may give them, its owner and group. A file of more than one
+// name (hard links) keeps them all: once the new text stands whole beside
+// it, it is copied into the file in place, and a copy that fails puts the
+// earlier text back, or else names the file that holds a whole text.
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -21,6 +25,12 @@ public:
     // beyond the system's: a system call's ENOTSUP is then never taken for a
     // refusal, nor a refusal shown as "Operation not supported".
     static constexpr int kNotRegularFile = 4096;
+    // The errno of a Commit that rewrote a file of several names in place,
+    // failed, and could not put the earlier text back: the target is cut.
+    // ErrorText then gives the cause and the file that holds a whole text
+    // (the earlier one, or the new one when the target could not be read),
+    // which is left in the target's folder.
+    static constexpr int kCutInPlace = 4097;
     // The reason to show for an errno of Create, Write or Commit; every
     // message about a file the suite writes takes its reason from here.
     static std::string ErrorText(int error);
@@ -61,15 +71,23 @@ public:
 
     // Closes the temporary file (when still held) and renames it over the
     // target. False with errno set when that fails; the temporary file is
-    // then gone and the target stays as it was.
+    // then gone and the target stays as it was. A target of more than one
+    // name is instead overwritten in place (its earlier text kept beside it
+    // until the copy is on disk); when that fails the target holds its
+    // earlier text again, or errno is kCutInPlace.
     bool Commit();
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();
 
 private:
+    bool CommitInPlace();
+    // Discards the temporary file and fails with `error`.
+    bool FailCommit(int error);
+
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;
+    int m_reader = -1;
     bool m_pending = false;
 };
 

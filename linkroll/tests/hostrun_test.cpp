@@ -1,11 +1,15 @@
 // The plug-in driven through hostrun, as a user runs it, on the bundled
 // example board: a netlist written and read back, a placement file read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
 #include "linkroll_support.h"
+#include "testing/access_list.h"
 #include "testing/not_a_file.h"
 #include "testing/run_program.h"
 
@@ -63,6 +67,56 @@ TEST_F(HostrunTest, ANetlistCutShortKeepsTheEarlierOne) {
     EXPECT_EQ(run.out, "None\n");
     EXPECT_NE(run.err.find(CannotWrite(File("out.net").str(), "File too large")), std::string::npos) << run.err;
     EXPECT_EQ(host::testing::FileBytes(Dir() / "out.net"), earlier);
+}
+
+// An exported netlist replaced a file shared through its access list and
+// with a second name by a new file: the named user lost it, the group
+// gained it, a tag was gone and the other name kept the old netlist. The
+// file is the same one afterwards, with what was put on it.
+TEST_F(HostrunTest, ANetlistWrittenOverAFileKeepsItsAccessListAttributesAndOtherNames) {
+    const std::filesystem::path out = Dir() / "out.net";
+    const std::filesystem::path copy = Dir() / "copy.net";
+    WriteText(out, "earlier netlist");
+    ASSERT_EQ(chmod(out.c_str(), 0600), 0);
+    const std::string list = "user::rw-,user:65534:rw-,group::---,mask::rw-,other::---";
+    if (!host::testing::SetAccessList(out, list)) GTEST_SKIP() << "no access lists here: " << std::strerror(errno);
+    if (setxattr(out.c_str(), "user.checked", "yes", 3, 0) != 0)
+        GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+    std::filesystem::create_hard_link(out, copy);
+    struct stat before {};
+    ASSERT_EQ(stat(out.c_str(), &before), 0);
+
+    const ProgramRun run = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    const std::string netlist = ReadText(out);
+    EXPECT_NE(netlist.find("/R1[RES]"), std::string::npos) << netlist;
+    EXPECT_EQ(ReadText(copy), netlist);
+    struct stat after {};
+    ASSERT_EQ(stat(out.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(host::testing::AccessListOf(out), list);
+    char tag[8] = {};
+    EXPECT_EQ(getxattr(out.c_str(), "user.checked", tag, sizeof tag), 3);
+    EXPECT_STREQ(tag, "yes");
+}
+
+// Cut short by the file-size limit, a netlist of two names leaves the
+// earlier text under both.
+TEST_F(HostrunTest, ANetlistOfTwoNamesCutShortKeepsTheEarlierOneUnderBoth) {
+    const std::string earlier(3000, 'e');
+    WriteText(Dir() / "out.net", earlier);
+    std::filesystem::create_hard_link(Dir() / "out.net", Dir() / "copy.net");
+    host::testing::RunLimits limits;
+    limits.fileSizeBytes = 64;
+    const ProgramRun run = Hostrun({"export", "--plugin", "linkroll", ExampleBoard(), File("out.net").str()}, limits);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_NE(run.err.find(CannotWrite(File("out.net").str(), "File too large")), std::string::npos) << run.err;
+    EXPECT_EQ(host::testing::FileBytes(Dir() / "out.net"), earlier);
+    EXPECT_EQ(host::testing::FileBytes(Dir() / "copy.net"), earlier);
 }
 
 TEST_F(HostrunTest, TheExampleBoardsNetlistReadsBackIntoItWithoutChange) {

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -91,6 +92,27 @@ CString Formatted(UINT id, const char* insert) {
     return CString(host::InsertArguments(host::MessageText(id), {insert ? insert : ""}).c_str());
 }
 
+// Why the folder's lock could not be taken, naming the lock and, as far as
+// the system tells, who has it.
+std::string LockRefusal(host::FileLock::Refusal refusal, int error, const std::string& lock) {
+    using Refusal = host::FileLock::Refusal;
+    const host::FileLock::Holder holder = host::FileLock::HolderOf(lock);
+    const std::string process = holder.pid ? "process " + std::to_string(holder.pid) : "a process";
+    switch (refusal) {
+        case Refusal::Held:
+            return "The lock " + lock + " is held by another simulation run in this folder: " + process +
+                   (holder.owner.empty() ? "" : " of user " + holder.owner) + ".";
+        case Refusal::Unreadable:
+            return "The lock " + lock + (holder.owner.empty() ? "" : " belongs to user " + holder.owner) +
+                   " and cannot be opened by this user (" + std::strerror(error) + "); " +
+                   (holder.pid ? "it is held by " + process + "."
+                               : "no run holds it now, so it was left by a run that ended; it is left as it is.");
+        case Refusal::NotALock:
+            return lock + " is in the way: it is no lock of a simulation run, and it is left as it is.";
+        default: return "The lock " + lock + " could not be made: " + std::strerror(error) + ".";
+    }
+}
+
 bool StartsWithNoCase(const std::string& text, const char* word) {
     for (std::size_t i = 0; word[i]; ++i) {
         if (i >= text.size()) return false;
@@ -165,11 +187,9 @@ BOOL CMorvaleMainDlg::OnInitDialog() {
 bool CMorvaleMainDlg::CreateProgressFile() {
     const CString lockPath = LockPath();
     if (!m_FolderLock.TryLock(std::string(lockPath.GetString()))) {
-        if (m_FolderLock.LastRefusal() == host::FileLock::Refusal::NotALock)
-            CAppError::ReportError(Formatted(kMsgNoFile, ProgressPath()) + " " + lockPath +
-                                   " is in the way: it is no lock of a simulation run, and it is left as it is.");
-        else
-            CAppError::ReportError(kMsgNoFile, ProgressPath());
+        const int error = errno;
+        CAppError::ReportError(Formatted(kMsgNoFile, ProgressPath()) + " " +
+                               LockRefusal(m_FolderLock.LastRefusal(), error, lockPath.str()).c_str());
         EndDialog(IDCANCEL);
         return false;
     }

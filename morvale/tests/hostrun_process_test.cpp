@@ -2,6 +2,7 @@
 // it to Process with the board file beside it, and the fake tool runs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <utility>
 
+#include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
 #include "testing/stand_ins.h"
 #include "testing/temp_dir.h"
@@ -120,7 +122,13 @@ TEST_F(HostrunProcessTest, AnotherRunsLockIsRefusedAndAnEndedRunsLockTaken) {
         ASSERT_TRUE(other.TryLock(lock.string()));
         mark = ReadAll(lock);
         const auto run = RunMonitor();
-        EXPECT_NE(run.err.find("Cannot open " + (m_folder / "Progress.~lp").string()), std::string::npos) << run.err;
+        // The refusal names the lock in the way and what holds it, not only
+        // the progress file that could not be made.
+        EXPECT_NE(run.err.find("Cannot open " + (m_folder / "Progress.~lp").string() + ". The lock " + lock.string() +
+                               " is held by another simulation run in this folder: process " +
+                               std::to_string(getpid()) + " of user "),
+                  std::string::npos)
+            << run.err;
         EXPECT_EQ(run.err.find("process goes on"), std::string::npos) << run.err;
         EXPECT_EQ(ReadAll(lock), mark);
     }
@@ -129,6 +137,68 @@ TEST_F(HostrunProcessTest, AnotherRunsLockIsRefusedAndAnEndedRunsLockTaken) {
     const auto run = RunMonitor();
     EXPECT_NE(run.err.find("process goes on"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(lock));
+}
+
+// Another user's lock was refused as "Cannot open" the progress file, or,
+// when this user may not open it, as no lock of a simulation run. The
+// refusal names the lock, its owner and the process that holds it, or that
+// none does; the lock stays as it was.
+TEST_F(HostrunProcessTest, AnotherUsersLockIsNamedWithWhatHoldsIt) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run the monitor as another user";
+    struct Case {
+        const char* label;
+        bool held;
+        mode_t mode;
+        std::string said;
+    };
+    const fs::path lock = m_folder / "Progress.~lk";
+    const std::string pid = std::to_string(getpid());
+    const Case cases[] = {
+        {"held, open to others", true, 0644,
+         "The lock " + lock.string() + " is held by another simulation run in this folder: process " + pid +
+             " of user root."},
+        {"held, private", true, 0600,
+         "The lock " + lock.string() +
+             " belongs to user root and cannot be opened by this user (Permission denied); it is held by process " +
+             pid + "."},
+        {"left by an ended run, private", false, 0600,
+         "The lock " + lock.string() +
+             " belongs to user root and cannot be opened by this user (Permission denied); no run holds it now, so it "
+             "was left by a run that ended; it is left as it is."},
+    };
+    ASSERT_EQ(chmod(m_temp.Path().c_str(), 0777), 0);
+    ASSERT_EQ(chmod(m_folder.c_str(), 0777), 0);
+    const fs::path said = m_temp.Path() / "said.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        host::FileLock other;
+        std::string mark;
+        {
+            host::FileLock made;
+            ASSERT_TRUE(made.TryLock(lock.string()));
+            mark = ReadAll(lock);
+        }
+        if (c.held) {
+            ASSERT_TRUE(other.TryLock(lock.string()));
+        } else {
+            std::ofstream(lock, std::ios::binary) << mark;
+        }
+        ASSERT_EQ(chmod(lock.c_str(), c.mode), 0);
+        const int exitCode = host::testing::RunAsNobody(m_folder, [&] {
+            const auto run = RunMonitor();
+            std::ofstream(said, std::ios::binary) << run.err;
+            return run.exitCode;
+        });
+        EXPECT_EQ(exitCode, 0);
+        const std::string err = ReadAll(said);
+        EXPECT_NE(err.find("Cannot open " + (m_folder / "Progress.~lp").string() + ". " + c.said), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("process goes on"), std::string::npos) << err;
+        EXPECT_EQ(ReadAll(lock), mark);
+        EXPECT_FALSE(fs::exists(m_folder / "Progress.~lp"));
+        other.Release();
+        fs::remove(lock);
+    }
 }
 
 // The progress file has a fixed name in a folder others may write to: a

@@ -17,6 +17,7 @@
 #include "runtime/journal.h"
 #include "runtime/script.h"
 #include "testing/design_builder.h"
+#include "testing/file_size_cap.h"
 #include "testing/host_fixture.h"
 #include "testing/run_program.h"
 #include "utility/settings.h"
@@ -228,25 +229,7 @@ TEST_F(GencadDialogTest, UnwritablePathIsNone) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-// Lets this process write files of at most `bytes` (a write past it fails
-// as on a full disk) and puts the limit back.
-class ScopedFileSizeLimit {
-public:
-    explicit ScopedFileSizeLimit(rlim_t bytes) : m_signal(std::signal(SIGXFSZ, SIG_IGN)) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~ScopedFileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_signal)(int);
-};
+using ScopedFileSizeLimit = host::testing::FileSizeCap;
 
 // A write that fails part-way once left a truncated file at the target.
 TEST_F(GencadDialogTest, FailedWriteKeepsTheEarlierFileAndSaysWhereAndWhy) {

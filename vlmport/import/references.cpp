@@ -17,6 +17,7 @@ namespace {
 constexpr UINT kMsgRenamedDuplicate = 8023;
 constexpr UINT kMsgTranslatorDuplicates = 8029;
 constexpr UINT kMsgNoSymbolInstance = 8030;
+constexpr UINT kMsgGateOfAnotherPart = 8037;
 constexpr int kCentredAlignment = 2;
 constexpr const char* kDuplicatePrefix = "DUP";
 
@@ -33,6 +34,12 @@ int GatesOfPart(const CDesign& design, const CString& part, const CString& packa
     if (!component && package.IsEmpty()) component = design.FirstComponent(pos, part);
     // Without the part the instance cannot be added at all; that is reported there.
     return component ? std::max(1, component->CountGates()) : kPartUnknown;
+}
+
+// Whether the part line names the instance's own part (any package of it when the line gives none).
+bool IsOfPart(const CComponentInstance& instance, const CString& part, const CString& package) {
+    const CComponent* component = instance.GetComponent();
+    return component && component->GetName() == part && (package.IsEmpty() || component->GetPackage() == package);
 }
 
 }  // namespace
@@ -65,6 +72,7 @@ void CImportVLM::References() {
 
 void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
+    const int referenceLine = m_File.GetLineNumber();
     m_Reader.NextTokenView();
     const CString reference = NextToken();
     CString name;
@@ -81,6 +89,16 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     // A suffix that selects no symbol instance of the part (R-1, R_1, R#0551)
     // is part of the name the user gave, not a gate.
     ReadReference(*m_pDesign, reference, GatesOfPart(*m_pDesign, partName, package), name, suffix);
+    // A gate of an instance of another part: taking it would change the
+    // line's part (a resistor drawn as a NAND gate, or a gate lost on a
+    // resistor). The line keeps its part, as an instance of its own under
+    // the whole reference, and the user is told.
+    if (const CComponentInstance* owner = suffix.IsEmpty() ? nullptr : m_pDesign->FindComponentInstance(name);
+        owner && !IsOfPart(*owner, partName, package)) {
+        Warning(kMsgGateOfAnotherPart, m_FilePath, FormatString("%d", referenceLine), reference, name);
+        name = reference;
+        suffix.Empty();
+    }
     // The first reference of a text keeps it: copies of a name are renamed,
     // and connections go to the first of the name.
     m_PlacedReferences.try_emplace(reference.str(), PlacedReference{name, suffix});

@@ -5,7 +5,6 @@
 #include <signal.h>
 
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "testing/slow_program.h"
 #include "testing/temp_dir.h"
 #include "utility/process.h"
 #include "utility/stoppable_run.h"
@@ -49,16 +49,6 @@ void (*HandlerOf(int signal))(int) {
     return current.sa_handler;
 }
 
-// The slow converter's own process id once it runs (0 when it did not start in time).
-pid_t WaitForSlowProgram(const fs::path& pids) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(pids) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    pid_t program = 0;
-    std::ifstream(pids) >> program;
-    return program;
-}
-
 // Runs the slow fixture program while a second thread sends the signals to
 // this process once it runs; the program's process id comes back in `program`.
 host::StoppableRun RunAndSend(const host::testing::TempDir& temp, std::initializer_list<int> signals, bool& tidied,
@@ -67,7 +57,7 @@ host::StoppableRun RunAndSend(const host::testing::TempDir& temp, std::initializ
     std::ofstream(temp.Path() / "in.pcb") << "input";
     ::setenv("SLOW_CONVERTER_PIDS", pids.c_str(), 1);
     std::thread sender([&] {
-        program = WaitForSlowProgram(pids);
+        program = host::testing::SlowProgramPids(pids).first;
         for (const int signal : signals) ::kill(::getpid(), signal);
     });
     const std::string commandLine = std::string(HOST_FIXTURE_DIR) + "/slow_converter " +

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <fstream>
 #include <thread>
 #include <filesystem>
 #include <string>
@@ -20,6 +18,7 @@
 
 #include "import_support.h"
 #include "testing/run_program.h"
+#include "testing/slow_program.h"
 #include "testing/temp_dir.h"
 
 namespace vlmport::testing {
@@ -180,18 +179,6 @@ TEST_F(ConverterRoadTest, ConnectionToNoPinNamesTheUsersFile) {
     EXPECT_TRUE(TempIsEmpty());
 }
 
-// The process ids the slow converter wrote (its own, its parent's), once it
-// runs; zeros when it did not start within the limit.
-std::pair<pid_t, pid_t> SlowConverterPids(const fs::path& file) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!fs::exists(file) && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    pid_t converter = 0;
-    pid_t parent = 0;
-    std::ifstream(file) >> converter >> parent;
-    return {converter, parent};
-}
-
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::vector<std::string> FolderNames(const fs::path& folder) {
@@ -228,7 +215,7 @@ TEST_F(ConverterRoadTest, StoppingTheRunEndsTheConverterAndRemovesItsFolder) {
         std::thread hostrun([&] {
             run = StatsWith(input, programs, {{"SLOW_CONVERTER_PIDS", pids.string()}}, {RLIM_INFINITY, 30});
         });
-        const auto [converter, parent] = SlowConverterPids(pids);
+        const auto [converter, parent] = host::testing::SlowProgramPids(pids);
         if (parent > 0) ::kill(parent, signal);
         hostrun.join();
         ASSERT_GT(converter, 0) << run.err;

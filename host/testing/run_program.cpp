@@ -1,6 +1,7 @@
 #include "testing/run_program.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,10 @@ extern char** environ;
 namespace host::testing {
 
 namespace {
+
+// The unprivileged user and group of asNobody runs.
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
 
 // Reads what the program wrote to its standard output and error as it comes,
 // so that neither pipe fills, until the program ends (or outlasts
@@ -97,6 +102,10 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
             std::signal(SIGXFSZ, SIG_IGN);
             setrlimit(RLIMIT_FSIZE, &cap);
         }
+        if (limits.asNobody) {
+            const gid_t groups[] = {kNoGroup};
+            if (setgroups(1, groups) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(126);
+        }
         dup2(in, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
@@ -117,6 +126,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
     close(out[0]);
     close(err[0]);
     run.exitCode = pid > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.signal = pid > 0 && WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return run;
 }
 

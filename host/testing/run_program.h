@@ -16,6 +16,8 @@ struct ProgramRun {
     std::string err;
     // The run was stopped because it outlasted RunLimits::timeoutSeconds.
     bool timedOut = false;
+    // The signal that ended the program (exitCode is then -1); 0 when it exited.
+    int signal = 0;
 };
 
 // What a run may use. A file-size cap runs the program with SIGXFSZ ignored,
@@ -26,6 +28,9 @@ struct ProgramRun {
 struct RunLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     int timeoutSeconds = 0;  // 0: wait as long as it runs
+    // Runs the program as the unprivileged user nobody, for rights cases
+    // (only root can; the test skips otherwise).
+    bool asNobody = false;
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

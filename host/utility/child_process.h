@@ -44,6 +44,8 @@ public:
     void Kill();
 
     bool Started() const { return m_pid > 0 || m_ended; }
+    // The child's process id; it names the child until it is reaped.
+    pid_t Pid() const { return m_pid; }
     bool Ended() const { return m_ended; }
     // The exit code once ended; 128 + the signal number when a signal ended it.
     int ExitCode() const { return m_exitCode; }

@@ -83,7 +83,7 @@ void NameBook::Give(const Queued& entry, bool made) {
 }
 
 CDistinctNames& NameBook::KindNames(NameKind kind) {
-    return m_kindNames.try_emplace(kind, false, std::string::npos, 1).first->second;
+    return m_kindNames.try_emplace(kind, true, std::string::npos, 1).first->second;
 }
 
 std::string NameBook::Of(NameKind kind, const void* object) const {

@@ -2,7 +2,7 @@
 // The names of one GenCAD file. A reader keys signals, components, devices
 // and shapes by name and takes an item only as printable ASCII, so every
 // name is made printable, the design's names are kept distinct within their
-// kind, and the names the writer makes up (unnamed nets, free pads,
+// kind (ASCII case aside), and the names the writer makes up (unnamed nets, free pads,
 // alternative shapes, padstacks, vias...) are kept distinct from every name
 // of the file. The design's names are settled first, so that a name the
 // writer makes never takes one the design already gave; among them those
@@ -56,9 +56,10 @@ private:
     std::vector<Queued> m_madeNames;
     std::map<NameKind, int> m_unnamedCount;
     std::map<std::pair<NameKind, const void*>, std::string> m_names;
-    // A reader keys names with regard to case; a clash gets "_1", "_2", ...
+    // A reader may key names without regard to ASCII case, as the design
+    // does: names equal but for case clash, and a clash gets "_1", "_2", ...
     std::map<NameKind, CDistinctNames> m_kindNames;
-    CDistinctNames m_allNames{false, std::string::npos, 1};
+    CDistinctNames m_allNames{true, std::string::npos, 1};
 };
 
 }  // namespace sarnex

@@ -13,6 +13,12 @@ const char* const kSections[] = {"HEADER",  "BOARD",   "PADS",   "PADSTACKS", "A
                                  "SHAPES",  "DEVICES", "COMPONENTS", "SIGNALS", "TRACKS",
                                  "LAYERS",  "ROUTES",  "MECH",   "TESTPINS",  "POWERPINS"};
 
+std::string FoldedCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
 struct Line {
     int number;
     std::vector<std::string> items;
@@ -96,6 +102,7 @@ private:
     }
 
     void Define(const std::string& section, const std::string& keyword, std::set<std::string>& names) {
+        std::set<std::string> folded;
         for (const Line& line : m_lines[section]) {
             if (line.items[0] != keyword) continue;
             if (line.items.size() < 2) {
@@ -104,7 +111,10 @@ private:
             }
             if (line.items[1].find_first_not_of(' ') == std::string::npos)
                 Problem(line.number, keyword + " with an empty name");
-            if (!names.insert(line.items[1]).second) Problem(line.number, keyword + " " + line.items[1] + " defined twice");
+            names.insert(line.items[1]);
+            // A reader may fold ASCII case: names equal but for case are one.
+            if (!folded.insert(FoldedCase(line.items[1])).second)
+                Problem(line.number, keyword + " " + line.items[1] + " defined twice (ASCII case aside)");
         }
     }
 

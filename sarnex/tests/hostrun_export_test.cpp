@@ -40,6 +40,20 @@ ExportRun ExportWith(const host::testing::TempDir& temp, const std::string& answ
     return run;
 }
 
+// The example board with its nets GND and VCC renamed, written as names.qtx in the folder.
+std::string ExampleWithNets(const host::testing::TempDir& temp, const std::string& gnd, const std::string& vcc) {
+    std::ifstream example(SARNEX_EXAMPLE_BOARD, std::ios::binary);
+    std::stringstream board;
+    board << example.rdbuf();
+    std::string text = board.str();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" GND", " " + gnd}, {" VCC", " " + vcc}})
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+    const std::string input = (temp.Path() / "names.qtx").string();
+    std::ofstream(input, std::ios::binary) << text;
+    return input;
+}
+
 TEST(HostrunExportTest, WritesTheFileWithTheAnsweredDialog) {
     host::testing::TempDir temp;
     const ExportRun run = ExportWith(temp, "dialog 12700\n  check 2026 1\n  text 1631 1\n  press 1\n", "board.cad");
@@ -147,18 +161,33 @@ TEST(HostrunExportTest, LinkedTargetReplacesTheFileItNames) {
 // "R_1" were written R_1 and R_1_1, so "R_1" took another net's name.
 TEST(HostrunExportTest, ANetNameThatNeedsNoChangeKeepsIt) {
     host::testing::TempDir temp;
-    std::ifstream example(SARNEX_EXAMPLE_BOARD, std::ios::binary);
-    std::stringstream board;
-    board << example.rdbuf();
-    std::string text = board.str();
-    for (const auto& [from, to] : {std::pair<std::string, std::string>{" GND", " R\xc3\xa4" "1"}, {" VCC", " R_1"}})
-        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-            text.replace(at, from.size(), to);
-    const std::string input = (temp.Path() / "names.qtx").string();
-    std::ofstream(input, std::ios::binary) << text;
+    const std::string input = ExampleWithNets(temp, "R\xc3\xa4" "1", "R_1");
     const ExportRun run = ExportWith(temp, "", "board.cad", input);
     ASSERT_EQ(run.program.exitCode, 0) << run.program.err;
     EXPECT_EQ(gencadtest::LinesOf(run.file, "SIGNALS", "SIGNAL"), (std::vector<std::string>{"SIGNAL R_1_1", "SIGNAL R_1"}));
+}
+
+// Names equal but for ASCII case are one name to a reader that folds case:
+// the nets "\xc3\xa4" "B-_" and "\xc3\xb6" "b-_" were written _B-_ and _b-_.
+// Each row renames the example board's two nets; a clash still gets "_1".
+TEST(HostrunExportTest, NamesEqualButForCaseAreKeptApart) {
+    struct Case {
+        const char* gnd;
+        const char* vcc;
+        std::vector<std::string> signals;
+    };
+    const Case cases[] = {
+        {"\xc3\xa4" "B-_", "\xc3\xb6" "b-_", {"SIGNAL _B-_", "SIGNAL _b-__1"}},
+        {"\xc3\xa4" "x", "\xc3\xb6" "x", {"SIGNAL _x", "SIGNAL _x_1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signals[1]);
+        host::testing::TempDir temp;
+        const std::string input = ExampleWithNets(temp, c.gnd, c.vcc);
+        const ExportRun run = ExportWith(temp, "", "board.cad", input);
+        ASSERT_EQ(run.program.exitCode, 0) << run.program.err;
+        EXPECT_EQ(gencadtest::LinesOf(run.file, "SIGNALS", "SIGNAL"), c.signals);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "utility/app_error.h"
 #include "utility/file_path.h"
 #include "utility/process.h"
+#include "utility/stoppable_run.h"
 #include "utility/system_services.h"
 
 namespace vlmport {
@@ -22,36 +23,40 @@ std::unique_ptr<ConverterFolder>& KeptConversion() {
 
 }  // namespace
 
-ConverterFolder::~ConverterFolder() {
+ConverterFolder::~ConverterFolder() { RemoveFolder(); }
+
+void ConverterFolder::RemoveFolder() {
     if (m_Folder.IsEmpty()) return;
     // The folder is ours alone; a link the converter left in it goes, not
     // what it names.
     std::error_code ignored;
     std::filesystem::remove_all(m_Folder.GetString(), ignored);
+    m_Folder.Empty();
 }
 
 ConverterFolder::Outcome ConverterFolder::Run(const char* program, const CString& input, bool failureKnown) {
     m_Input = input;
-    if (!host::MakePrivateFolder("vlmport-", m_Folder)) return Outcome::NotStarted;
+    if (!host::MakePrivateFolder("vlmport-", m_Folder)) return Outcome::NoFolder;
     // The link keeps the input's own name: converters name their output
     // after it, and the extension tells them the kind of file.
     std::error_code error;
     const std::filesystem::path target = std::filesystem::absolute(input.GetString(), error);
     if (error) {
         host::KeepSystemError(error.value());
-        return Outcome::NotStarted;
+        return Outcome::NoFolder;
     }
     m_Link = m_Folder + CFilePath(input).GetFileName();
     if (::symlink(target.c_str(), m_Link.GetString()) != 0) {
         host::KeepSystemError(errno);
-        return Outcome::NotStarted;
+        return Outcome::NoFolder;
     }
     // The program and its quoted file argument go to the process starter,
     // which splits them into an argument vector; no shell is involved.
     const std::string commandLine = std::string(program) + " " + host::QuoteCommandArgument(m_Link.view());
-    DWORD exitCode = 0;
-    if (!LaunchProcess(commandLine.c_str(), true, true, false, false, &exitCode, "")) return Outcome::NotStarted;
-    return failureKnown && exitCode != 0 ? Outcome::Failed : Outcome::Ended;
+    const host::StoppableRun run = host::RunStoppable(commandLine.c_str(), [this] { RemoveFolder(); });
+    if (run.stopSignal != 0) return Outcome::Stopped;
+    if (!run.started) return Outcome::NotStarted;
+    return failureKnown && run.exitCode != 0 ? Outcome::Failed : Outcome::Ended;
 }
 
 CString ConverterFolder::Output(const char* extension) const {

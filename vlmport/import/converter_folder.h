@@ -11,7 +11,10 @@ namespace vlmport {
 
 class ConverterFolder {
 public:
-    enum class Outcome { NotStarted, Failed, Ended };
+    // NoFolder: the private folder or the link in it could not be made;
+    // Stopped: the host was told to stop while the converter ran (and the
+    // signal's earlier handler let it go on).
+    enum class Outcome { NoFolder, NotStarted, Failed, Stopped, Ended };
 
     ConverterFolder() = default;
     ~ConverterFolder();
@@ -19,14 +22,18 @@ public:
     ConverterFolder& operator=(const ConverterFolder&) = delete;
 
     // Starts `program` on the input and waits for it. failureKnown: a
-    // non-zero exit code means nothing was translated. NotStarted leaves the
-    // system's reason for CAppError (the folder or the link may be what failed).
+    // non-zero exit code means nothing was translated. NoFolder and
+    // NotStarted leave the system's reason for CAppError. A stopping signal
+    // meanwhile ends the converter and removes the folder before the host
+    // ends as the signal would.
     Outcome Run(const char* program, const CString& input, bool failureKnown);
     // The name the converter's output takes in the folder.
     CString Output(const char* extension) const;
     const CString& Input() const { return m_Input; }
 
 private:
+    void RemoveFolder();
+
     CString m_Input;
     CString m_Folder;
     CString m_Link;

@@ -11,6 +11,7 @@
 #include "utility/app_error.h"
 #include "utility/documents.h"
 #include "utility/file_path.h"
+#include "utility/system_services.h"
 
 namespace vlmport {
 
@@ -44,8 +45,10 @@ const Conversion* ConversionFor(const CString& path) {
     return nullptr;
 }
 
-// The translator of the user's file could not be started.
+// The translator of the user's file could not be started, or its private
+// folder in the temporary folder could not be made.
 constexpr UINT kMsgTranslatorNotStarted = 8035;
+constexpr UINT kMsgNoConverterFolder = 8036;
 
 constexpr int kSupportedVersion = 4;
 // The kind line with its line end is at most this long.
@@ -82,17 +85,26 @@ bool CImportVLM::OpenInput(CDocTemplate*& docTemplate) {
     }
     if (!m_Conversion) {
         auto run = std::make_unique<ConverterFolder>();
-        switch (run->Run(conversion->program, m_FilePath, conversion->ownTranslator)) {
+        const ConverterFolder::Outcome outcome = run->Run(conversion->program, m_FilePath, conversion->ownTranslator);
+        switch (outcome) {
             case ConverterFolder::Outcome::Ended:
                 m_Conversion = std::move(run);
                 break;
             case ConverterFolder::Outcome::Failed:
+            case ConverterFolder::Outcome::Stopped:
                 return false;
+            case ConverterFolder::Outcome::NoFolder:
             case ConverterFolder::Outcome::NotStarted:
                 // A file beside the input may be the user's own, never the
                 // translation of this file: the user is told why none was made.
                 if (!conversion->ownTranslator) break;
-                CAppError::ReportError(kMsgTranslatorNotStarted, m_FilePath, CAppError::GetLastErrorString());
+                if (outcome == ConverterFolder::Outcome::NoFolder)
+                    // The temporary folder with the system's reason: "/tmp/x/ (No such file or directory)".
+                    CAppError::ReportError(kMsgNoConverterFolder, m_FilePath,
+                                           FormatString("%s (%s)", host::GetTempFolder().GetString(),
+                                                        CAppError::GetLastErrorString().GetString()));
+                else
+                    CAppError::ReportError(kMsgTranslatorNotStarted, m_FilePath, CAppError::GetLastErrorString());
                 return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "scope_exit.h"
 #include "utility/app_error.h"
 #include "utility/settings.h"
+#include "vlm_design.h"
 
 namespace vlmport {
 
@@ -17,6 +18,7 @@ namespace {
 constexpr UINT kMsgRenamedDuplicate = 8023;
 constexpr UINT kMsgTranslatorDuplicates = 8029;
 constexpr UINT kMsgNoSymbolInstance = 8030;
+constexpr UINT kMsgGateOfAnotherPart = 8037;
 constexpr int kCentredAlignment = 2;
 constexpr const char* kDuplicatePrefix = "DUP";
 
@@ -33,6 +35,35 @@ int GatesOfPart(const CDesign& design, const CString& part, const CString& packa
     if (!component && package.IsEmpty()) component = design.FirstComponent(pos, part);
     // Without the part the instance cannot be added at all; that is reported there.
     return component ? std::max(1, component->CountGates()) : kPartUnknown;
+}
+
+// Whether the part line names the instance's own part (any package of it when the line gives none).
+bool IsOfPart(const CComponentInstance& instance, const CString& part, const CString& package) {
+    const CComponent* component = instance.GetComponent();
+    return component && component->GetName() == part && (package.IsEmpty() || component->GetPackage() == package);
+}
+
+// A reference whose gate reading points into an instance of another part
+// (`owner`, the instance name read) names an instance of the line's part
+// instead: the whole reference, or, for the names the writer gives the gates
+// of such an instance ("U2aa", "U2ab" of the 7400 "U2a" beside the resistor
+// "U2"), the reference without its last letter with that letter as the gate,
+// when that instance is of the line's part and has the gate, or is not there
+// yet and the part has more than one gate, that one among them.
+void ReadOwnPart(const CDesign& design, const CString& reference, const CString& owner, const CString& part,
+                 const CString& package, int gatesIfNew, CString& name, CString& suffix) {
+    name = reference;
+    suffix.Empty();
+    const CString stem = reference.Left(reference.GetLength() - 1);
+    if (stem.GetLength() <= owner.GetLength()) return;
+    const CString gate = reference.Right(1);
+    if (const CComponentInstance* own = design.FindComponentInstance(stem)) {
+        if (!IsOfPart(*own, part, package) || !CVLMDesign::GetSymbolInstance(own, gate)) return;
+    } else if (gatesIfNew < 2 || gate[0] - 'a' < 0 || gate[0] - 'a' >= gatesIfNew) {
+        return;
+    }
+    name = stem;
+    suffix = gate;
 }
 
 }  // namespace
@@ -65,6 +96,7 @@ void CImportVLM::References() {
 
 void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     NextLine();
+    const int referenceLine = m_File.GetLineNumber();
     m_Reader.NextTokenView();
     const CString reference = NextToken();
     CString name;
@@ -80,7 +112,17 @@ void CImportVLM::Reference(int dosMirrorSlot, bool& duplicateNoted) {
     const bool pcb = m_pDesign->IsPcb();
     // A suffix that selects no symbol instance of the part (R-1, R_1, R#0551)
     // is part of the name the user gave, not a gate.
-    ReadReference(*m_pDesign, reference, GatesOfPart(*m_pDesign, partName, package), name, suffix);
+    const int gatesIfNew = GatesOfPart(*m_pDesign, partName, package);
+    ReadReference(*m_pDesign, reference, gatesIfNew, name, suffix);
+    // A gate of an instance of another part: taking it would change the
+    // line's part (a resistor drawn as a NAND gate, or a gate lost on a
+    // resistor). The line keeps its part, and the user is told.
+    if (const CComponentInstance* owner = suffix.IsEmpty() ? nullptr : m_pDesign->FindComponentInstance(name);
+        owner && !IsOfPart(*owner, partName, package)) {
+        const CString ownerName = name;
+        ReadOwnPart(*m_pDesign, reference, ownerName, partName, package, gatesIfNew, name, suffix);
+        Warning(kMsgGateOfAnotherPart, m_FilePath, FormatString("%d", referenceLine), reference, name);
+    }
     // The first reference of a text keeps it: copies of a name are renamed,
     // and connections go to the first of the name.
     m_PlacedReferences.try_emplace(reference.str(), PlacedReference{name, suffix});

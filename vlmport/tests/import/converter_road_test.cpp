@@ -3,8 +3,14 @@
 // beside the input are read only where a converted library is documented
 // to be, nothing of the user's is deleted, and the run's private folder goes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <thread>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -12,6 +18,7 @@
 
 #include "import_support.h"
 #include "testing/run_program.h"
+#include "testing/slow_program.h"
 #include "testing/temp_dir.h"
 
 namespace vlmport::testing {
@@ -40,13 +47,31 @@ protected:
     // hostrun stats on the input, with the fake converters or none, and the
     // system's temporary folder inside the test's own.
     host::testing::ProgramRun Stats(const fs::path& input, bool withConverters) {
-        const fs::path programs = withConverters ? m_dir.Path() / "programs" : Empty();
-        return host::testing::RunProgram({std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "stats", input.string()},
-                                         {{"HOST_PROGRAM_DIR", programs.string()},
-                                          {"PATH", "/usr/bin:/bin"},
-                                          {"TMPDIR", Temp().string()}});
+        return StatsWith(input, withConverters ? m_dir.Path() / "programs" : Empty(), {});
     }
 
+    // The same with the converters of a program folder, further variables
+    // (they win over the usual ones) and limits.
+    host::testing::ProgramRun StatsWith(const fs::path& input, const fs::path& programs,
+                                        std::vector<std::pair<std::string, std::string>> environment,
+                                        const host::testing::RunLimits& limits = {}) {
+        environment.insert(environment.begin(), {{"HOST_PROGRAM_DIR", programs.string()},
+                                                 {"PATH", "/usr/bin:/bin"},
+                                                 {"TMPDIR", Temp().string()}});
+        return host::testing::RunProgram({std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "stats", input.string()},
+                                         environment, limits);
+    }
+
+    // A program folder whose kortconv is the slow fixture converter.
+    fs::path SlowConverterFolder() const {
+        const fs::path folder = m_dir.Path() / "slow";
+        fs::create_directories(folder);
+        if (!fs::is_symlink(folder / "kortconv"))
+            fs::create_symlink(fs::path(SUITE_TEST_BIN_DIR) / "fixtures" / "slow_converter", folder / "kortconv");
+        return folder;
+    }
+
+    fs::path Root() const { return m_dir.Path(); }
     fs::path Dir() const { return m_dir.Path() / "work"; }
     fs::path Temp() const { return m_dir.Path() / "tmp"; }
     fs::path Empty() const { return m_dir.Path() / "none"; }
@@ -152,6 +177,111 @@ TEST_F(ConverterRoadTest, ConnectionToNoPinNamesTheUsersFile) {
         << run.err;
     EXPECT_EQ(run.err.find(".qtx"), std::string::npos) << run.err;
     EXPECT_TRUE(TempIsEmpty());
+}
+
+bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Stopping the run while the converter works (the converter has written
+// part of its output in the private folder) ends the converter, removes
+// the folder, leaves the user's files as they were, and ends hostrun as the
+// signal would. The converter used to run on, and the folder with the link
+// to the user's input stayed.
+TEST_F(ConverterRoadTest, StoppingTheRunEndsTheConverterAndRemovesItsFolder) {
+    const fs::path programs = SlowConverterFolder();
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(::strsignal(signal));
+        // An ignored signal (nohup) stays ignored by hostrun too: nothing to stop it with.
+        struct sigaction current {};
+        ::sigaction(signal, nullptr, &current);
+        if (current.sa_handler == SIG_IGN) continue;
+        fs::remove_all(Dir());
+        fs::create_directories(Dir());
+        const fs::path input = Dir() / "board.pcb";
+        WriteTransfer(input, OnePadBoard());
+        WriteTransfer(Dir() / "board.qtx", TwoPadBoard());
+        const std::string inputBefore = ReadFile(input);
+        const std::string besideBefore = ReadFile(Dir() / "board.qtx");
+        const fs::path pids = Root() / "pids";
+        fs::remove(pids);
+
+        host::testing::ProgramRun run;
+        std::thread hostrun([&] {
+            run = StatsWith(input, programs, {{"SLOW_CONVERTER_PIDS", pids.string()}}, {RLIM_INFINITY, 30});
+        });
+        const auto [converter, parent] = host::testing::SlowProgramPids(pids);
+        if (parent > 0) ::kill(parent, signal);
+        hostrun.join();
+        ASSERT_GT(converter, 0) << run.err;
+
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, signal) << run.out << run.err;
+        EXPECT_TRUE(ProcessIsGone(converter));
+        if (!ProcessIsGone(converter)) ::kill(converter, SIGKILL);
+        EXPECT_TRUE(TempIsEmpty());
+        EXPECT_EQ(FolderNames(Dir()), (std::vector<std::string>{"board.pcb", "board.qtx"}));
+        EXPECT_EQ(ReadFile(input), inputBefore);
+        EXPECT_EQ(ReadFile(Dir() / "board.qtx"), besideBefore);
+    }
+}
+
+// The message when no private folder can be made in the temporary folder.
+std::string NoFolderMessage(const fs::path& input, const fs::path& temp, int error) {
+    return input.string() + " cannot be read: no private folder for its translation could be made in " +
+           temp.string() + "/ (" + std::strerror(error) + ").";
+}
+
+// A temporary folder that is missing or a file: the user is told that the
+// private folder could not be made there, and why, not that kortconv (which
+// is there) could not be started.
+TEST_F(ConverterRoadTest, AnUnusableTemporaryFolderIsNamedWithItsReason) {
+    struct Case {
+        const char* what;
+        fs::path temp;
+        int error;
+    };
+    WriteTransfer(Root() / "plain", "a file\n");
+    const Case cases[] = {
+        {"missing", Root() / "gone", ENOENT},
+        {"a file", Root() / "plain", ENOTDIR},
+    };
+    fs::create_directories(Dir());
+    const fs::path input = Dir() / "board.pcb";
+    WriteTransfer(input, OnePadBoard());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const host::testing::ProgramRun run =
+            StatsWith(input, Root() / "programs", {{"TMPDIR", c.temp.string()}}, {RLIM_INFINITY, 30});
+        EXPECT_NE(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.err.find(NoFolderMessage(input, c.temp, c.error)), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("could not be started"), std::string::npos) << run.err;
+        EXPECT_EQ(FolderNames(Dir()), std::vector<std::string>{"board.pcb"});
+    }
+}
+
+// The same for a temporary folder the user may not write in.
+TEST_F(ConverterRoadTest, ATemporaryFolderTheUserMayNotWriteIsNamedWithItsReason) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can run hostrun as another user";
+    const fs::path locked = Root() / "locked";
+    fs::create_directories(locked);
+    fs::create_directories(Dir());
+    const fs::path input = Dir() / "board.pcb";
+    WriteTransfer(input, OnePadBoard());
+    for (const fs::path& folder : {Root(), Dir(), locked}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(input.c_str(), 0644), 0);
+    host::testing::RunLimits asNobody{RLIM_INFINITY, 30};
+    asNobody.asNobody = true;
+    const host::testing::ProgramRun run = StatsWith(input, Root() / "programs", {{"TMPDIR", locked.string()}}, asNobody);
+    EXPECT_NE(run.exitCode, 0) << run.out;
+    EXPECT_NE(run.err.find(NoFolderMessage(input, locked, EACCES)), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("could not be started"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(locked));
 }
 
 }  // namespace

@@ -26,6 +26,10 @@ struct ProgramRun {
 struct RunLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     int timeoutSeconds = 0;  // 0: wait as long as it runs
+    // The user and group the program runs as, without further groups (only
+    // a test run as root may give them); -1: as the test runs.
+    int userId = -1;
+    int groupId = -1;
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

@@ -1,6 +1,6 @@
 #pragma once
 // The settings file that stands in for the host's registry, in standard C++
-// alone: libhost's settings store reads and writes it, and the translators,
+// and POSIX without libhost: libhost's settings store reads and writes it, and the translators,
 // which run in a process of their own without libhost, read the same file.
 // Its form: [key path] sections holding name=value lines; backslash, CR and
 // LF are escaped, and in names also '=' and a leading '[', ';' or '#'. Key

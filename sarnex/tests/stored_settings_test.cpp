@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +18,7 @@
 #include <vector>
 
 #include "testing/run_program.h"
+#include "testing/scoped_environment.h"
 #include "testing/temp_dir.h"
 
 namespace {
@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using host::testing::ProgramRun;
 using host::testing::RunLimits;
+using host::testing::WithoutVariables;
 
 constexpr int kNobody = 65534;
 
@@ -57,25 +58,6 @@ RunLimits Unprivileged(RunLimits limits = {}) {
     if (geteuid() == 0) limits.userId = limits.groupId = kNobody;
     return limits;
 }
-
-// Takes variables out of the test's environment (which the runs inherit) and puts them back after.
-class WithoutVariables {
-public:
-    explicit WithoutVariables(std::vector<std::string> names) {
-        for (std::string& name : names) {
-            const char* value = std::getenv(name.c_str());
-            m_kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name.c_str());
-        }
-    }
-    ~WithoutVariables() {
-        for (const auto& [name, value] : m_kept)
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_kept;
-};
 
 class StoredSettingsTest : public testing::Test {
 protected:

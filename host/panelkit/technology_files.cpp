@@ -58,7 +58,12 @@ bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error) {
     };
     if (!design || !file || !*file) return fail("no technology file");
     std::filesystem::path path(file);
-    if (!path.has_parent_path()) path = std::filesystem::path(TechnologyFolder().str()) / path;
+    if (!path.has_parent_path()) {
+        // Without a data folder a bare name would be looked up wherever the run started.
+        const CString folder = TechnologyFolder();
+        if (folder.IsEmpty()) return fail("no technology folder for " + path.string());
+        path = std::filesystem::path(folder.str()) / path;
+    }
     std::ifstream in(path);
     if (!in) return fail("cannot read " + path.string());
     std::string line;

@@ -1,8 +1,14 @@
 #include "settingsfile/settings_file.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "settingsfile/ini_text.h"
 #include "utility/regular_file.h"
@@ -96,15 +102,31 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
 
 std::string ApplicationKey() { return "HKEY_CURRENT_USER\\Software\\tamberlode\\vlmdesk\\IO-Tools"; }
 
+std::string UserHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // Services, cron jobs and containers often run without HOME.
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 2);
+    if (!found || !found->pw_dir || found->pw_dir[0] != '/') return {};
+    // A home that everyone may write to is no place for one user's files.
+    struct stat status {};
+    if (stat(found->pw_dir, &status) == 0 && (status.st_mode & S_IWOTH)) return {};
+    return found->pw_dir;
+}
+
 std::string DefaultSettingsFile() {
     if (const char* path = std::getenv("HOST_SETTINGS"); path && *path) return path;
     std::filesystem::path folder;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
         folder = config;
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    else if (const std::string home = UserHomeFolder(); !home.empty())
         folder = std::filesystem::path(home) / ".config";
     else
-        folder = std::filesystem::temp_directory_path();
+        return {};
     return (folder / "exchange-suite" / "settings.ini").string();
 }
 

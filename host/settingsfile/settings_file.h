@@ -1,6 +1,6 @@
 #pragma once
 // The settings file that stands in for the host's registry, in standard C++
-// alone: libhost's settings store reads and writes it, and the translators,
+// and POSIX without libhost: libhost's settings store reads and writes it, and the translators,
 // which run in a process of their own without libhost, read the same file.
 // Its form: [key path] sections holding name=value lines; backslash, CR and
 // LF are escaped, and in names also '=' and a leading '[', ';' or '#'. Key
@@ -23,14 +23,23 @@ using SettingsSections = std::map<std::string, SettingsSection, NoCaseLess>;
 // The host application's per-user key; CAppRegistry sections lie below it.
 std::string ApplicationKey();
 
-// The default settings file: env HOST_SETTINGS, else under $XDG_CONFIG_HOME or ~/.config.
+// The user's home folder: env HOME, else the home that the user database
+// gives the real user, as common libraries take it. Empty when there is none
+// (or it is a folder that other users may write): the suite then keeps no
+// file of the user's anywhere, never in a shared folder such as /tmp.
+std::string UserHomeFolder();
+
+// The default settings file: env HOST_SETTINGS, else settings.ini in
+// exchange-suite/ under $XDG_CONFIG_HOME or the home folder's .config.
+// Empty when none of these is known.
 std::string DefaultSettingsFile();
 
 // Every section of the text; lines that cannot be read are passed over.
 SettingsSections ParseSettingsText(std::string_view text);
 
-// Every section of the file. A missing file is empty, and so is one that is
-// no regular file: a fifo is never waited on, nor a device read.
+// Every section of the file. A missing file is empty, and so is one that
+// cannot be read or is no regular file: a fifo is never waited on, nor a
+// device read. For readers that only take values and never write them.
 SettingsSections ReadSettingsFile(const std::string& path);
 
 // The file's text with one value set, or taken out when there is no value.

@@ -19,10 +19,6 @@ namespace host::testing {
 
 namespace {
 
-// The unprivileged user and group of asNobody runs.
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
 // Reads what the program wrote to its standard output and error as it comes,
 // so that neither pipe fills, until the program ends (or outlasts
 // `timeoutSeconds` and is stopped); false when it had to be stopped. Output
@@ -102,10 +98,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
             std::signal(SIGXFSZ, SIG_IGN);
             setrlimit(RLIMIT_FSIZE, &cap);
         }
-        if (limits.asNobody) {
-            const gid_t groups[] = {kNoGroup};
-            if (setgroups(1, groups) != 0 || setgid(kNoGroup) != 0 || setuid(kNobody) != 0) _exit(126);
-        }
+        if (limits.groupId >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(limits.groupId)) != 0))
+            _exit(126);
+        if (limits.userId >= 0 && setuid(static_cast<uid_t>(limits.userId)) != 0) _exit(126);
         dup2(in, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);

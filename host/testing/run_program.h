@@ -28,9 +28,10 @@ struct ProgramRun {
 struct RunLimits {
     rlim_t fileSizeBytes = RLIM_INFINITY;
     int timeoutSeconds = 0;  // 0: wait as long as it runs
-    // Runs the program as the unprivileged user nobody, for rights cases
-    // (only root can; the test skips otherwise).
-    bool asNobody = false;
+    // The user and group the program runs as, without further groups (only
+    // a test run as root may give them); -1: as the test runs.
+    int userId = -1;
+    int groupId = -1;
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

@@ -1,7 +1,11 @@
 // CXMLSettings: values by key path and name come back as written, whatever
 // characters they hold; broken files and unreadable values are refused.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -133,6 +137,32 @@ TEST_F(XmlSettingsTest, DeeplyNestedFilesDoNotCrash) {
     for (int i = 0; i < 100000; ++i) text += "<a>";
     CXMLSettings xml;
     EXPECT_FALSE(xml.Load(Write(text)));
+}
+
+// A settings file is read only as a regular file: a fifo once held the load
+// for ever (the load runs in a child that an alarm ends, so that a hang
+// fails the test), and a folder or device gave no useful reason.
+TEST_F(XmlSettingsTest, AFileThatIsNoRegularFileIsRefusedWithoutWaitingAndSaysWhy) {
+    const std::filesystem::path folder = m_temp.Path() / "folder.xml";
+    const std::filesystem::path fifo = m_temp.Path() / "fifo.xml";
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::pair<std::string, const char*> cases[] = {
+        {folder.string(), "Is a directory"}, {fifo.string(), "not a regular file"}, {"/dev/zero", "not a regular file"}};
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        const pid_t child = fork();
+        if (child == 0) {
+            alarm(20);
+            CXMLSettings xml;
+            const bool loaded = xml.Load(path.c_str());
+            _exit(!loaded && xml.GetError() == reason ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << "the load was stopped by a signal (it waited)";
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0) << "no refusal with the reason";
+    }
 }
 
 }  // namespace

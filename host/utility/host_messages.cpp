@@ -142,6 +142,11 @@ const MessageEntry kHostMessages[] = {
     {61702, "Enter an integer between %1 and %2."},
     {61703, "Enter a number between %1 and %2."},
     {61704, "Enter no more than %1 characters."},
+    // The settings store and the data folders.
+    {61720, "The settings file %1 cannot be read: %2. No settings are taken from it or stored in it."},
+    {61721, "The settings were not stored in %1: %2"},
+    {61722, "No settings are read or stored: no home folder is known for this user. Set HOST_SETTINGS to the settings file to use."},
+    {61723, "No data folder: no home folder is known for this user. Set HOST_DATA_DIR to the folder to use."},
 };
 
 }  // namespace

@@ -112,9 +112,11 @@ bool CIniFile::Open(const char* path, bool& existed, bool readOnly) {
     m_path = path ? path : "";
     m_bReadOnly = readOnly;
     // A fifo in its place would hold every read up, and a device would read
-    // without end: only a regular file (or a link to one) is used.
+    // without end: only a regular file (or a link to one) is used. A file
+    // that is there but cannot be read (its rights) is refused too: it is
+    // not taken for a missing one, to be written without what it holds.
     int fd = host::OpenRegularFile(m_path.GetString(), O_RDONLY);
-    existed = fd >= 0 || errno == host::ReplacingFile::kNotRegularFile || errno == EISDIR;
+    existed = fd >= 0 || errno != ENOENT;
     if (fd < 0 && !existed && !readOnly) fd = host::OpenRegularFile(m_path.GetString(), O_WRONLY | O_CREAT);
     const int error = errno;
     if (fd >= 0) close(fd);

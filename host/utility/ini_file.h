@@ -12,8 +12,9 @@ public:
     // Opens path: existed tells whether the file was there. A read-only open
     // of a missing file succeeds with existed false; otherwise a missing file
     // is created, and false means it could not be. A file that is there but
-    // is no regular file (a fifo, a device, a folder) is refused, false. On
-    // false the reason is kept for CAppError::ReportLastError.
+    // cannot be read (its rights) or is no regular file (a fifo, a device, a
+    // folder) is refused: false, existed true. On false the reason is kept
+    // for CAppError::ReportLastError.
     bool Open(const char* path, bool& existed, bool readOnly);
     const CString& GetPath() const { return m_path; }
 

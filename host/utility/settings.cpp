@@ -5,10 +5,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "utility/app_error.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace host {
+
+namespace {
+
+// Host messages of the settings store.
+constexpr UINT kMsgSettingsUnreadable = 61720;
+constexpr UINT kMsgSettingsNotStored = 61721;
+constexpr UINT kMsgNoSettingsFile = 61722;
+
+}  // namespace
 
 SettingsStore& SettingsStore::Instance() {
     static SettingsStore store;
@@ -17,8 +27,7 @@ SettingsStore& SettingsStore::Instance() {
 
 bool SettingsStore::UseFile(const std::string& path) {
     m_path = path;
-    m_loaded = false;
-    return LoadIfNeeded();
+    return Load(false);
 }
 
 const std::string& SettingsStore::FilePath() {
@@ -26,28 +35,53 @@ const std::string& SettingsStore::FilePath() {
     return m_path;
 }
 
-bool SettingsStore::LoadIfNeeded() {
-    if (m_loaded) return true;
+bool SettingsStore::LoadIfNeeded() { return m_loaded ? !m_bBlocked : Load(true); }
+
+bool SettingsStore::Load(bool report) {
     m_loaded = true;
+    m_bBlocked = false;
+    m_reportedWriteError = 0;
+    m_text.clear();
+    m_sections.clear();
     if (m_path.empty()) m_path = DefaultSettingsFile();
-    const bool read = ReadRegularFile(m_path, m_text);
+    if (m_path.empty()) {
+        // No home folder: a name in a shared folder could be made first by anyone.
+        m_bBlocked = true;
+        if (report) CAppError::ReportError(kMsgNoSettingsFile);
+        errno = ENOENT;
+        return false;
+    }
+    if (ReadRegularFile(m_path, m_text)) {
+        m_sections = ParseSettingsText(m_text);
+        return true;
+    }
     const int error = errno;
-    if (!read) m_text.clear();
-    m_sections = ParseSettingsText(m_text);
+    m_text.clear();
+    if (error == ENOENT) return true;
+    // Writing the store's keys alone would wipe out what the file holds.
+    m_bBlocked = true;
+    if (report) CAppError::ReportError(kMsgSettingsUnreadable, m_path.c_str(), ReplacingFile::ErrorText(error).c_str());
     errno = error;
-    return read || (error != ReplacingFile::kNotRegularFile && error != EISDIR);
+    return false;
 }
 
-bool SettingsStore::Save() const {
+bool SettingsStore::Save() {
     std::error_code ec;
     std::filesystem::path path(m_path);
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     // Settings may be private to their user: the file keeps its rights, and
     // a failed write leaves the earlier settings whole.
     ReplacingFile file;
-    if (!file.Create(m_path)) return false;
-    if (!file.Write(m_text.data(), m_text.size())) return false;
-    return file.Commit();
+    if (file.Create(m_path) && file.Write(m_text.data(), m_text.size()) && file.Commit()) {
+        m_reportedWriteError = 0;
+        return true;
+    }
+    const int error = errno ? errno : EIO;
+    if (error != m_reportedWriteError)
+        CAppError::ReportError(kMsgSettingsNotStored, m_path.c_str(), ReplacingFile::ErrorText(error).c_str());
+    m_reportedWriteError = error;
+    errno = error;
+    return false;
 }
 
 std::optional<std::string> SettingsStore::Get(const std::string& keyPath, const std::string& name) {
@@ -64,14 +98,14 @@ bool SettingsStore::Set(const std::string& keyPath, const std::string& name, con
     // A key path is written as it stands inside [ ]: a line break would split it.
     if (keyPath.find_first_of("\r\n") != std::string::npos) return false;
     m_sections[keyPath][name] = value;
-    return Change(keyPath, name, value);
+    return !m_bBlocked && Change(keyPath, name, value);
 }
 
 bool SettingsStore::Remove(const std::string& keyPath, const std::string& name) {
     LoadIfNeeded();
     auto section = m_sections.find(keyPath);
     if (section == m_sections.end() || section->second.erase(name) == 0) return false;
-    return Change(keyPath, name, std::nullopt);
+    return !m_bBlocked && Change(keyPath, name, std::nullopt);
 }
 
 bool SettingsStore::Change(const std::string& keyPath, const std::string& name, const std::optional<std::string>& value) {

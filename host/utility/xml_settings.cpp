@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace {
@@ -87,7 +88,14 @@ void CXMLSettings::Clear() {
 bool CXMLSettings::Load(const char* path) {
     Clear();
     m_Error.Empty();
-    pugi::xml_parse_result result = m_pDocument->xml.load_file(path ? path : "");
+    // Read as a regular file only: a fifo would hold the read up for ever and
+    // a device would read without end.
+    std::string text;
+    if (!host::ReadRegularFile(path ? path : "", text)) {
+        m_Error = host::ReplacingFile::ErrorText(errno).c_str();
+        return false;
+    }
+    pugi::xml_parse_result result = m_pDocument->xml.load_buffer(text.data(), text.size());
     if (!result) {
         m_Error = result.description();
         Clear();

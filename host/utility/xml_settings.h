@@ -16,8 +16,9 @@ public:
     CXMLSettings(const CXMLSettings&) = delete;
     CXMLSettings& operator=(const CXMLSettings&) = delete;
 
-    // Reads the file; false (and nothing kept) when it cannot be read or is
-    // not well-formed XML, with the reason in GetError.
+    // Reads the file; false (and nothing kept) when it cannot be read, is no
+    // regular file (never waited on) or is not well-formed XML, with the
+    // reason in GetError.
     bool Load(const char* path);
     // Writes the file whole, through the suite's one rule for replacing a
     // file (host::ReplacingFile); false when it cannot be written, with the

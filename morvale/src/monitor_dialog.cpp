@@ -213,7 +213,12 @@ void CMorvaleMainDlg::ReadSettingsFile() {
     path.SetExtension("ini");
     CIniFile settings;
     bool existed = false;
-    if (!settings.Open(path, existed, true) || !existed) return;
+    if (!settings.Open(path, existed, true)) {
+        // The run goes on with the tool's own limits; the user learns why.
+        CAppError::ReportError(Formatted(kMsgNoFile, path.GetPath()) + " " + CAppError::GetLastErrorString());
+        return;
+    }
+    if (!existed) return;
     char text[64];
     if (const double frequency = settings.GetDouble("MorvaleSimulation", "PrincipalFrequency", 0); frequency != 0) {
         std::snprintf(text, sizeof text, "%.7g", frequency / 1000000);

@@ -33,14 +33,15 @@ protected:
         std::ofstream(m_folder / "board.ini") << "[MorvaleSimulation]\nPhysicalLayerCount=2\n";
     }
 
-    host::testing::ProgramRun RunMonitor() const {
+    host::testing::ProgramRun RunMonitor(const host::testing::RunLimits& limits = {}) const {
         const std::string settings = (m_temp.Path() / "settings.ini").string();
         std::ofstream(settings) << "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=" << FAKE_TOOL_PATH << "\n";
         const std::string answers = (m_temp.Path() / "answers.txt").string();
         std::ofstream(answers) << "dialog 12500\n  press 1101\n";
         return host::testing::RunProgram({"/usr/bin/timeout", kTimeoutSeconds, HOSTRUN_PATH, "command", "--plugin",
                                           "morvale", "Process", (m_folder / "board.qtx").string(), "--answers", answers,
-                                          "--settings", settings});
+                                          "--settings", settings},
+                                         {}, limits);
     }
 
     static std::string ReadAll(const fs::path& path) {
@@ -234,6 +235,52 @@ TEST_F(HostrunProcessTest, ProgressFileThatIsNoRegularFileIsRefusedAndLeftAlone)
         fs::remove(progress);
         fs::remove_all(elsewhere);
     }
+}
+
+// The simulation's settings file beside the board, which the monitor reads
+// for its limits, was passed over without a word when the run could not read
+// it: the tool ran with other limits than the user set. The run goes on and
+// says which file it could not read and why, and the file stays as it was.
+TEST_F(HostrunProcessTest, SimulationSettingsTheRunCannotReadAreNamedWithTheReason) {
+    struct Case {
+        const char* label;
+        StandIn kind;  // what stands at the name, unless it is a write-only file
+        bool writeOnlyFile;
+        const char* reason;
+    };
+    const Case cases[] = {{"folder", StandIn::Folder, false, "Is a directory"},
+                          {"fifo", StandIn::Fifo, false, "not a regular file"},
+                          {"write-only file", StandIn::Folder, true, "Permission denied"}};
+    const fs::path ini = m_folder / "board.ini";
+    const fs::path elsewhere = m_temp.Path() / "elsewhere";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(ini);
+        host::testing::RunLimits limits;
+        if (c.writeOnlyFile) {
+            std::ofstream(ini) << "[MorvaleSimulation]\nCouplingRadius=0.5\n";
+            chmod(ini.c_str(), 0200);
+            if (geteuid() == 0) {
+                // Root reads any file: the run is nobody's, in a folder of its own.
+                limits.userId = limits.groupId = 65534;
+                chmod(m_temp.Path().c_str(), 0755);
+                for (const fs::path& path : {m_folder, m_folder / "board.qtx", m_folder / "board.brd", ini})
+                    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0) << path;
+            }
+        } else {
+            ASSERT_TRUE(host::testing::MakeStandIn(ini, c.kind, elsewhere));
+        }
+        const fs::file_status before = fs::symlink_status(ini);
+
+        const auto run = RunMonitor(limits);
+
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("Cannot open " + ini.string() + ". " + c.reason), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("process goes on"), std::string::npos) << run.err;
+        EXPECT_EQ(fs::symlink_status(ini).type(), before.type());
+        EXPECT_EQ(fs::symlink_status(ini).permissions(), before.permissions());
+    }
+    chmod(ini.c_str(), 0600);
 }
 
 }  // namespace

@@ -246,10 +246,14 @@ TEST_F(GencadDialogTest, FailedWriteKeepsTheEarlierFileAndSaysWhereAndWhy) {
     // Nothing is left beside it either.
     for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
         EXPECT_TRUE(entry.path().filename() == "board.cad" || entry.path().filename() == "settings.ini") << entry.path();
+    // The settings, under the same cap, are not stored either, and that is said too.
     const auto errors = host::Journal::OfKind(host::JournalKind::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].number, 8033);
-    EXPECT_EQ(errors[0].text, (m_temp.Path() / "board.cad").string() + " cannot be written: File too large");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].number, 61721);
+    EXPECT_EQ(errors[0].text, "The settings were not stored in " + (m_temp.Path() / "settings.ini").string() +
+                                  ": File too large");
+    EXPECT_EQ(errors[1].number, 8033);
+    EXPECT_EQ(errors[1].text, (m_temp.Path() / "board.cad").string() + " cannot be written: File too large");
 }
 
 // The dialog is made from a template of the plug-in's own: caption, size,

@@ -102,6 +102,8 @@ CTSIDialog::~CTSIDialog() {
 CString CTSIDialog::AutoSavePath() {
     CString folder;
     GetDataFolder(kSettingsDataFolder, folder);
+    // No data folder (the host has said why): no name in the current folder instead.
+    if (folder.IsEmpty()) return folder;
     return folder + "GerberImport." + CString(host::MessageText(MsgSettingsExtension));
 }
 
@@ -124,7 +126,7 @@ BOOL CTSIDialog::OnInitDialog() {
     GetDlgItem(IdTechnologyText)->ShowWindow(SW_HIDE);
     m_List.ResetContent();
     for (CTSIDataFile* entry : m_Data.Files()) InsertLine(entry);
-    if (m_AutoSave) LoadSettingsFile(AutoSavePath(), false);
+    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty()) LoadSettingsFile(path, false);
     OnSelectionChange();
     return TRUE;
 }
@@ -394,7 +396,7 @@ BOOL CTSIDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CTSIDialog::SaveOnClose() {
     m_AutoSave = IsDlgButtonChecked(IdAutoSave) == BST_CHECKED ? 1 : 0;
     CAppRegistry(kGerberImportSection).SetValue("AutoSave", m_AutoSave);
-    if (m_AutoSave) SaveSettingsFile(AutoSavePath());
+    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty()) SaveSettingsFile(path);
 }
 
 void CTSIDialog::OnOK() {

@@ -73,7 +73,7 @@ public:
     // False (reported) when the file cannot be written.
     bool SaveSettingsFile(const CString& path);
 
-    // The settings file kept when "AutoSave" is set.
+    // The settings file kept when "AutoSave" is set; empty without a data folder.
     static CString AutoSavePath();
     // Where the entry's line goes among the list's lines.
     int PositionFor(const CTSIDataFile& entry) const;

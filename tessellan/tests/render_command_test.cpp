@@ -24,7 +24,9 @@ protected:
         const std::string out = m_temp.File("out.svg").str();
         const host::testing::ProgramRun run =
             host::testing::RunProgram({Hostrun(), "render", file, out, "--plugin", "tessellan"},
-                                      {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}});
+                                      // Settings of its own: the user's stored import choices would change the drawing.
+                                      {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR},
+                                       {"HOST_SETTINGS", m_temp.File("settings.ini").str()}});
         EXPECT_EQ(run.exitCode, expectedExit) << run.err;
         std::ifstream in(out, std::ios::binary);
         std::ostringstream text;

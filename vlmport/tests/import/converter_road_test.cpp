@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "import_support.h"
+#include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
 #include "testing/slow_program.h"
 #include "testing/temp_dir.h"
@@ -276,7 +277,8 @@ TEST_F(ConverterRoadTest, ATemporaryFolderTheUserMayNotWriteIsNamedWithItsReason
     for (const fs::path& folder : {Root(), Dir(), locked}) ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
     ASSERT_EQ(::chmod(input.c_str(), 0644), 0);
     host::testing::RunLimits asNobody{RLIM_INFINITY, 30};
-    asNobody.asNobody = true;
+    asNobody.userId = host::testing::kNobody;
+    asNobody.groupId = host::testing::kNoGroup;
     const host::testing::ProgramRun run = StatsWith(input, Root() / "programs", {{"TMPDIR", locked.string()}}, asNobody);
     EXPECT_NE(run.exitCode, 0) << run.out;
     EXPECT_NE(run.err.find(NoFolderMessage(input, locked, EACCES)), std::string::npos) << run.err;

@@ -1,0 +1,297 @@
+// The export's options are kept in the user's settings file through the
+// host's settings store. A file the run cannot read is never replaced by the
+// export's keys alone, a change that cannot be stored is said, and without a
+// home folder no name in a shared folder is ever taken for the file.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testing/run_as_nobody.h"
+#include "testing/run_program.h"
+#include "testing/scoped_environment.h"
+#include "testing/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::testing::ProgramRun;
+using host::testing::RunLimits;
+using host::testing::WithoutVariables;
+
+using host::testing::kNobody;
+using host::testing::kNoGroup;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A user's settings file of other programs' sections: `lines` lines in all.
+std::string OthersSettings(int lines) {
+    std::string text = "[HKEY_CURRENT_USER\\Software\\Other]\n";
+    for (int i = 1; i < lines; ++i) text += "value" + std::to_string(i) + "=kept " + std::to_string(i) + "\n";
+    return text;
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// Root runs the export as nobody (root reads any file); another user is
+// unprivileged already and runs it as itself.
+RunLimits Unprivileged(RunLimits limits = {}) {
+    if (geteuid() == 0) {
+        limits.userId = static_cast<int>(kNobody);
+        limits.groupId = static_cast<int>(kNoGroup);
+    }
+    return limits;
+}
+
+class StoredSettingsTest : public testing::Test {
+protected:
+    StoredSettingsTest() {
+        // The run may be another user's: it passes through the scratch folder
+        // and writes in a folder of its own.
+        chmod(m_temp.Path().c_str(), 0755);
+        fs::create_directory(m_work);
+        chmod(m_work.c_str(), 0777);
+    }
+
+    // Makes the file or folder the run's own when the run is another user's.
+    static void GiveToRun(const fs::path& path, const RunLimits& limits) {
+        if (limits.userId >= 0) {
+            EXPECT_EQ(lchown(path.c_str(), limits.userId, limits.groupId), 0) << path;
+        }
+    }
+
+    // hostrun export --plugin sarnex of the example board into work/board.cad,
+    // the settings file named by `settings` (--settings or HOST_SETTINGS).
+    ProgramRun Export(const RunLimits& limits, std::vector<std::pair<std::string, std::string>> environment,
+                      std::vector<std::string> options = {}) {
+        std::vector<std::string> argv = {HOSTRUN_PATH, "export", "--plugin", "sarnex", SARNEX_EXAMPLE_BOARD,
+                                         (m_work / "board.cad").string()};
+        argv.insert(argv.end(), options.begin(), options.end());
+        RunLimits bounded = limits;
+        bounded.timeoutSeconds = 120;  // a settings file waited on would hold the run
+        return host::testing::RunProgram(argv, environment, bounded);
+    }
+
+    host::testing::TempDir m_temp;
+    fs::path m_work = m_temp.Path() / "work";
+};
+
+struct UnreadableCase {
+    const char* label;
+    // Makes the settings file at the path.
+    std::function<void(const fs::path&)> make;
+    bool rights;  // a rights case: run by a user without the right
+    const char* reason;
+};
+
+void PrintTo(const UnreadableCase& c, std::ostream* out) { *out << c.label; }
+
+class UnreadableSettingsTest : public StoredSettingsTest, public testing::WithParamInterface<UnreadableCase> {};
+
+// The export once replaced a settings file it could not read by its own
+// section alone, without a word: the file is left as it was, and the run says why.
+TEST_P(UnreadableSettingsTest, AFileTheRunCannotReadIsLeftAsItWasAndTheRunSaysWhy) {
+    const UnreadableCase& c = GetParam();
+    const RunLimits limits = c.rights ? Unprivileged() : RunLimits{};
+    const fs::path settings = m_work / "settings.ini";
+    c.make(settings);
+    GiveToRun(settings, limits);
+    struct stat before {};
+    ASSERT_EQ(lstat(settings.c_str(), &before), 0);
+    const std::string text = S_ISREG(before.st_mode) ? ReadBytes(settings) : std::string();
+
+    const ProgramRun run = Export(limits, {{"HOST_SETTINGS", settings.string()}});
+
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    EXPECT_TRUE(fs::is_regular_file(m_work / "board.cad"));
+    EXPECT_EQ(CountOf(run.err, "error 61720: The settings file " + settings.string() + " cannot be read: " + c.reason +
+                                   ". No settings are taken from it or stored in it."),
+              1u)
+        << run.err;
+    struct stat after {};
+    ASSERT_EQ(lstat(settings.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(before.st_mode)) {
+        chmod(settings.c_str(), 0600);
+        EXPECT_EQ(ReadBytes(settings), text);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableSettingsTest,
+    testing::Values(
+        UnreadableCase{"write-only file of the run's user",
+                       [](const fs::path& path) {
+                           WriteBytes(path, OthersSettings(101));
+                           chmod(path.c_str(), 0200);
+                       },
+                       true, "Permission denied"},
+        UnreadableCase{"fifo", [](const fs::path& path) { mkfifo(path.c_str(), 0600); }, false, "not a regular file"},
+        UnreadableCase{"folder", [](const fs::path& path) { fs::create_directory(path); }, false, "Is a directory"},
+        UnreadableCase{"link loop", [](const fs::path& path) { fs::create_symlink(path.filename(), path); }, false,
+                       "Too many levels of symbolic links"}),
+    [](const testing::TestParamInfo<UnreadableCase>& info) {
+        std::string name;
+        for (char ch : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// Named with --settings, such a file is a usage error, as a fifo there is.
+TEST_F(StoredSettingsTest, AnUnreadableFileNamedBySettingsIsAUsageErrorAndStaysAsItWas) {
+    const RunLimits limits = Unprivileged();
+    const fs::path settings = m_work / "settings.ini";
+    const std::string text = OthersSettings(101);
+    WriteBytes(settings, text);
+    chmod(settings.c_str(), 0200);
+    GiveToRun(settings, limits);
+
+    const ProgramRun run = Export(limits, {}, {"--settings", settings.string()});
+
+    EXPECT_EQ(run.exitCode, 64) << run.err;
+    EXPECT_NE(run.err.find("cannot use the settings file " + settings.string() + ": Permission denied"),
+              std::string::npos)
+        << run.err;
+    EXPECT_FALSE(fs::exists(m_work / "board.cad"));
+    chmod(settings.c_str(), 0600);
+    EXPECT_EQ(ReadBytes(settings), text);
+}
+
+struct UnstoredCase {
+    const char* label;
+    // Prepares the folder that holds settings.ini; gives the run's limits.
+    std::function<RunLimits(const fs::path& folder)> prepare;
+    const char* reason;
+};
+
+void PrintTo(const UnstoredCase& c, std::ostream* out) { *out << c.label; }
+
+class UnstoredSettingsTest : public StoredSettingsTest, public testing::WithParamInterface<UnstoredCase> {};
+
+// Settings that could not be written were dropped without a word while the
+// export said Completed. The export's own file is written, so it still
+// completes (exit 0), and the run says once which file kept no settings and why.
+TEST_P(UnstoredSettingsTest, SettingsThatCannotBeStoredAreSaidOnceAndTheEarlierFileStays) {
+    const UnstoredCase& c = GetParam();
+    const fs::path folder = m_work / "config";
+    fs::create_directory(folder);
+    const RunLimits limits = c.prepare(folder);
+    const fs::path settings = folder / "settings.ini";
+    const std::optional<std::string> before = fs::exists(settings) ? std::optional(ReadBytes(settings)) : std::nullopt;
+
+    const ProgramRun run = Export(limits, {{"HOST_SETTINGS", settings.string()}});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    EXPECT_TRUE(fs::is_regular_file(m_work / "board.cad"));
+    EXPECT_EQ(CountOf(run.err, "error 61721: The settings were not stored in " + settings.string() + ": " + c.reason),
+              1u)
+        << run.err;
+    EXPECT_EQ(CountOf(run.err, "61721"), 1u) << run.err;
+    if (before) {
+        EXPECT_EQ(ReadBytes(settings), *before);
+    } else {
+        EXPECT_FALSE(fs::exists(settings));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, UnstoredSettingsTest,
+    testing::Values(
+        // A file-size cap below the settings file but above the export's own file.
+        UnstoredCase{"file-size limit",
+                     [](const fs::path& folder) {
+                         const std::string text = OthersSettings(4000);
+                         WriteBytes(folder / "settings.ini", text);
+                         RunLimits limits;
+                         limits.fileSizeBytes = text.size();
+                         return limits;
+                     },
+                     "File too large"},
+        UnstoredCase{"folder the run may not write",
+                     [](const fs::path& folder) {
+                         chmod(folder.c_str(), 0555);
+                         return Unprivileged();
+                     },
+                     "Permission denied"}),
+    [](const testing::TestParamInfo<UnstoredCase>& info) {
+        return info.index == 0 ? std::string("FileSizeLimit") : std::string("ReadOnlyFolder");
+    });
+
+// Without HOME, XDG_CONFIG_HOME and HOST_SETTINGS the file was a fixed name
+// in the shared temporary folder, which any user can make first. The home
+// folder now comes from the user database; a file planted in the temporary
+// folder is neither read nor written.
+TEST_F(StoredSettingsTest, WithoutHomeTheUserDatabaseGivesTheFolderAndNoSharedNameIsUsed) {
+    if (geteuid() != 0) GTEST_SKIP() << "the run needs a user whose home folder is known and not there";
+    const passwd* nobody = getpwuid(kNobody);
+    if (!nobody || !nobody->pw_dir || fs::exists(nobody->pw_dir))
+        GTEST_SKIP() << "the test user's home folder is there: the run would write into it";
+    const std::string expected = std::string(nobody->pw_dir) + "/.config/exchange-suite/settings.ini";
+    const fs::path tmp = m_work / "tmp";
+    fs::create_directories(tmp / "exchange-suite");
+    chmod(tmp.c_str(), 0777);
+    chmod((tmp / "exchange-suite").c_str(), 0777);
+    const std::string planted = "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=/somewhere/else\n";
+    WriteBytes(tmp / "exchange-suite" / "settings.ini", planted);
+    chmod((tmp / "exchange-suite" / "settings.ini").c_str(), 0666);
+    const WithoutVariables unset({"HOME", "XDG_CONFIG_HOME", "HOST_SETTINGS"});
+
+    const ProgramRun run = Export(Unprivileged(), {{"TMPDIR", tmp.string()}});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    EXPECT_NE(run.err.find("error 61721: The settings were not stored in " + expected + ": "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadBytes(tmp / "exchange-suite" / "settings.ini"), planted);
+}
+
+// A user the user database does not know has no home folder: the run reads
+// and writes no settings file and says how to name one.
+TEST_F(StoredSettingsTest, AUserWithoutHomeFolderGetsNoSettingsFileAndIsToldOfHostSettings) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run as a user the user database does not know";
+    constexpr int kUnknownUser = 54321;
+    if (getpwuid(kUnknownUser)) GTEST_SKIP() << "the user database knows user " << kUnknownUser;
+    const fs::path tmp = m_work / "tmp";
+    fs::create_directory(tmp);
+    chmod(tmp.c_str(), 0777);
+    const WithoutVariables unset({"HOME", "XDG_CONFIG_HOME", "HOST_SETTINGS"});
+    RunLimits limits;
+    limits.userId = limits.groupId = kUnknownUser;
+
+    const ProgramRun run = Export(limits, {{"TMPDIR", tmp.string()}});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    EXPECT_EQ(CountOf(run.err, "error 61722: No settings are read or stored: no home folder is known for this user. "
+                               "Set HOST_SETTINGS to the settings file to use."),
+              1u)
+        << run.err;
+    EXPECT_FALSE(fs::exists(tmp / "exchange-suite"));
+    EXPECT_TRUE(fs::is_regular_file(m_work / "board.cad"));
+}
+
+}  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+
+#include "utility/replacing_file.h"
 
 namespace libkeeper {
 
@@ -65,7 +68,7 @@ bool MakeIndexFile(const std::filesystem::path& library, std::string& error) {
         const std::vector<std::uint8_t> bytes = kvfile::ReadWholeFile(library);
         const std::string text = IndexText(bytes);
         if (!kvfile::WriteFileWhole(index, text)) {
-            error = "cannot write " + index.string();
+            error = "cannot write " + index.string() + ": " + host::ReplacingFile::ErrorText(errno);
             return false;
         }
         return true;

@@ -131,6 +131,7 @@ ConduixResult CRestoreSpecctra::Restore(const CString& path, CDesign* design) {
     }
     if (!opened) {
         Close();
+        SayWhyNotRegular(path);
         return ConduixNone;
     }
     design->StartUndoLevel(kReadUndoLevel);

@@ -16,6 +16,7 @@
 #include "design/design.h"
 #include "runtime/plugin.h"
 #include "testing/design_builder.h"
+#include "testing/not_a_file.h"
 #include "testing/run_program.h"
 #include "testing/shapes.h"
 #include "testing/temp_dir.h"
@@ -74,11 +75,12 @@ protected:
         std::ofstream(Path(name), std::ios::binary) << text;
         return Path(name);
     }
-    ProgramRun Hostrun(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {}) {
+    ProgramRun Hostrun(std::vector<std::string> args, std::vector<std::pair<std::string, std::string>> env = {},
+                       const host::testing::RunLimits& limits = {}) {
         args.insert(args.begin(), std::string(SUITE_TEST_BIN_DIR) + "/hostrun");
         args.insert(args.end(), {"--settings", Path("settings.ini")});
         env.emplace_back("SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR);
-        return host::testing::RunProgram(args, env);
+        return host::testing::RunProgram(args, env, limits);
     }
     // Exports the board, routes it with the stand-in router; the session's path.
     std::string RoutedSession() {
@@ -259,6 +261,32 @@ TEST_F(HostrunDsnbridgeTest, RestoreSpecctraReadsTheChosenSessionAndReportsAMiss
                                           "--answers", Write("cancel.txt", "dialog 1536\npress 2\n")});
     ASSERT_EQ(cancelled.exitCode, 0) << cancelled.err;
     EXPECT_EQ(Count(cancelled.out, " track layer "), 0);
+}
+
+// The session file is chosen in a file dialog, so nothing checks it before
+// the reader: a fifo held the command up for ever and /dev/zero was read
+// without end. Each is refused at once, named with the reason, and the
+// board keeps its routes as they were.
+TEST_F(HostrunDsnbridgeTest, RestoreSpecctraRefusesASessionThatIsNoRegularFile) {
+    const ProgramRun before = Hostrun({"dump", Path("board.qtx")});
+    ASSERT_EQ(before.exitCode, 0) << before.err;
+    std::vector<std::pair<std::string, std::string>> sessions = {{"/dev/zero", "not a regular file"}};
+    for (const host::testing::NotAFileCase& c : host::testing::NotAFileCases()) {
+        if (c.kind == host::testing::NotAFile::LinkLoop) continue;  // no file at all: nothing waits
+        const std::string path = Path((std::string("session-") + c.label + ".ses").c_str());
+        if (host::testing::MakeNotAFile(path, c.kind)) sessions.emplace_back(path, c.reason);
+    }
+    for (const auto& [session, reason] : sessions) {
+        SCOPED_TRACE(session);
+        const ProgramRun run =
+            Hostrun({"command", "--plugin", "dsnbridge", "RestoreSpecctra", Path("board.qtx"), "--answers",
+                     Write("answers.txt", "dialog 1536\ntext 1152 " + session + "\npress 1\n")},
+                    {}, host::testing::RunLimits{.timeoutSeconds = 30});
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("Cannot read " + session + ": " + reason), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, before.out);
+    }
 }
 
 TEST_F(HostrunDsnbridgeTest, RestoreSpecctraShowsTheStatusFileInTheViewer) {

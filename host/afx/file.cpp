@@ -1,8 +1,14 @@
 #include "afx/file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 CString CFileException::GetErrorMessage() const {
     static const char* const kCauses[] = {
@@ -12,6 +18,7 @@ CString CFileException::GetErrorMessage() const {
         "disk full", "unexpected end of file",
     };
     const char* cause = (m_cause >= 0 && m_cause <= endOfFile) ? kCauses[m_cause] : kCauses[genericException];
+    if (m_lOsError == host::ReplacingFile::kNotRegularFile) cause = "not a regular file";
     if (m_strFileName.IsEmpty()) return CString(cause);
     return CString(m_strFileName) + ": " + cause;
 }
@@ -28,7 +35,8 @@ int CFileException::CauseFromErrno(int errnoValue) {
         case EPERM:
         case EROFS:
         case EISDIR: return accessDenied;
-        case EBADF: return invalidFile;
+        case EBADF:
+        case host::ReplacingFile::kNotRegularFile: return invalidFile;
         case ESPIPE: return badSeek;
         case EIO: return hardIO;
         case ENOSPC: return diskFull;
@@ -54,27 +62,27 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
     m_path = path;
     m_text = (flags & typeText) != 0;
     unsigned access = flags & 0x3;
-    const char* mode = "rb";
-    if (access == modeRead) {
-        mode = "rb";
-    } else if (flags & modeCreate) {
-        if (flags & modeNoTruncate) {
-            // Create when missing, keep the contents otherwise.
-            if (std::FILE* probe = std::fopen(path, "ab")) std::fclose(probe);
-            mode = "r+b";
-        } else {
-            mode = access == modeWrite ? "wb" : "w+b";
-        }
+    if (access == modeWrite && (flags & modeCreate) && !(flags & modeNoTruncate)) {
+        m_file = std::fopen(path, "wb");
     } else {
-        mode = "r+b";
+        // Whatever is read is read from a regular file alone: a fifo would
+        // hold the open or the first read up for good, a device read without
+        // end, and a folder read as an empty file.
+        int openFlags = access == modeRead ? O_RDONLY : O_RDWR;
+        if (access != modeRead && (flags & modeCreate)) openFlags |= (flags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
+        const int fd = host::OpenRegularFile(path, openFlags);
+        m_file = fd < 0 ? nullptr : fdopen(fd, access == modeRead ? "rb" : "r+b");
+        if (fd >= 0 && !m_file) {
+            const int err = errno;
+            close(fd);
+            errno = err;
+        }
     }
-    m_file = std::fopen(path, mode);
     if (!m_file) {
         int err = errno;
         if (error) *error = CFileException(CFileException::CauseFromErrno(err), err, CString(path));
         return false;
     }
-    if ((flags & modeCreate) && (flags & modeNoTruncate)) std::fseek(m_file, 0, SEEK_SET);
     return true;
 }
 

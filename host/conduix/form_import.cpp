@@ -2,11 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <utility>
 
 #include "afx/file.h"
+#include "utility/regular_file.h"
 
 namespace {
 
@@ -22,12 +22,10 @@ bool IsDelimiter(char c) { return IsBlank(c) || c == '(' || c == ')'; }
 
 bool CFormImportReader::Open(const char* path) {
     Close();
-    std::ifstream file(path ? path : "", std::ios::binary);
-    if (!file) return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return false;
-    OpenText(text.str());
+    // A fifo, device or folder is no file to import: refused before a read waits.
+    std::string text;
+    if (!path || !host::ReadRegularFile(path, text)) return false;
+    OpenText(std::move(text));
     m_PathName = path;
     return true;
 }

@@ -1,12 +1,16 @@
 #include "conduix/import.h"
 
+#include <cerrno>
 #include <string>
 
 #include "afx/file.h"
 #include "conduix/run_report.h"
 #include "design/design.h"
 #include "layoutkit/nets.h"
+#include "utility/app_error.h"
 #include "utility/messages.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 IMPLEMENT_RUNTIME_CLASS(CImport, CProgressDialog)
 
@@ -42,6 +46,13 @@ void CImport::OnProcess() {
 
 void CImport::OnAbort() { m_bStop = true; }
 
+bool CImport::SayWhyNotRegular(const CString& path) {
+    const int error = host::RegularFileReadError(path.GetString());
+    if (error != EISDIR && error != host::ReplacingFile::kNotRegularFile) return false;
+    CAppError::ReportError(("Cannot read " + std::string(path) + ": " + host::ReplacingFile::ErrorText(error)).c_str());
+    return true;
+}
+
 ConduixResult CImport::Import(const CString& path, CDesign* design) {
     m_Result = ConduixNone;
     m_pDesign = design;
@@ -52,6 +63,7 @@ ConduixResult CImport::Import(const CString& path, CDesign* design) {
         CDocTemplate* docTemplate = design ? design->GetDocTemplate() : nullptr;
         if (!Open(path, docTemplate, false)) {
             Close();
+            SayWhyNotRegular(path);
             return m_Result;
         }
         if (CDialog* dialog = GetCreateDesignDialog(path)) {

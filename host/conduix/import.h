@@ -42,6 +42,10 @@ public:
 
     ConduixResult Import(const CString& path, CDesign* design);
     bool IsValidFile(const CString& path, CDocTemplate*& docTemplate);
+    // A file chosen in a dialog reaches the reader unchecked, and every
+    // reader refuses a fifo, a device or a folder: when the file that did not
+    // open is one, the user is told which and why (true).
+    static bool SayWhyNotRegular(const CString& path);
 
     // Into the run's report (opened on demand); Error also sets m_bError.
     void Error(UINT messageId, const char* insert1 = nullptr, const char* insert2 = nullptr,

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "utility/regular_file.h"
+
 bool CImportReader::Open(const char* path) {
     Close();
-    m_file = path ? std::fopen(path, "rb") : nullptr;
+    // A fifo, device or folder is no file to import: refused before a read waits.
+    m_file = path ? host::OpenRegularFileStream(path) : nullptr;
     if (!m_file) return false;
     if (std::fseek(m_file, 0, SEEK_END) == 0) m_length = std::ftell(m_file);
     std::fseek(m_file, 0, SEEK_SET);

@@ -72,7 +72,8 @@ std::optional<int> ExportDesignOnly(host::PluginLibrary& plugin, const std::stri
 }
 
 bool IsNoRegularFile(const std::string& path) {
-    return host::RegularFileReadError(path) == host::ReplacingFile::kNotRegularFile;
+    const int error = host::RegularFileReadError(path);
+    return error == host::ReplacingFile::kNotRegularFile || error == EISDIR;
 }
 
 }  // namespace
@@ -101,8 +102,9 @@ int ExitCodeOf(int result) {
 
 ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDesign* into) {
     ImportRun run;
-    // No plug-in is asked about a fifo or a device: its test of the file
-    // would wait on the fifo for ever, or read the device without end.
+    // No plug-in is asked about a fifo, a device or a folder: its test of
+    // the file would wait on the fifo for ever, read the device without end,
+    // or take the folder for an empty file.
     if (IsNoRegularFile(path)) return run;
     const CString cpath(path);
     std::vector<std::string> candidates = pluginName.empty() ? ImportPluginOrder() : std::vector<std::string>{pluginName};

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/design.h"
 #include "utility/data_folder.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 #include "utility/settings.h"
 
 namespace {
@@ -64,8 +67,11 @@ bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error) {
         if (folder.IsEmpty()) return fail("no technology folder for " + path.string());
         path = std::filesystem::path(folder.str()) / path;
     }
-    std::ifstream in(path);
-    if (!in) return fail("cannot read " + path.string());
+    // A fifo, device or folder is refused before a read waits.
+    std::string text;
+    if (!host::ReadRegularFile(path.string(), text))
+        return fail("cannot read " + path.string() + ": " + host::ReplacingFile::ErrorText(errno));
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

@@ -33,10 +33,13 @@ int RegularFileReadError(const std::string& path) {
     return 0;
 }
 
-bool ReadRegularFile(const std::string& path, std::string& text) {
+namespace {
+
+template <class Bytes>
+bool ReadWhole(const std::string& path, Bytes& bytes) {
     const int fd = OpenRegularFile(path, O_RDONLY);
     if (fd < 0) return false;
-    text.clear();
+    bytes.clear();
     char buffer[65536];
     for (;;) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
@@ -47,8 +50,26 @@ bool ReadRegularFile(const std::string& path, std::string& text) {
             errno = error;
             return got == 0;
         }
-        text.append(buffer, static_cast<std::size_t>(got));
+        bytes.insert(bytes.end(), buffer, buffer + got);
     }
+}
+
+}  // namespace
+
+bool ReadRegularFile(const std::string& path, std::string& text) { return ReadWhole(path, text); }
+
+bool ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes) { return ReadWhole(path, bytes); }
+
+std::FILE* OpenRegularFileStream(const std::string& path) {
+    const int fd = OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return nullptr;
+    std::FILE* stream = fdopen(fd, "rb");
+    if (!stream) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return stream;
 }
 
 }  // namespace host

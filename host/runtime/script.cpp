@@ -1,11 +1,14 @@
 #include "runtime/script.h"
 
+#include <cerrno>
 #include <charconv>
 #include <deque>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <sstream>
+
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 namespace host {
 
@@ -195,14 +198,13 @@ bool Script::LoadAnswers(const std::string& text, std::string* error) {
 }
 
 bool Script::LoadAnswersFile(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = "cannot read answers file " + path;
+    // A fifo would hold the run up before it starts, a device read without end.
+    std::string text;
+    if (!ReadRegularFile(path, text)) {
+        if (error) *error = "cannot read answers file " + path + ": " + ReplacingFile::ErrorText(errno);
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return LoadAnswers(text.str(), error);
+    return LoadAnswers(text, error);
 }
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/not_a_file.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -220,6 +221,25 @@ TEST_F(HostrunTest, ASettingsFileThatIsNoRegularFileIsRefusedByName) {
         EXPECT_EQ(run.out, "");
     }
     EXPECT_TRUE(std::filesystem::is_fifo(m_temp.Path() / "fifo.qtx"));
+}
+
+// An answers file that is a fifo held the run up before it started, and
+// /dev/zero was read without end; a folder read as no answers. Each is a
+// usage error that names the file and says why.
+TEST_F(HostrunTest, AnAnswersFileThatIsNoRegularFileIsRefusedByName) {
+    const std::string good = Write("design.tst", "TESTDESIGN pcb\nnet GND\n");
+    for (const host::testing::NotAFileCase& c : host::testing::NotAFileCases()) {
+        const std::string path = (m_temp.Path() / (std::string("answers-") + c.label)).string();
+        if (!host::testing::MakeNotAFile(path, c.kind)) continue;  // a device node without the right
+        const ProgramRun run = Hostrun({"stats", good, "--plugin", "test_import", "--answers", path}, kSpecialFileLimit);
+        EXPECT_FALSE(run.timedOut) << c.label;
+        EXPECT_EQ(run.exitCode, 64) << c.label << "\n" << run.err;
+        EXPECT_EQ(run.err, "hostrun: cannot read answers file " + path + ": " + c.reason + "\n") << c.label;
+        EXPECT_EQ(run.out, "") << c.label;
+    }
+    const ProgramRun run = Hostrun({"stats", good, "--plugin", "test_import", "--answers", "/dev/zero"}, kSpecialFileLimit);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.err, "hostrun: cannot read answers file /dev/zero: not a regular file\n");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "utility/regular_file.h"
+
 bool CCsvReader::Open(const char* path) {
     Close();
-    m_file = std::fopen(path, "rb");
+    // A fifo, device or folder is no file to read: refused before a read waits.
+    m_file = path ? host::OpenRegularFileStream(path) : nullptr;
     if (!m_file) return false;
     if (std::fseek(m_file, 0, SEEK_END) == 0) m_length = std::ftell(m_file);
     if (m_length < 0) m_length = 0;

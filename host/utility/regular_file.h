@@ -4,7 +4,10 @@
 // and a device such as /dev/zero reads without end, so such files are
 // refused before anything is read. Built alone as hostregularfile, so that
 // the translators, which run without libhost, use it too.
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -23,5 +26,10 @@ int RegularFileReadError(const std::string& path);
 // The whole text of a regular file; false with errno set as OpenRegularFile
 // sets it, or on a read error.
 bool ReadRegularFile(const std::string& path, std::string& text);
+bool ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes);
+
+// The regular file at path as a stream to read ("rb"); null with errno set
+// as OpenRegularFile sets it.
+std::FILE* OpenRegularFileStream(const std::string& path);
 
 }  // namespace host

@@ -3,10 +3,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <unistd.h>
 
 #include "in_crypt.h"
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace kvfile {
@@ -282,13 +282,10 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ContainerError("cannot open " + path.string());
+    // A fifo would hold the read up for good and a device read without end.
     std::vector<std::uint8_t> bytes;
-    char chunk[65536];
-    while (in.read(chunk, sizeof chunk) || in.gcount() > 0)
-        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
-    if (in.bad()) throw ContainerError("cannot read " + path.string());
+    if (!host::ReadRegularFile(path.string(), bytes))
+        throw ContainerError("cannot open " + path.string() + ": " + host::ReplacingFile::ErrorText(errno));
     return bytes;
 }
 

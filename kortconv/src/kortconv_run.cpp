@@ -6,11 +6,13 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <stdexcept>
 
 #include "kv_container.h"
 #include "translation.h"
+#include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
 namespace kortconv {
@@ -74,9 +76,9 @@ void TranslateDosEra(const std::string& path, const std::filesystem::path& outpu
 }  // namespace
 
 FileKind DetectFileKind(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(host::OpenRegularFileStream(path.string()), std::fclose);
     char head[5] = {};
-    if (!in || !in.read(head, 4)) return kUnreadable;
+    if (!in || std::fread(head, 1, 4, in.get()) != 4) return kUnreadable;
     // A zero byte ends the comparison, so no magic matches it.
     for (const KindMagic& entry : kKindMagics)
         if (std::strcmp(head, entry.magic) == 0) return entry.kind;
@@ -125,6 +127,12 @@ std::vector<std::filesystem::path> ReliconFolders() {
 int Run(const std::string& path, std::ostream& err, const std::vector<std::filesystem::path>& reliconFolders) {
     if (path.empty()) {
         err << "kortconv: the file name is empty\n";
+        return 1;
+    }
+    // Only a regular file is read: a fifo would hold the run up for good, a
+    // device would read without end, and a folder reads as nothing.
+    if (const int error = host::RegularFileReadError(path); error != 0) {
+        err << "kortconv: cannot read " << path << ": " << host::ReplacingFile::ErrorText(error) << "\n";
         return 1;
     }
     const std::filesystem::path output = TransferPathFor(path);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testing/not_a_file.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -69,6 +70,38 @@ TEST_F(SpecialInputTest, HostrunRefusesAnInputThatIsNoRegularFile) {
         EXPECT_EQ(run.out, "") << input;
     }
     EXPECT_FALSE(std::filesystem::exists(m_temp.Path() / "link.qtx"));
+}
+
+// A folder was read as an empty design: hostrun printed its stats and
+// Completed, and render drew an empty drawing; kortconv gave no reason.
+// Every kind of file that is no regular file is refused with its reason,
+// and nothing is written.
+TEST_F(SpecialInputTest, AnInputThatIsNoRegularFileIsRefusedWithItsReason) {
+    const std::string bin = SUITE_TEST_BIN_DIR;
+    for (const host::testing::NotAFileCase& c : host::testing::NotAFileCases()) {
+        SCOPED_TRACE(c.label);
+        host::testing::TempDir dir;
+        const std::string input = (dir.Path() / "in.qtx").string();
+        if (!host::testing::MakeNotAFile(input, c.kind)) continue;  // a device node without the right
+        const std::string svg = (dir.Path() / "out.svg").string();
+        const std::vector<std::vector<std::string>> hostrunCalls = {
+            {bin + "/hostrun", "stats", input},
+            {bin + "/hostrun", "render", input, svg},
+        };
+        for (const auto& call : hostrunCalls) {
+            const host::testing::ProgramRun run = Run(call);
+            EXPECT_FALSE(run.timedOut) << call[1];
+            EXPECT_EQ(run.exitCode, 3) << call[1] << "\n" << run.err;
+            EXPECT_NE(run.err.find("hostrun: cannot open " + input + ": " + c.reason), std::string::npos)
+                << call[1] << "\n" << run.err;
+            EXPECT_EQ(run.out, "") << call[1];
+        }
+        const host::testing::ProgramRun run = Run({bin + "/kortconv", input});
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "kortconv: cannot read " + input + ": " + c.reason + "\n");
+        EXPECT_FALSE(std::filesystem::exists(svg));
+    }
 }
 
 }  // namespace

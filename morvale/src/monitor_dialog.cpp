@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "runtime/clock.h"
@@ -17,6 +15,8 @@
 #include "utility/messages.h"
 #include "utility/process.h"
 #include "utility/registry.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 #include "utility/ui.h"
 
 namespace morvale {
@@ -297,13 +297,16 @@ void CMorvaleMainDlg::ToolMessage(const CString& value) {
     } else {
         CFilePath details(m_pDocument ? m_pDocument->GetPathName() : CString());
         details.SetExtension("ERR");
-        std::ifstream in(details.GetPath().GetString(), std::ios::binary);
-        if (in) {
-            std::stringstream whole;
-            whole << in.rdbuf();
-            text = whole.str().c_str();
+        // The tool writes the details as a file; a fifo or device in its
+        // place would hold the monitor up, so it counts as no details.
+        std::string whole;
+        if (host::ReadRegularFile(details.GetPath().GetString(), whole)) {
+            text = whole.c_str();
         } else {
+            const int error = errno;
             text = Message(kMsgNoDetails);
+            if (error == EISDIR || error == host::ReplacingFile::kNotRegularFile)
+                text += ("\n" + std::string(details.GetPath()) + ": " + host::ReplacingFile::ErrorText(error)).c_str();
         }
     }
     const std::size_t keyword = warning ? 7 : StartsWithNoCase(v, "Error") ? 5 : 0;

@@ -1,6 +1,4 @@
 // The plug-in's entry points, called by the host by their bare names.
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "board_writer.h"
@@ -18,10 +16,8 @@ HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document, CString& a
 
 HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
     if (docTemplate) *docTemplate = GetTypedDocTemplate(RUNTIME_CLASS(CPcbDesign));
-    std::ifstream in(morvaleport::ResultsPath(path).GetString(), std::ios::binary);
-    if (!in) return false;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return morvaleport::StartsWithElements(text);
+    std::string text;
+    return morvaleport::ReadResultsFile(morvaleport::ResultsPath(path), text) && morvaleport::StartsWithElements(text);
 }
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {

@@ -1,8 +1,8 @@
 #include "result_import.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 
 #include "design/design.h"
@@ -11,6 +11,8 @@
 #include "utility/app_error.h"
 #include "utility/file_path.h"
 #include "utility/messages.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 namespace morvaleport {
 
@@ -128,13 +130,6 @@ void DrawVia(const std::vector<std::string>& f, ResultsRead& read) {
     read.shapes.push_back({circle, static_cast<long>(Integer(f[10]))});
 }
 
-std::string ReadWhole(const CString& path, bool& opened) {
-    std::ifstream in(path.GetString(), std::ios::binary);
-    opened = in.is_open();
-    std::stringstream text;
-    if (opened) text << in.rdbuf();
-    return text.str();
-}
 
 }  // namespace
 
@@ -143,6 +138,15 @@ CString ResultsPath(const CString& path) {
     CFilePath results(shortPath.IsEmpty() ? path : shortPath);
     results.SetExtension("lel");
     return results.GetPath();
+}
+
+bool ReadResultsFile(const CString& path, std::string& text) {
+    if (host::ReadRegularFile(path.GetString(), text)) return true;
+    const int error = errno;
+    if (error == EISDIR || error == host::ReplacingFile::kNotRegularFile)
+        CAppError::ReportError(("The results file " + std::string(path) + " cannot be read: " +
+                                host::ReplacingFile::ErrorText(error)).c_str());
+    return false;
 }
 
 bool StartsWithElements(const std::string& text) {
@@ -234,9 +238,8 @@ CLayer* CMorvaleIn::LayerOf(long number) const {
 
 void CMorvaleIn::OnProcess() {
     SetWindowTextA(kMsgTitle);
-    bool opened = false;
-    const std::string text = ReadWhole(m_Path, opened);
-    if (!opened || !StartsWithElements(text)) {
+    std::string text;
+    if (!ReadResultsFile(m_Path, text) || !StartsWithElements(text)) {
         m_Result = ConduixNone;
         return;
     }

@@ -19,6 +19,10 @@ namespace morvaleport {
 // The results file of a board path: its short form with the extension "lel".
 CString ResultsPath(const CString& path);
 
+// The whole results file; false when it cannot be read. A fifo, a device or
+// a folder is refused before anything waits, and said so with its name.
+bool ReadResultsFile(const CString& path, std::string& text);
+
 // The validity test: the first text that is not a line end, read in pieces
 // of at most eight characters, is exactly "ELEMENTS".
 bool StartsWithElements(const std::string& text);

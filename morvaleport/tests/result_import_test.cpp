@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "result_import.h"
 #include "runtime/journal.h"
 #include "testing/host_fixture.h"
+#include "testing/not_a_file.h"
 #include "testing/run_program.h"
 
 extern "C" int Import(const CString& path, CDesign* design);
@@ -141,6 +143,30 @@ TEST_F(ResultImportTest, HostrunDumpShowsTheOverlays) {
                                                 "morvaleport", "--into", MORVALEPORT_EXAMPLE_BOARD});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("overlay layer"), std::string::npos) << run.out.substr(0, 400);
+}
+
+// The results file sits beside the board under the same name, so nothing
+// checks it before it is read: a fifo there held the import up for ever and
+// a device was read without end. It is refused at once, with its name and
+// the reason.
+TEST_F(ResultImportTest, AResultsFileThatIsNoRegularFileIsRefusedByName) {
+    const std::filesystem::path board(std::string(m_temp.File("board.brd")));
+    std::ofstream(board) << "board";
+    const std::filesystem::path results(std::string(m_temp.File("board.lel")));
+    for (const host::testing::NotAFileCase& c : host::testing::NotAFileCases()) {
+        if (c.kind == host::testing::NotAFile::LinkLoop) continue;  // no file at all: nothing waits
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(results);
+        if (!host::testing::MakeNotAFile(results, c.kind)) continue;  // a device node without the right
+        const auto run = host::testing::RunProgram({HOSTRUN_PATH, "dump", board.string(), "--plugin", "morvaleport",
+                                                    "--into", MORVALEPORT_EXAMPLE_BOARD},
+                                                   {}, host::testing::RunLimits{.timeoutSeconds = 30});
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find("The results file " + results.string() + " cannot be read: " + c.reason),
+                  std::string::npos)
+            << run.err;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "utility/regular_file.h"
 
 namespace routerrun {
 
@@ -35,8 +37,11 @@ constexpr UnitScale kUnits[] = {{"mil", 254.0}, {"inch", 254000.0}, {"mm", 10000
 
 void ReadStatusFile(const std::string& path, StatusLines& status) {
     status.count = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return;
+    // The router writes the file; a fifo or device in its place would hold
+    // the poll up, so it reads as no status.
+    std::string text;
+    if (!host::ReadRegularFile(path, text)) return;
+    std::istringstream file(text);
     for (std::string& line : status.lines) {
         if (std::getline(file, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include "utility/regular_file.h"
 
 namespace relicon {
 
 bool TInput::Load(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return true;
+    // A fifo would hold the translation up for good, a device read without end.
+    return host::ReadRegularFile(path, bytes);
 }
 
 bool TInput::Read(std::uint8_t* out, std::size_t count) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "afx/messages.h"
 #include "corekit/report_file.h"
@@ -11,6 +12,7 @@
 #include "router_settings.h"
 #include "run_end.h"
 #include "utility/process.h"
+#include "utility/regular_file.h"
 
 namespace wirelink {
 
@@ -160,8 +162,11 @@ void CRoutingProgress::ShowStatus(const routerrun::StatusLines& status) {
 void WriteStatisticsReport(CDesign* design, const CString& statisticsPath) {
     if (!GetWantReport()) return;
     CReportFile report(design, kMsgReportTitle, 0);
-    std::ifstream statistics(statisticsPath.GetString(), std::ios::binary);
-    if (!report.Open(true) || !statistics) return;
+    // The router writes the file; a fifo or device in its place would hold
+    // the run up, so it gives no report.
+    std::string text;
+    if (!host::ReadRegularFile(statisticsPath.GetString(), text) || !report.Open(true)) return;
+    std::istringstream statistics(text);
     int skipped = 0;
     for (std::string line; std::getline(statistics, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

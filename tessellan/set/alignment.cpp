@@ -6,6 +6,7 @@
 
 #include "drill/drill_points.h"
 #include "set/cell_hash.h"
+#include "set/point_windows.h"
 #include "set/shift_search.h"
 
 namespace tessellan {
@@ -38,6 +39,46 @@ Extent ExtentOf(const CDrillPoints& points) {
 
 // Whether `big` exceeds 8 times `small` on an axis where `small` is not 0.
 bool FarLarger(std::int64_t big, std::int64_t small) { return small != 0 && big > 8 * small; }
+
+std::vector<CPoint> PointsOf(const CDrillPoints& list) {
+    std::vector<CPoint> points;
+    points.reserve(list.GetCount());
+    for (std::size_t i = 0; i < list.GetCount(); ++i) points.push_back(list.GetAt(i).m_Point);
+    return points;
+}
+
+// The shifts put forward, each counted over every hole once: the first that
+// lands the most holes stays, so that the data as read, counted first, is
+// not moved by a shift that lands no more.
+class LandingCount {
+public:
+    LandingCount(const std::vector<CPoint>& holes, const CPointWindows& flashes, std::int64_t tolerance)
+        : m_Holes(holes), m_Flashes(flashes), m_Tolerance(tolerance) {}
+
+    void Consider(const Shift& shift) {
+        if (std::any_of(m_Counted.begin(), m_Counted.end(), [&](const Shift& s) {
+                return Distance(s.m_Dx, shift.m_Dx) <= m_Tolerance && Distance(s.m_Dy, shift.m_Dy) <= m_Tolerance;
+            }))
+            return;
+        m_Counted.push_back(shift);
+        const int holes = CountLanding(m_Holes, m_Flashes, shift.m_Dx, shift.m_Dy, m_Landed);
+        if (m_Counted.size() > 1 && holes <= m_Landed) return;
+        m_Landed = holes;
+        m_Best = shift;
+    }
+
+    int Landed() const { return m_Landed; }
+    const Shift& Best() const { return m_Best; }
+    bool AllLand() const { return static_cast<std::size_t>(m_Landed) == m_Holes.size(); }
+
+private:
+    const std::vector<CPoint>& m_Holes;
+    const CPointWindows& m_Flashes;
+    std::int64_t m_Tolerance;
+    std::vector<Shift> m_Counted;
+    int m_Landed = 0;
+    Shift m_Best;
+};
 
 }  // namespace
 
@@ -119,6 +160,19 @@ std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
     return shift;
 }
 
+std::vector<TShiftCount> CShiftVotes::TopVotes(std::size_t count) const {
+    std::vector<std::size_t> order(m_Votes.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const std::size_t kept = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
+                      [this](std::size_t a, std::size_t b) {
+                          return m_Votes[a].m_Count != m_Votes[b].m_Count ? m_Votes[a].m_Count > m_Votes[b].m_Count : a < b;
+                      });
+    std::vector<TShiftCount> top;
+    for (std::size_t i = 0; i < kept; ++i) top.push_back(m_Votes[order[i]]);
+    return top;
+}
+
 int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
                std::size_t maxShifts) {
     int best = 0;
@@ -173,26 +227,43 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         ++result.m_Grows;
     }
 
-    CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
-    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts);
-    auto [dx, dy] = votes.BestShift();
-    if (result.m_Best < result.m_Threshold && result.m_Step > 1) {
-        // Sampled pairs miss each other when surface pads lie among the
-        // holes' flashes: the shift is sought from seed holes instead.
-        result.m_bFullVote = true;
-        const ShiftSearchResult found = SearchShift(drills, flashes, 2 * std::int64_t{drills.m_Tolerance});
-        result.m_Best = std::max(result.m_Best, found.m_Holes);
-        dx = found.m_Dx;
-        dy = found.m_Dy;
+    // The sampled votes stop at the first shift with the threshold's votes;
+    // on a board of regular pitch that may be a shift by a pitch, and a few
+    // votes may reach a threshold of 1. So the data as read, the shifts of
+    // the most votes and those the search from seed points finds are each
+    // counted over every hole, and the one that lands the most is taken.
+    const std::int64_t tolerance = 2 * std::int64_t{drills.m_Tolerance};
+    CShiftVotes votes(tolerance);
+    result.m_bFullVote =
+        VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts) < result.m_Threshold;
+    const std::vector<CPoint> holes = PointsOf(drills), flashPoints = PointsOf(flashes);
+    const CPointWindows flashWindows(flashPoints, tolerance);
+    LandingCount landing(holes, flashWindows, tolerance);
+    landing.Consider(Shift{0, 0});
+    for (const TShiftCount& vote : votes.TopVotes(kSampledCandidates)) landing.Consider(Shift{vote.m_Dx, vote.m_Dy});
+    votes.BestShift();
+    if (!landing.AllLand()) {
+        for (const Shift& shift : SearchShifts(holes, flashPoints, flashWindows, tolerance))
+            landing.Consider(shift);
     }
-    if (result.m_Best >= result.m_Threshold) {
+    // Seed holes find what most holes agree on; where fewer than a quarter
+    // land (copies of a board in a panel, many holes without a pad), seed
+    // flashes find what most flashes agree on.
+    if (4 * static_cast<std::size_t>(landing.Landed()) < holes.size()) {
+        result.m_bFlashSeeds = true;
+        const CPointWindows holeWindows(holes, tolerance);
+        for (const Shift& shift : SearchShifts(flashPoints, holes, holeWindows, tolerance))
+            landing.Consider(Shift{-shift.m_Dx, -shift.m_Dy});
+    }
+    result.m_Best = landing.Landed();
+    if (result.m_Best >= std::max(result.m_Threshold, 1)) {
         result.m_bMoved = true;
-        result.m_Dx = dx;
-        result.m_Dy = dy;
+        result.m_Dx = landing.Best().m_Dx;
+        result.m_Dy = landing.Best().m_Dy;
         auto clamped = [](std::int64_t value) {
             return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
         };
-        drills.Translate(clamped(dx), clamped(dy));
+        if (result.m_Dx != 0 || result.m_Dy != 0) drills.Translate(clamped(result.m_Dx), clamped(result.m_Dy));
     }
     return result;
 }

@@ -34,6 +34,8 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgNoAlignmentFile,
      "The drill holes were not aligned: no Gerber file drawn as tracks could be read (the first is %1). "
      "The holes are used as read."},
+    {tessellan::MsgNoAlignmentFlashes,
+     "The drill holes were not moved: %1, the file they are aligned to, flashes no pad. The holes are used as read."},
     {tessellan::MsgSettingsNoCount,
      "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };

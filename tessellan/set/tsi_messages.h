@@ -30,6 +30,7 @@ enum ETSIMessage : UINT {
     MsgFileSkipped = 23372,
     MsgSettingsNoCount = 23373,
     MsgNoAlignmentFile = 23374,
+    MsgNoAlignmentFlashes = 23375,
 };
 
 constexpr UINT kTSIDialogTemplate = 23216;

@@ -176,7 +176,7 @@ TEST_P(AlignmentScaleTest, HolesInAnotherScaleAndPlaceEndOnTheFlashes) {
     EXPECT_EQ(result.m_Threshold, 16);
     EXPECT_EQ(result.m_Step, 1);
     ASSERT_TRUE(result.m_bMoved);
-    EXPECT_EQ(result.m_Best, 16);  // the votes stop once a shift has the threshold's count
+    EXPECT_EQ(result.m_Best, 64);  // every hole lands under the shift taken
     // Every hole now lies on its flash.
     CDrillPoints expected;
     Fill(expected, std::vector<CPoint>(flashPoints.begin(), flashPoints.begin() + 64), 0);

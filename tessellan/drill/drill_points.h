@@ -54,6 +54,11 @@ public:
     // tolerance) of `point` on both axes whose tool's layer shares a layer
     // with `layer`; null when none does.
     const CDrillPoint* Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) const;
+    // The first point in list order within `window` of `point` on both axes
+    // whose tool's layer shares a layer with `layer` and that `accept` takes;
+    // null when none does.
+    const CDrillPoint* FirstNear(const CPoint& point, std::int64_t window, CLayer* layer,
+                                 const std::function<bool(const CDrillPoint&)>& accept) const;
     // By x, then y, then the order of the tools' layers, then the order of entry.
     void Sort();
     // Empty when the list holds no point.
@@ -92,6 +97,8 @@ private:
     std::size_t FirstPlaced(const CPoint& point, std::int64_t window, Take take) const;
     // The index no longer holds the points where they are.
     void Moved() { m_Placed.clear(); }
+    // The index made again once the points added since outnumber those it holds.
+    void Index() const;
 
     std::vector<std::unique_ptr<CDrillPoint>> m_Points;
     std::vector<std::unique_ptr<CDrillWidth>> m_Widths;

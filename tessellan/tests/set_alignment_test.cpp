@@ -264,6 +264,86 @@ TEST_F(SetAlignmentTest, MovedDrillDataOfPanelsAndUnplatedHolesAligns) {
     }
 }
 
+// Pads whose hole lies off their centre, inside their copper, on top and
+// bottom copper: each gets its hole once. A hit outside the copper gives
+// none, and a hit on a via's centre inside a large pad flashed before the
+// via is the via's hole, not the large pad's.
+TEST_F(SetAlignmentTest, APadWhoseHoleIsOffItsCentreGetsItsHole) {
+    struct Flash {
+        const char* aperture;
+        Place at;
+    };
+    const Flash flashes[] = {
+        {"D10", {10000, 10000}}, {"D10", {13000, 10500}}, {"D10", {17000, 12500}}, {"D10", {21000, 10000}},
+        {"D10", {25000, 14500}}, {"D10", {12000, 20000}}, {"D10", {19000, 21500}}, {"D10", {26000, 20500}},
+        {"D13", {10000, 30000}},  // round 0.08 in, its hole 0.02 in right
+        {"D14", {15000, 30000}},  // 0.04 wide and 0.10 high, its hole 0.03 in up
+        {"D15", {20000, 30000}},  // 0.10 wide and 0.04 high, its hole 0.03 in right
+        {"D15", {25000, 30000}},  // the same, a hit 0.03 in up: outside its copper
+        {"D16", {30000, 30000}},  // a 0.2 in square, a via flashed later in it
+        {"D17", {30500, 30500}},
+    };
+    std::vector<Place> hits;
+    for (int i = 0; i < 8; ++i) hits.push_back(flashes[i].at);
+    for (const Place& p : std::vector<Place>{{10200, 30000}, {15000, 30300}, {20300, 30000}, {25000, 30300}, {30500, 30500}})
+        hits.push_back(p);
+    std::string copper = "%FSLAX24Y24*%\n%MOIN*%\n%ADD10C,0.0600*%\n%ADD13C,0.0800*%\n%ADD14R,0.0400X0.1000*%\n"
+                         "%ADD15R,0.1000X0.0400*%\n%ADD16R,0.2000X0.2000*%\n%ADD17C,0.0300*%\n%ADD12C,0.0100*%\n";
+    char line[64];
+    for (const Flash& flash : flashes) {
+        std::snprintf(line, sizeof line, "%s*\nX%dY%dD03*\n", flash.aperture, flash.at.x, flash.at.y);
+        copper += line;
+    }
+    copper += "D12*\nX0Y0D02*\nX1000Y0D01*\nM02*\n";
+
+    SetDesign set;
+    CLayer* bottom = set.design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
+    auto top = std::make_unique<CTSIGerberFile>();
+    top->m_Path = testing::WriteText(m_temp, "top.gtl", copper);
+    top->m_pDrawLayer = set.top;
+    top->m_ImportDrawAs = CTSIGerberFile::Tracks;
+    top->m_pFlashLayer = set.allLayers;
+    top->m_bImportFlash = true;
+    auto under = std::make_unique<CTSIGerberFile>(*top);
+    under->m_Path = testing::WriteText(m_temp, "bottom.gbl", copper);
+    under->m_pDrawLayer = bottom;
+    m_drill = testing::WriteText(m_temp, "board.drl", DrillText(hits));
+    std::unique_ptr<CTSINCDrillFile> drill = SniffDrillFile(m_drill);
+    ASSERT_TRUE(drill);
+    drill->m_pLayer = set.through;
+    const ImportSetResult result = ImportFileSet({top.get(), under.get(), drill.get()}, &set.design, ImportSetParts{});
+    ASSERT_TRUE(result.m_Alignment);
+    EXPECT_EQ(result.m_Alignment->m_Dx, 0);
+    EXPECT_EQ(result.m_Alignment->m_Dy, 0);
+    if (!testing::Gerbv().empty()) {
+        // gerbv reads the hits where the fixture put them.
+        std::vector<CPoint> written;
+        for (const Place& p : hits) written.push_back(Units(p));
+        EXPECT_EQ(GerbvHits(m_temp, m_drill), written);
+    }
+
+    const CPoint moved = result.m_Finale->m_Shift;
+    std::vector<std::pair<CPoint, std::string>> pads;
+    POSITION pos;
+    for (CFreePad* pad = set.design.FirstPad(pos); pad; pad = set.design.NextPad(pos))
+        pads.emplace_back(pad->GetPosition() - moved, pad->GetStyle()->GetDrill() > 0 ? "drilled" : pad->GetLayer()->GetName().str());
+    std::sort(pads.begin(), pads.end(), [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y != b.first.y ? a.first.y < b.first.y : a.second < b.second;
+    });
+    std::vector<std::pair<CPoint, std::string>> expected;
+    for (int i = 0; i < 8; ++i) expected.emplace_back(Units(flashes[i].at), "drilled");
+    for (const Place& p : std::vector<Place>{{10000, 30000}, {15000, 30000}, {20000, 30000}, {30500, 30500}})
+        expected.emplace_back(Units(p), "drilled");
+    for (const Place& p : std::vector<Place>{{25000, 30000}, {30000, 30000}}) {
+        expected.emplace_back(Units(p), "Bottom Pads");
+        expected.emplace_back(Units(p), "Top Pads");
+    }
+    std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) {
+        return a.first.x != b.first.x ? a.first.x < b.first.x : a.first.y != b.first.y ? a.first.y < b.first.y : a.second < b.second;
+    });
+    EXPECT_EQ(pads, expected);
+}
+
 // The first tracks file draws only (an outline drawn as tracks): the holes
 // have nothing to align to, stay as read and the user is told which file.
 TEST_F(SetAlignmentTest, AnAlignmentFileWithoutFlashesLeavesTheHolesAsReadAndSaysSo) {

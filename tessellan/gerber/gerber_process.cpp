@@ -381,7 +381,13 @@ void CImportGerber::Flash() {
         m_FlashCentres.push_back(point);
         const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance);
         if (!drill && HasHitInCopper(aperture, point)) {
-            m_OffCentre.push_back(OffCentreFlash{aperture, point});
+            // An earlier file drilled the pad here: this flash is the same pad.
+            if (CFreePad* drilled = DrilledPadAt(point)) {
+                RecogniseFlash(aperture, point, drilled->GetLayer());
+                return;
+            }
+            if (CFreePad* pad = PlaceThroughFlash(aperture, point, nullptr))
+                m_OffCentre.push_back(OffCentreFlash{aperture, point, pad});
             return;
         }
         PlaceThroughFlash(aperture, point, drill);
@@ -392,7 +398,7 @@ void CImportGerber::Flash() {
     AddFlashPad(aperture, point, layer, 0);
 }
 
-void CImportGerber::PlaceThroughFlash(CAperture* aperture, const CPoint& point, const CDrillPoint* drill) {
+CFreePad* CImportGerber::PlaceThroughFlash(CAperture* aperture, const CPoint& point, const CDrillPoint* drill) {
     CLayer* layer = m_pPadLayer;
     int hole = 0;
     if (drill) {
@@ -402,28 +408,29 @@ void CImportGerber::PlaceThroughFlash(CAperture* aperture, const CPoint& point, 
         hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
         // A hole wider than its pad is most likely a tool read in the wrong units.
         if (aperture && hole > aperture->m_Size) CountHoleOverPad(drill->m_pWidth->m_File);
-        if (RecogniseFlash(aperture, point, layer)) return;
+        if (RecogniseFlash(aperture, point, layer)) return nullptr;
     } else {
         CLayer* side = m_pShapeLayer;
         if (side && side->GetSide() != SideInner)
             if (CLayer* copper = m_pDesign->FindLayer(3, side->GetSide(), UsageCopper, nullptr)) side = copper;
         if (side) layer = side;
         if (CPadItem* found = RecogniseFlash(aperture, point, layer))
-            if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
+            if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return nullptr;
     }
-    AddFlashPad(aperture, point, layer, hole);
+    return AddFlashPad(aperture, point, layer, hole);
 }
 
-void CImportGerber::AddFlashPad(CAperture* aperture, const CPoint& point, CLayer* layer, int hole) {
+CFreePad* CImportGerber::AddFlashPad(CAperture* aperture, const CPoint& point, CLayer* layer, int hole) {
     CFreePad* pad = m_pDesign->AddPad(PadStyleFor(aperture, layer->GetSide() == SideAll, hole), point, layer);
     if (!pad) {
         ++m_Refused;
         Error(MsgItemRefused);
-        return;
+        return nullptr;
     }
     if (aperture) pad->SetRotation(aperture->m_Angle);
     m_pLookup->AddPad(pad);
     ConnectPad(pad);
+    return pad;
 }
 
 }  // namespace tessellan

@@ -1,13 +1,16 @@
 // Holes off their pad's centre: a pad offset from its hole (the hole still
-// inside the copper) finds no hit at its centre. Such a flash waits for the
-// file's last flash, when every pad's centre is known, and then takes a hit
-// inside its copper that no flash is centred on: a hit at another pad's
-// centre (a via in a large pad) is that pad's hole.
+// inside the copper) finds no hit at its centre. Such a flash is a pad of
+// its side, as any flash without a hole, until the file's last flash: when
+// every pad's centre is known, it takes a hit inside its copper that no
+// flash is centred on (a hit at another pad's centre, a via in a large pad,
+// is that pad's hole) and goes through the board with it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "design/design.h"
 #include "drill/drill_points.h"
+#include "gerber/design_lookup.h"
 #include "gerber/import_gerber.h"
 
 namespace tessellan {
@@ -57,6 +60,13 @@ bool CImportGerber::NearFlashCentre(const CDrillPoint& hit) const {
     return false;
 }
 
+CFreePad* CImportGerber::DrilledPadAt(const CPoint& point) const {
+    return m_pLookup->Pads().First(point, m_Tolerance, [](CFreePad* each) {
+        return each->GetLayer() && each->GetLayer()->GetSide() == SideAll && each->GetStyle() &&
+               each->GetStyle()->GetDrill() > 0;
+    });
+}
+
 void CImportGerber::PlaceOffCentreFlashes() {
     if (m_OffCentre.empty()) return;
     std::sort(m_FlashCentres.begin(), m_FlashCentres.end(), Before);
@@ -66,7 +76,13 @@ void CImportGerber::PlaceOffCentreFlashes() {
                                                                return InCopper(*flash.aperture, flash.point, each.m_Point) &&
                                                                       !NearFlashCentre(each);
                                                            });
-        PlaceThroughFlash(flash.aperture, flash.point, hit);
+        if (!hit) continue;
+        // As a flash on its hole: the hole's size and layers.
+        CLayer* layer = hit->m_pWidth && hit->m_pWidth->m_pLayer ? hit->m_pWidth->m_pLayer : m_pPadLayer;
+        const int hole = hit->m_pWidth ? hit->m_pWidth->m_Diameter : 0;
+        if (hole > flash.aperture->m_Size) CountHoleOverPad(hit->m_pWidth->m_File);
+        flash.pad->SetLayer(layer);
+        flash.pad->SetStyle(PadStyleFor(flash.aperture, layer->GetSide() == SideAll, hole));
     }
     m_OffCentre.clear();
 }

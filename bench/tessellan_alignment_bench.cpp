@@ -142,28 +142,36 @@ void PlainVotes(benchmark::State& state) {
     state.SetComplexityN(holes);
 }
 
-// The holes of a 12-inch board in 0.1 mil steps; its copper flashes every
-// hole and a fifth as many surface pads; the drill file is moved by
-// (+1.0, -0.5) inch against the copper.
-void LargeBoard(benchmark::State& state) {
-    const int holes = static_cast<int>(state.range(0));
-    std::mt19937 random(20261218);
-    std::uniform_int_distribution<int> place(0, 120000);  // 0.1 mil steps of 25.4 units, rounded
-    std::vector<CPoint> drillPoints, flashPoints;
-    for (int i = 0; i < holes + holes / 5; ++i) {
-        const CPoint flash(static_cast<std::int32_t>(place(random) * 254 / 10), static_cast<std::int32_t>(place(random) * 254 / 10));
-        flashPoints.push_back(flash);
-        if (i < holes) drillPoints.emplace_back(flash.x + 254000, flash.y - 127000);
-    }
-    bool moved = false;
+// Shapes where the first shift to reach the threshold is not the one that
+// lands the most holes, or where fewer than a quarter of the holes land:
+// - PitchBoard: a square of through pins on a 0.1 inch pitch, the drill
+//   data in place with one unplated hole first in sorted order: shifts by a
+//   pitch land nearly as many holes; nothing may move.
+// - Panel6: a board of random pads on a 0.05 inch grid (a fifth of them
+//   surface pads), drilled as a panel of 6 copies moved by (+1.0, -0.5) inch.
+// - MostlyUnplated: a board whose hits are 85 in 100 unplated (no flash),
+//   moved by (+1.0, -0.5) inch.
+// Sizes 1x / 4x / 10x: 2,500 / 10,000 / 25,000 pins; boards of 1,000 /
+// 4,000 / 10,000 pads (6,000 / 24,000 / 60,000 hits); 2,000 / 8,000 /
+// 20,000 hits.
+struct Shape {
+    std::vector<CPoint> holes, flashes;
+    CPoint expected;  // the shift that lands the most holes (one of them for a panel)
+    int landed;       // the holes it lands
+    std::int32_t tolerance = 254;  // the drill data's
+};
+
+void Run(benchmark::State& state, const Shape& shape, bool anyCopy) {
+    bool right = false;
     for (auto _ : state) {
         state.PauseTiming();
         CDrillPoints drills, flashes;
-        Fill(drills, drillPoints, 25);
-        Fill(flashes, flashPoints, 0);
+        Fill(drills, shape.holes, shape.tolerance);
+        Fill(flashes, shape.flashes, 0);
         state.ResumeTiming();
         const tessellan::AlignmentResult result = tessellan::AlignDrillPoints(drills, flashes);
-        moved = result.m_bMoved && result.m_Dx == -254000 && result.m_Dy == 127000;
+        right = result.m_bMoved && result.m_Best == shape.landed &&
+                (anyCopy || (result.m_Dx == shape.expected.x && result.m_Dy == shape.expected.y));
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
         {
@@ -172,11 +180,95 @@ void LargeBoard(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    if (!moved) state.SkipWithError("the drill data was not moved onto its flashes");
-    state.SetComplexityN(holes);
-    state.SetItemsProcessed(state.iterations() * holes);
+    if (!right) state.SkipWithError("the alignment did not take the shift landing the most holes");
+    state.SetComplexityN(static_cast<std::int64_t>(shape.holes.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shape.holes.size()));
 }
 
+// The holes of a 12-inch board in 0.1 mil steps; its copper flashes every
+// hole and a fifth as many surface pads; the drill file is moved by
+// (+1.0, -0.5) inch against the copper.
+void LargeBoard(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> place(0, 120000);  // 0.1 mil steps of 25.4 units, rounded
+    Shape shape;
+    for (int i = 0; i < holes + holes / 5; ++i) {
+        const CPoint flash(static_cast<std::int32_t>(place(random) * 254 / 10), static_cast<std::int32_t>(place(random) * 254 / 10));
+        shape.flashes.push_back(flash);
+        if (i < holes) shape.holes.emplace_back(flash.x + 254000, flash.y - 127000);
+    }
+    shape.expected = CPoint(-254000, 127000);
+    shape.landed = holes;
+    shape.tolerance = 25;
+    Run(state, shape, false);
+}
+
+void PitchBoard(benchmark::State& state) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
+    Shape shape;
+    shape.holes.emplace_back(-25400, -25400);  // a mounting hole
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            shape.flashes.emplace_back(x * 25400, y * 25400);
+            shape.holes.emplace_back(x * 25400, y * 25400);
+        }
+    shape.expected = CPoint(0, 0);
+    shape.landed = side * side;
+    Run(state, shape, false);
+}
+
+// `count` distinct places on a 0.05 inch grid of a board `side` steps square.
+std::vector<CPoint> GridPads(int count, int side, std::mt19937& random, std::vector<char>& used) {
+    std::uniform_int_distribution<int> place(0, side - 1);
+    std::vector<CPoint> pads;
+    while (static_cast<int>(pads.size()) < count) {
+        const int x = place(random), y = place(random);
+        char& taken = used[static_cast<std::size_t>(x) * side + y];
+        if (taken) continue;
+        taken = 1;
+        pads.emplace_back(x * 12700, y * 12700);
+    }
+    return pads;
+}
+
+void Panel6(benchmark::State& state) {
+    const int pads = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::sqrt(pads * 3.0));
+    std::mt19937 random(20261218);
+    std::vector<char> used(static_cast<std::size_t>(side) * side, 0);
+    Shape shape;
+    shape.flashes = GridPads(pads, side, random, used);
+    const std::vector<CPoint> through(shape.flashes.begin(), shape.flashes.begin() + pads * 4 / 5);
+    const int width = (side + 20) * 12700;
+    for (int copy = 0; copy < 6; ++copy)
+        for (const CPoint& p : through)
+            shape.holes.emplace_back(p.x + 254000 + width * (copy % 3), p.y - 127000 + width * (copy / 3));
+    std::shuffle(shape.holes.begin(), shape.holes.end(), random);
+    shape.landed = static_cast<int>(through.size());
+    Run(state, shape, true);
+}
+
+void MostlyUnplated(benchmark::State& state) {
+    const int hits = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::sqrt(hits * 2.0));
+    std::mt19937 random(20261219);
+    std::vector<char> used(static_cast<std::size_t>(side) * side, 0);
+    Shape shape;
+    shape.flashes = GridPads(hits * 15 / 100, side, random, used);
+    for (const CPoint& p : shape.flashes) shape.holes.emplace_back(p.x + 254000, p.y - 127000);
+    // Off the pads' grid: no shift of the grid brings them onto a flash.
+    for (const CPoint& p : GridPads(hits - hits * 15 / 100, side, random, used))
+        shape.holes.emplace_back(p.x + 254000 + 5080, p.y - 127000 + 5080);
+    std::shuffle(shape.holes.begin(), shape.holes.end(), random);
+    shape.expected = CPoint(-254000, 127000);
+    shape.landed = static_cast<int>(shape.flashes.size());
+    Run(state, shape, false);
+}
+
+BENCHMARK(PitchBoard)->Arg(2500)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(Panel6)->Arg(1000)->Arg(4000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(MostlyUnplated)->Arg(2000)->Arg(8000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Aligned)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Unrelated)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainVotes)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -112,13 +112,19 @@ struct SetRun {
 
 class SetAlignmentTest : public host::testing::HostTest {
 protected:
+    // A Gerber file of the set drawn as tracks on `draw`, its flashes (none: not imported) on `flash`.
+    std::unique_ptr<CTSIGerberFile> Tracks(const char* name, const std::string& text, CLayer* draw, CLayer* flash) {
+        auto entry = std::make_unique<CTSIGerberFile>();
+        entry->m_Path = testing::WriteText(m_temp, name, text);
+        entry->m_pDrawLayer = draw;
+        entry->m_ImportDrawAs = CTSIGerberFile::Tracks;
+        entry->m_pFlashLayer = flash;
+        entry->m_bImportFlash = flash != nullptr;
+        return entry;
+    }
+
     SetRun Import(SetDesign& set, const std::string& copper, const std::string& drill) {
-        auto gerber = std::make_unique<CTSIGerberFile>();
-        gerber->m_Path = testing::WriteText(m_temp, "top.gtl", copper);
-        gerber->m_pDrawLayer = set.top;
-        gerber->m_ImportDrawAs = CTSIGerberFile::Tracks;
-        gerber->m_pFlashLayer = set.allLayers;
-        gerber->m_bImportFlash = true;
+        auto gerber = Tracks("top.gtl", copper, set.top, set.allLayers);
         m_drill = testing::WriteText(m_temp, "board.drl", drill);
         std::unique_ptr<CTSINCDrillFile> holes = SniffDrillFile(m_drill);
         EXPECT_TRUE(holes);
@@ -298,15 +304,8 @@ TEST_F(SetAlignmentTest, APadWhoseHoleIsOffItsCentreGetsItsHole) {
 
     SetDesign set;
     CLayer* bottom = set.design.AddLayer("Bottom", nullptr, UsageElectrical, SideBottom);
-    auto top = std::make_unique<CTSIGerberFile>();
-    top->m_Path = testing::WriteText(m_temp, "top.gtl", copper);
-    top->m_pDrawLayer = set.top;
-    top->m_ImportDrawAs = CTSIGerberFile::Tracks;
-    top->m_pFlashLayer = set.allLayers;
-    top->m_bImportFlash = true;
-    auto under = std::make_unique<CTSIGerberFile>(*top);
-    under->m_Path = testing::WriteText(m_temp, "bottom.gbl", copper);
-    under->m_pDrawLayer = bottom;
+    auto top = Tracks("top.gtl", copper, set.top, set.allLayers);
+    auto under = Tracks("bottom.gbl", copper, bottom, set.allLayers);
     m_drill = testing::WriteText(m_temp, "board.drl", DrillText(hits));
     std::unique_ptr<CTSINCDrillFile> drill = SniffDrillFile(m_drill);
     ASSERT_TRUE(drill);
@@ -352,16 +351,8 @@ TEST_F(SetAlignmentTest, AnAlignmentFileWithoutFlashesLeavesTheHolesAsReadAndSay
         "%FSLAX24Y24*%\n%MOIN*%\n%ADD12C,0.0100*%\nD12*\nX0Y0D02*\nX40000Y0D01*\nX40000Y30000D01*\nX0Y30000D01*\nX0Y0D01*\nM02*\n";
     const std::vector<Place> pads = PinRows(2, 10);
     const std::vector<Place> hits = Moved(pads, 10000, -5000);
-    auto first = std::make_unique<CTSIGerberFile>();
-    first->m_Path = testing::WriteText(m_temp, "outline.gtl", outline);
-    first->m_pDrawLayer = set.top;
-    first->m_ImportDrawAs = CTSIGerberFile::Tracks;
-    auto copper = std::make_unique<CTSIGerberFile>();
-    copper->m_Path = testing::WriteText(m_temp, "top.gtl", CopperText(pads, {}));
-    copper->m_pDrawLayer = set.top;
-    copper->m_ImportDrawAs = CTSIGerberFile::Tracks;
-    copper->m_pFlashLayer = set.allLayers;
-    copper->m_bImportFlash = true;
+    auto first = Tracks("outline.gtl", outline, set.top, nullptr);
+    auto copper = Tracks("top.gtl", CopperText(pads, {}), set.top, set.allLayers);
     std::unique_ptr<CTSINCDrillFile> drill = SniffDrillFile(testing::WriteText(m_temp, "board.drl", DrillText(hits)));
     ASSERT_TRUE(drill);
     drill->m_pLayer = set.through;

@@ -27,6 +27,18 @@
 //   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:   26 / 183 / 198 / 432 ms
 //             (108k / 216k / 400k / 815k pairs: the pairs grow linearly)
 //   PlainVotes 250 / 500 / 1,000 holes:                209 / 362 / 2,101 ms (earlier run)
+//
+// With the shift that lands the most holes taken (load 50 to 60: wall time
+// ten times the CPU time, so CPU medians of 5 are given):
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:           2.2 / 14 / 45 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:       22 / 252 / 636 / 1,015 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000:    6 / 43 / 154 / 628 ms
+//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:     6 / 15 / 33 / 88 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:        56 / 121 / 902 ms
+//   Most of the time of Panel6 and MostlyUnplated (about 60 %) is the sampled
+//   votes, whose table of shifts grows out of the cache until it reaches its
+//   2^18 shifts; beyond, they cost no more, and the rest (the flashes' and
+//   holes' hashes, the seeds' pairings, the counts) grows linearly.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -124,14 +124,38 @@ void CShiftVotes::AddCell(std::uint64_t hash, std::uint32_t vote) {
 
 std::int64_t CShiftVotes::Cell(std::int64_t value) const { return CellOf(value, m_CellSize); }
 
-int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
-    // The cells that the shifts within the tolerance fall in: one or two on each axis.
+int CShiftVotes::CellHashes(std::int64_t dx, std::int64_t dy, std::uint64_t (&hashes)[4]) const {
+    // One or two cells on each axis.
     const std::int64_t fromX = Cell(dx - m_Tolerance), toX = Cell(dx + m_Tolerance);
     const std::int64_t fromY = Cell(dy - m_Tolerance), toY = Cell(dy + m_Tolerance);
-    std::uint64_t hashes[4];
     int count = 0;
     for (std::int64_t ix = fromX; ix <= toX; ++ix)
         for (std::int64_t iy = fromY; iy <= toY; ++iy) hashes[count++] = CellHash(ix, iy);
+    return count;
+}
+
+void CShiftVotes::PrefetchCells(std::int64_t dx, std::int64_t dy) const {
+    if (m_Cells.empty()) return;
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
+    for (int i = 0; i < count; ++i) __builtin_prefetch(&m_Cells[hashes[i] & (m_Cells.size() - 1)]);
+}
+
+void CShiftVotes::PrefetchVotes(std::int64_t dx, std::int64_t dy) const {
+    if (m_Cells.empty()) return;
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
+    const std::size_t mask = m_Cells.size() - 1;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t tag = static_cast<std::uint32_t>(hashes[i] >> 32);
+        for (std::size_t at = hashes[i] & mask; m_Cells[at].vote != kFree; at = (at + 1) & mask)
+            if (m_Cells[at].tag == tag && m_Cells[at].vote < m_Votes.size()) __builtin_prefetch(&m_Votes[m_Cells[at].vote]);
+    }
+}
+
+int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
     // The table of a large board does not fit the cache: its places are
     // fetched together rather than one after the other.
     if (!m_Cells.empty())
@@ -161,15 +185,17 @@ std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
 }
 
 std::vector<TShiftCount> CShiftVotes::TopVotes(std::size_t count) const {
-    std::vector<std::size_t> order(m_Votes.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const std::size_t kept = std::min(count, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(kept), order.end(),
-                      [this](std::size_t a, std::size_t b) {
-                          return m_Votes[a].m_Count != m_Votes[b].m_Count ? m_Votes[a].m_Count > m_Votes[b].m_Count : a < b;
-                      });
+    // One walk in vote order, keeping the best `count` so far: a vote joins
+    // after those of as many votes, which came before it.
     std::vector<TShiftCount> top;
-    for (std::size_t i = 0; i < kept; ++i) top.push_back(m_Votes[order[i]]);
+    if (count == 0) return top;
+    top.reserve(std::min(count, m_Votes.size()) + 1);
+    for (const TShiftCount& vote : m_Votes) {
+        if (top.size() == count && vote.m_Count <= top.back().m_Count) continue;
+        const auto at = std::find_if(top.begin(), top.end(), [&](const TShiftCount& t) { return t.m_Count < vote.m_Count; });
+        top.insert(at, vote);
+        if (top.size() > count) top.pop_back();
+    }
     return top;
 }
 
@@ -179,15 +205,40 @@ int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step
     if (step < 1 || best >= threshold) return best;
     const std::size_t stride = static_cast<std::size_t>(step);
     // Counted from 1: the step-th point is the first one paired.
-    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) {
-        const CPoint& hole = drills.GetAt(d).m_Point;
-        for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) {
-            const CPoint& flash = flashes.GetAt(f).m_Point;
-            const int count = votes.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
-            best = std::max(best, count);
-            if (best >= threshold) return best;
+    std::vector<CPoint> holes, paired;
+    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) holes.push_back(drills.GetAt(d).m_Point);
+    for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) paired.push_back(flashes.GetAt(f).m_Point);
+    if (paired.empty()) return best;
+    // The pairs in order, the k-th being hole k / |paired| with flash k % |paired|.
+    const std::size_t pairs = holes.size() * paired.size();
+    // The shifts stop after the hole that takes them past maxShifts.
+    votes.Reserve(std::min(pairs, maxShifts < pairs ? maxShifts + paired.size() : pairs));
+    auto shiftOf = [&](std::size_t k) {
+        const CPoint& hole = holes[k / paired.size()];
+        const CPoint& flash = paired[k % paired.size()];
+        return Shift{std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y};
+    };
+    // Once the table of shifts outgrows the cache, each vote waits on
+    // memory: the places of the votes some pairs ahead are fetched early.
+    constexpr std::size_t kCellsAhead = 16, kVotesAhead = 8;
+    for (std::size_t k = 0; k < std::min(pairs, kCellsAhead); ++k) {
+        const Shift ahead = shiftOf(k);
+        votes.PrefetchCells(ahead.m_Dx, ahead.m_Dy);
+    }
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (k + kCellsAhead < pairs) {
+            const Shift ahead = shiftOf(k + kCellsAhead);
+            votes.PrefetchCells(ahead.m_Dx, ahead.m_Dy);
         }
-        if (votes.GetVotes().size() > maxShifts) return best;
+        if (k + kVotesAhead < pairs) {
+            const Shift ahead = shiftOf(k + kVotesAhead);
+            votes.PrefetchVotes(ahead.m_Dx, ahead.m_Dy);
+        }
+        const Shift shift = shiftOf(k);
+        best = std::max(best, votes.Vote(shift.m_Dx, shift.m_Dy));
+        if (best >= threshold) return best;
+        // After each hole's votes.
+        if ((k + 1) % paired.size() == 0 && votes.GetVotes().size() > maxShifts) return best;
     }
     return best;
 }

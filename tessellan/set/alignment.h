@@ -45,8 +45,16 @@ public:
     // A negative tolerance is taken as 0.
     explicit CShiftVotes(std::int64_t tolerance);
 
+    // Room for `votes` different shifts made at once: a list that grows by
+    // copies writes each vote again, and fresh memory is dear.
+    void Reserve(std::size_t votes) { m_Votes.reserve(votes); }
     // As Vote above: the same list, the same counts.
     int Vote(std::int64_t dx, std::int64_t dy);
+    // Reads ahead for a vote on (dx, dy) that comes a few votes later: its
+    // cells' places now, and, once those are in the cache, the votes filed
+    // there. Hints only: the votes and their counts are as without them.
+    void PrefetchCells(std::int64_t dx, std::int64_t dy) const;
+    void PrefetchVotes(std::int64_t dx, std::int64_t dy) const;
     // As BestShift above.
     std::pair<std::int64_t, std::int64_t> BestShift();
     // The `count` votes of the greatest counts, greatest first; of equal
@@ -69,6 +77,8 @@ private:
     static constexpr std::size_t kNoVote = static_cast<std::size_t>(-1);
 
     std::int64_t Cell(std::int64_t value) const;
+    // The hashes of the cells that the shifts within the tolerance of (dx, dy) fall in; gives their number.
+    int CellHashes(std::int64_t dx, std::int64_t dy, std::uint64_t (&hashes)[4]) const;
     // The first of `first` and the cell's votes within the tolerance of (dx, dy), in vote order.
     std::size_t FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const;
     void AddCell(std::uint64_t hash, std::uint32_t vote);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "set/large_table.h"
+
 namespace tessellan {
 
 class CDrillPoints;
@@ -87,7 +89,7 @@ private:
     std::int64_t m_CellSize;
     std::vector<TShiftCount> m_Votes;
     // A power of two of places, never more than half of them used.
-    std::vector<CellSlot> m_Cells;
+    LargeTable<CellSlot> m_Cells;
 };
 
 // What the alignment did.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afx/basics.h"
+#include "set/large_table.h"
 
 namespace tessellan {
 
@@ -40,8 +41,8 @@ private:
 
     std::int64_t m_Tolerance;
     std::int64_t m_CellSize;
-    std::vector<Filed> m_Filed;     // by cell
-    std::vector<CellRun> m_Cells;   // a power of two of places, at most half of them used
+    LargeTable<Filed> m_Filed;      // by cell
+    LargeTable<CellRun> m_Cells;    // a power of two of places, at most half of them used
     // Most questions find nothing: a bit per block of cells, small enough to
     // stay in the cache, says whether any cell of the block holds a point,
     // before the table (which does not) is read.

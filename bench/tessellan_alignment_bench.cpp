@@ -39,6 +39,21 @@
 //   votes, whose table of shifts grows out of the cache until it reaches its
 //   2^18 shifts; beyond, they cost no more, and the rest (the flashes' and
 //   holes' hashes, the seeds' pairings, the counts) grows linearly.
+//
+// That time was fresh memory more than the votes themselves: on this machine
+// the first write to a 4 KB page costs some 14 us (about 3.5 ms a MB), and
+// the tables of a large board run to tens of MB, each read at random. With
+// the tables of 2 MB and more on huge pages, the votes' list made in one
+// allocation, the table read a few votes ahead and the windows' table at
+// half its size (the same shifts, counts and results on every shape; load
+// 15, CPU minimum and median of 5, all shapes in one run, before -> after):
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:        1.9 / 11-15 / 29-32  ->  1.8 / 8.6 / 22 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:    24 / 172-254 / 393-564 / 533-777
+//                                                   ->  16 / 63 / 183-201 / 285-298 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000: 5.2 / 29 / 77 / 173-246  ->  5.0 / 28 / 69 / 134-138 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:     28-170 / 63-310 / 500-770  ->  27-36 / 59-90 / 231-320 ms
+//   (the first shape in a run pays for the process's fresh heap: LargeBoard
+//   run alone before -> after: 123-171 / 223-310 / 501-559 -> 27-29 / 59-82 / 231-239 ms)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

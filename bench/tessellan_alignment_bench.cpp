@@ -27,6 +27,33 @@
 //   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:   26 / 183 / 198 / 432 ms
 //             (108k / 216k / 400k / 815k pairs: the pairs grow linearly)
 //   PlainVotes 250 / 500 / 1,000 holes:                209 / 362 / 2,101 ms (earlier run)
+//
+// With the shift that lands the most holes taken (load 50 to 60: wall time
+// ten times the CPU time, so CPU medians of 5 are given):
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:           2.2 / 14 / 45 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:       22 / 252 / 636 / 1,015 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000:    6 / 43 / 154 / 628 ms
+//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:     6 / 15 / 33 / 88 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:        56 / 121 / 902 ms
+//   Most of the time of Panel6 and MostlyUnplated (about 60 %) is the sampled
+//   votes, whose table of shifts grows out of the cache until it reaches its
+//   2^18 shifts; beyond, they cost no more, and the rest (the flashes' and
+//   holes' hashes, the seeds' pairings, the counts) grows linearly.
+//
+// That time was fresh memory more than the votes themselves: on this machine
+// the first write to a 4 KB page costs some 14 us (about 3.5 ms a MB), and
+// the tables of a large board run to tens of MB, each read at random. With
+// the tables of 2 MB and more on huge pages, the votes' list made in one
+// allocation, the table read a few votes ahead and the windows' table at
+// half its size (the same shifts, counts and results on every shape; load
+// 15, CPU minimum and median of 5, all shapes in one run, before -> after):
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:        1.9 / 11-15 / 29-32  ->  1.8 / 8.6 / 22 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:    24 / 172-254 / 393-564 / 533-777
+//                                                   ->  16 / 63 / 183-201 / 285-298 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000: 5.2 / 29 / 77 / 173-246  ->  5.0 / 28 / 69 / 134-138 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:     28-170 / 63-310 / 500-770  ->  27-36 / 59-90 / 231-320 ms
+//   (the first shape in a run pays for the process's fresh heap: LargeBoard
+//   run alone before -> after: 123-171 / 223-310 / 501-559 -> 27-29 / 59-82 / 231-239 ms)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,28 +169,36 @@ void PlainVotes(benchmark::State& state) {
     state.SetComplexityN(holes);
 }
 
-// The holes of a 12-inch board in 0.1 mil steps; its copper flashes every
-// hole and a fifth as many surface pads; the drill file is moved by
-// (+1.0, -0.5) inch against the copper.
-void LargeBoard(benchmark::State& state) {
-    const int holes = static_cast<int>(state.range(0));
-    std::mt19937 random(20261218);
-    std::uniform_int_distribution<int> place(0, 120000);  // 0.1 mil steps of 25.4 units, rounded
-    std::vector<CPoint> drillPoints, flashPoints;
-    for (int i = 0; i < holes + holes / 5; ++i) {
-        const CPoint flash(static_cast<std::int32_t>(place(random) * 254 / 10), static_cast<std::int32_t>(place(random) * 254 / 10));
-        flashPoints.push_back(flash);
-        if (i < holes) drillPoints.emplace_back(flash.x + 254000, flash.y - 127000);
-    }
-    bool moved = false;
+// Shapes where the first shift to reach the threshold is not the one that
+// lands the most holes, or where fewer than a quarter of the holes land:
+// - PitchBoard: a square of through pins on a 0.1 inch pitch, the drill
+//   data in place with one unplated hole first in sorted order: shifts by a
+//   pitch land nearly as many holes; nothing may move.
+// - Panel6: a board of random pads on a 0.05 inch grid (a fifth of them
+//   surface pads), drilled as a panel of 6 copies moved by (+1.0, -0.5) inch.
+// - MostlyUnplated: a board whose hits are 85 in 100 unplated (no flash),
+//   moved by (+1.0, -0.5) inch.
+// Sizes 1x / 4x / 10x: 2,500 / 10,000 / 25,000 pins; boards of 1,000 /
+// 4,000 / 10,000 pads (6,000 / 24,000 / 60,000 hits); 2,000 / 8,000 /
+// 20,000 hits.
+struct Shape {
+    std::vector<CPoint> holes, flashes;
+    CPoint expected;  // the shift that lands the most holes (one of them for a panel)
+    int landed;       // the holes it lands
+    std::int32_t tolerance = 254;  // the drill data's
+};
+
+void Run(benchmark::State& state, const Shape& shape, bool anyCopy) {
+    bool right = false;
     for (auto _ : state) {
         state.PauseTiming();
         CDrillPoints drills, flashes;
-        Fill(drills, drillPoints, 25);
-        Fill(flashes, flashPoints, 0);
+        Fill(drills, shape.holes, shape.tolerance);
+        Fill(flashes, shape.flashes, 0);
         state.ResumeTiming();
         const tessellan::AlignmentResult result = tessellan::AlignDrillPoints(drills, flashes);
-        moved = result.m_bMoved && result.m_Dx == -254000 && result.m_Dy == 127000;
+        right = result.m_bMoved && result.m_Best == shape.landed &&
+                (anyCopy || (result.m_Dx == shape.expected.x && result.m_Dy == shape.expected.y));
         benchmark::DoNotOptimize(result);
         state.PauseTiming();
         {
@@ -172,11 +207,95 @@ void LargeBoard(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    if (!moved) state.SkipWithError("the drill data was not moved onto its flashes");
-    state.SetComplexityN(holes);
-    state.SetItemsProcessed(state.iterations() * holes);
+    if (!right) state.SkipWithError("the alignment did not take the shift landing the most holes");
+    state.SetComplexityN(static_cast<std::int64_t>(shape.holes.size()));
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(shape.holes.size()));
 }
 
+// The holes of a 12-inch board in 0.1 mil steps; its copper flashes every
+// hole and a fifth as many surface pads; the drill file is moved by
+// (+1.0, -0.5) inch against the copper.
+void LargeBoard(benchmark::State& state) {
+    const int holes = static_cast<int>(state.range(0));
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> place(0, 120000);  // 0.1 mil steps of 25.4 units, rounded
+    Shape shape;
+    for (int i = 0; i < holes + holes / 5; ++i) {
+        const CPoint flash(static_cast<std::int32_t>(place(random) * 254 / 10), static_cast<std::int32_t>(place(random) * 254 / 10));
+        shape.flashes.push_back(flash);
+        if (i < holes) shape.holes.emplace_back(flash.x + 254000, flash.y - 127000);
+    }
+    shape.expected = CPoint(-254000, 127000);
+    shape.landed = holes;
+    shape.tolerance = 25;
+    Run(state, shape, false);
+}
+
+void PitchBoard(benchmark::State& state) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
+    Shape shape;
+    shape.holes.emplace_back(-25400, -25400);  // a mounting hole
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            shape.flashes.emplace_back(x * 25400, y * 25400);
+            shape.holes.emplace_back(x * 25400, y * 25400);
+        }
+    shape.expected = CPoint(0, 0);
+    shape.landed = side * side;
+    Run(state, shape, false);
+}
+
+// `count` distinct places on a 0.05 inch grid of a board `side` steps square.
+std::vector<CPoint> GridPads(int count, int side, std::mt19937& random, std::vector<char>& used) {
+    std::uniform_int_distribution<int> place(0, side - 1);
+    std::vector<CPoint> pads;
+    while (static_cast<int>(pads.size()) < count) {
+        const int x = place(random), y = place(random);
+        char& taken = used[static_cast<std::size_t>(x) * side + y];
+        if (taken) continue;
+        taken = 1;
+        pads.emplace_back(x * 12700, y * 12700);
+    }
+    return pads;
+}
+
+void Panel6(benchmark::State& state) {
+    const int pads = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::sqrt(pads * 3.0));
+    std::mt19937 random(20261218);
+    std::vector<char> used(static_cast<std::size_t>(side) * side, 0);
+    Shape shape;
+    shape.flashes = GridPads(pads, side, random, used);
+    const std::vector<CPoint> through(shape.flashes.begin(), shape.flashes.begin() + pads * 4 / 5);
+    const int width = (side + 20) * 12700;
+    for (int copy = 0; copy < 6; ++copy)
+        for (const CPoint& p : through)
+            shape.holes.emplace_back(p.x + 254000 + width * (copy % 3), p.y - 127000 + width * (copy / 3));
+    std::shuffle(shape.holes.begin(), shape.holes.end(), random);
+    shape.landed = static_cast<int>(through.size());
+    Run(state, shape, true);
+}
+
+void MostlyUnplated(benchmark::State& state) {
+    const int hits = static_cast<int>(state.range(0));
+    const int side = static_cast<int>(std::sqrt(hits * 2.0));
+    std::mt19937 random(20261219);
+    std::vector<char> used(static_cast<std::size_t>(side) * side, 0);
+    Shape shape;
+    shape.flashes = GridPads(hits * 15 / 100, side, random, used);
+    for (const CPoint& p : shape.flashes) shape.holes.emplace_back(p.x + 254000, p.y - 127000);
+    // Off the pads' grid: no shift of the grid brings them onto a flash.
+    for (const CPoint& p : GridPads(hits - hits * 15 / 100, side, random, used))
+        shape.holes.emplace_back(p.x + 254000 + 5080, p.y - 127000 + 5080);
+    std::shuffle(shape.holes.begin(), shape.holes.end(), random);
+    shape.expected = CPoint(-254000, 127000);
+    shape.landed = static_cast<int>(shape.flashes.size());
+    Run(state, shape, false);
+}
+
+BENCHMARK(PitchBoard)->Arg(2500)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(Panel6)->Arg(1000)->Arg(4000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(MostlyUnplated)->Arg(2000)->Arg(8000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Aligned)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Unrelated)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PlainVotes)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();

@@ -74,6 +74,33 @@ std::size_t CDrillPoints::FirstPlaced(const CPoint& point, std::int64_t window, 
     return first;
 }
 
+void CDrillPoints::Index() const {
+    // Each point is placed a bounded number of times.
+    if (m_Points.size() - m_Placed.size() <= std::max<std::size_t>(32, m_Placed.size())) return;
+    m_Placed.clear();
+    m_Placed.reserve(m_Points.size());
+    for (std::size_t i = 0; i < m_Points.size(); ++i)
+        m_Placed.push_back(Placed{m_Points[i]->m_Point.x, m_Points[i]->m_Point.y, static_cast<std::uint32_t>(i)});
+    std::sort(m_Placed.begin(), m_Placed.end(), [](const Placed& a, const Placed& b) {
+        if (a.x != b.x) return a.x < b.x;
+        return a.y != b.y ? a.y < b.y : a.index < b.index;
+    });
+}
+
+const CDrillPoint* CDrillPoints::FirstNear(const CPoint& point, std::int64_t window, CLayer* layer,
+                                           const std::function<bool(const CDrillPoint&)>& accept) const {
+    auto takes = [&](const CDrillPoint& candidate) {
+        if (Distance(candidate.m_Point.x, point.x) > window || Distance(candidate.m_Point.y, point.y) > window) return false;
+        return LayersMeet(candidate.m_pWidth ? candidate.m_pWidth->m_pLayer : nullptr, layer) && accept(candidate);
+    };
+    Index();
+    const std::size_t placed = FirstPlaced(point, window, takes);
+    if (placed != static_cast<std::size_t>(-1)) return m_Points[placed].get();
+    for (std::size_t i = m_Placed.size(); i < m_Points.size(); ++i)
+        if (takes(*m_Points[i])) return m_Points[i].get();
+    return nullptr;
+}
+
 const CDrillPoint* CDrillPoints::Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) const {
     auto matches = [&](const CDrillPoint& candidate) {
         const CDrillWidth* width = candidate.m_pWidth;
@@ -83,17 +110,7 @@ const CDrillPoint* CDrillPoints::Match(const CPoint& point, CLayer* layer, std::
             return false;
         return LayersMeet(width ? width->m_pLayer : nullptr, layer);
     };
-    // Made again once the points added since outnumber those it holds: each point is placed a bounded number of times.
-    if (m_Points.size() - m_Placed.size() > std::max<std::size_t>(32, m_Placed.size())) {
-        m_Placed.clear();
-        m_Placed.reserve(m_Points.size());
-        for (std::size_t i = 0; i < m_Points.size(); ++i)
-            m_Placed.push_back(Placed{m_Points[i]->m_Point.x, m_Points[i]->m_Point.y, static_cast<std::uint32_t>(i)});
-        std::sort(m_Placed.begin(), m_Placed.end(), [](const Placed& a, const Placed& b) {
-            if (a.x != b.x) return a.x < b.x;
-            return a.y != b.y ? a.y < b.y : a.index < b.index;
-        });
-    }
+    Index();
     const std::int64_t widest = 2 * std::max<std::int64_t>(tolerance, m_WidestTolerance);
     const std::size_t placed = FirstPlaced(point, widest, matches);
     if (placed != static_cast<std::size_t>(-1)) return m_Points[placed].get();

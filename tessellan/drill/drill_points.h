@@ -31,7 +31,9 @@ struct CDrillPoint {
     CPoint m_Point;
     CDrillWidth* m_pWidth = nullptr;
     int m_Line = 0;           // the drill file's line (0: not from a file)
-    bool m_bMetPad = false;   // a flash took it as its hole
+    // A flash took it as its hole: a mark of the import, set through the
+    // list's const look-ups.
+    mutable bool m_bMetPad = false;
 };
 
 // `value` rounded to the nearest multiple of `step`, halves away from zero.
@@ -57,9 +59,11 @@ public:
     // tolerance) of `point` on both axes whose tool's layer shares a layer
     // with `layer`; null when none does.
     const CDrillPoint* Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) const;
-    CDrillPoint* Match(const CPoint& point, CLayer* layer, std::int32_t tolerance) {
-        return const_cast<CDrillPoint*>(std::as_const(*this).Match(point, layer, tolerance));
-    }
+    // The first point in list order within `window` of `point` on both axes
+    // whose tool's layer shares a layer with `layer` and that `accept` takes;
+    // null when none does.
+    const CDrillPoint* FirstNear(const CPoint& point, std::int64_t window, CLayer* layer,
+                                 const std::function<bool(const CDrillPoint&)>& accept) const;
     // By x, then y, then the order of the tools' layers, then the order of entry.
     void Sort();
     // Empty when the list holds no point.
@@ -101,6 +105,8 @@ private:
     std::size_t FirstPlaced(const CPoint& point, std::int64_t window, Take take) const;
     // The index no longer holds the points where they are.
     void Moved() { m_Placed.clear(); }
+    // The index made again once the points added since outnumber those it holds.
+    void Index() const;
 
     std::vector<std::unique_ptr<CDrillPoint>> m_Points;
     std::vector<std::unique_ptr<CDrillWidth>> m_Widths;

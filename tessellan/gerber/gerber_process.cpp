@@ -64,6 +64,8 @@ void CImportGerber::Process() {
     m_Refused = 0;
     m_ShortDraws = m_ShortDrawLine = 0;
     m_HolesOverPads.clear();
+    m_OffCentre.clear();
+    m_FlashCentres.clear();
     const CFilePath file(m_PathName);
     const std::string title = host::MessageText(MsgImportTitle) + " - " + file.GetFileName().str();
     SetWindowTextA(title.c_str());
@@ -103,6 +105,7 @@ void CImportGerber::Process() {
         if (CheckForCancel()) m_bStop = true;
     }
     FinishPath();
+    if (!m_bStop && !m_bError) PlaceOffCentreFlashes();
     MakeRegions();
     m_bProcessing = false;
     ReportLosses();
@@ -373,38 +376,62 @@ void CImportGerber::Flash() {
     CAperture* aperture = m_ApertureTable.FindByNumber(m_Aperture);
     if (!aperture) aperture = ApertureFromPadStyle(m_Aperture);
     CLayer* layer = m_pPadLayer;
-    int hole = 0;
     const bool holesFromDrills = m_pDrillPoints && (!m_pDrillPoints->IsEmpty() || m_bHolesOnlyFromDrillData);
     if (layer->GetSide() == SideAll && holesFromDrills) {
+        m_FlashCentres.push_back(point);
+        const CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance);
+        if (!drill && HasHitInCopper(aperture, point)) {
+            // An earlier file drilled the pad here: this flash is the same pad.
+            if (CFreePad* drilled = DrilledPadAt(point)) {
+                RecogniseFlash(aperture, point, drilled->GetLayer());
+                return;
+            }
+            if (CFreePad* pad = PlaceThroughFlash(aperture, point, nullptr))
+                m_OffCentre.push_back(OffCentreFlash{aperture, point, pad});
+            return;
+        }
+        PlaceThroughFlash(aperture, point, drill);
+        return;
+    }
+    if (CPadItem* found = RecogniseFlash(aperture, point, layer))
+        if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
+    AddFlashPad(aperture, point, layer, 0);
+}
+
+CFreePad* CImportGerber::PlaceThroughFlash(CAperture* aperture, const CPoint& point, const CDrillPoint* drill) {
+    CLayer* layer = m_pPadLayer;
+    int hole = 0;
+    if (drill) {
         // A through-layer flash with drill data: a pad on a hole takes the
         // hole's size and layers; a flash without a hole is a pad of its side.
-        if (CDrillPoint* drill = m_pDrillPoints->Match(point, layer, m_Tolerance)) {
-            drill->m_bMetPad = true;
-            if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
-            hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
-            // A hole wider than its pad is most likely a tool read in the wrong units.
-            if (aperture && hole > aperture->m_Size) CountHoleOverPad(drill->m_pWidth->m_File);
-            if (RecogniseFlash(aperture, point, layer)) return;
-        } else {
-            CLayer* side = m_pShapeLayer;
-            if (side && side->GetSide() != SideInner)
-                if (CLayer* copper = m_pDesign->FindLayer(3, side->GetSide(), UsageCopper, nullptr)) side = copper;
-            if (side) layer = side;
-            if (CPadItem* found = RecogniseFlash(aperture, point, layer))
-                if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
-        }
-    } else if (CPadItem* found = RecogniseFlash(aperture, point, layer)) {
-        if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return;
+        drill->m_bMetPad = true;
+        if (drill->m_pWidth && drill->m_pWidth->m_pLayer) layer = drill->m_pWidth->m_pLayer;
+        hole = drill->m_pWidth ? drill->m_pWidth->m_Diameter : 0;
+        // A hole wider than its pad is most likely a tool read in the wrong units.
+        if (aperture && hole > aperture->m_Size) CountHoleOverPad(drill->m_pWidth->m_File);
+        if (RecogniseFlash(aperture, point, layer)) return nullptr;
+    } else {
+        CLayer* side = m_pShapeLayer;
+        if (side && side->GetSide() != SideInner)
+            if (CLayer* copper = m_pDesign->FindLayer(3, side->GetSide(), UsageCopper, nullptr)) side = copper;
+        if (side) layer = side;
+        if (CPadItem* found = RecogniseFlash(aperture, point, layer))
+            if (found->GetLayer() && found->GetLayer()->GetSide() == layer->GetSide()) return nullptr;
     }
+    return AddFlashPad(aperture, point, layer, hole);
+}
+
+CFreePad* CImportGerber::AddFlashPad(CAperture* aperture, const CPoint& point, CLayer* layer, int hole) {
     CFreePad* pad = m_pDesign->AddPad(PadStyleFor(aperture, layer->GetSide() == SideAll, hole), point, layer);
     if (!pad) {
         ++m_Refused;
         Error(MsgItemRefused);
-        return;
+        return nullptr;
     }
     if (aperture) pad->SetRotation(aperture->m_Angle);
     m_pLookup->AddPad(pad);
     ConnectPad(pad);
+    return pad;
 }
 
 }  // namespace tessellan

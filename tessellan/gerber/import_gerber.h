@@ -26,6 +26,7 @@ class CPadStyle;
 namespace tessellan {
 
 class CDrillPoints;
+struct CDrillPoint;
 class CTSIGerberFile;
 class DesignLookup;
 
@@ -185,6 +186,27 @@ private:
     // The counts of what the file lost, each once per file.
     void ReportLosses();
     void CountHoleOverPad(const std::string& drillFile);
+
+    // A flash on the through layer: a pad with the hole `drill` (null: none)
+    // or of its side; the pad added (null: one standing there took the flash).
+    CFreePad* PlaceThroughFlash(CAperture* aperture, const CPoint& point, const CDrillPoint* drill);
+    CFreePad* AddFlashPad(CAperture* aperture, const CPoint& point, CLayer* layer, int hole);
+    // Holes off their pad's centre (off_centre_holes.cpp): a through-layer
+    // flash without a hit at its centre but with one inside its copper is a
+    // pad of its side until the file's last flash; it then takes the first
+    // such hit that no flash is centred on.
+    struct OffCentreFlash {
+        CAperture* aperture;
+        CPoint point;
+        CFreePad* pad;
+    };
+    bool HasHitInCopper(const CAperture* aperture, const CPoint& point) const;
+    // A pad of an earlier file on the through layer with a hole at the point, or null.
+    CFreePad* DrilledPadAt(const CPoint& point) const;
+    bool NearFlashCentre(const CDrillPoint& hit) const;
+    void PlaceOffCentreFlashes();
+    std::vector<OffCentreFlash> m_OffCentre;
+    std::vector<CPoint> m_FlashCentres;  // of the through-layer flashes, sorted by x, then y, at the file's end
 
     double m_GridStep = 0;  // one step of the file's last decimal place, design units
     CNumberFormat m_OwnFormat;

@@ -6,6 +6,7 @@
 
 #include "drill/drill_points.h"
 #include "set/cell_hash.h"
+#include "set/point_windows.h"
 #include "set/shift_search.h"
 
 namespace tessellan {
@@ -38,6 +39,46 @@ Extent ExtentOf(const CDrillPoints& points) {
 
 // Whether `big` exceeds 8 times `small` on an axis where `small` is not 0.
 bool FarLarger(std::int64_t big, std::int64_t small) { return small != 0 && big > 8 * small; }
+
+std::vector<CPoint> PointsOf(const CDrillPoints& list) {
+    std::vector<CPoint> points;
+    points.reserve(list.GetCount());
+    for (std::size_t i = 0; i < list.GetCount(); ++i) points.push_back(list.GetAt(i).m_Point);
+    return points;
+}
+
+// The shifts put forward, each counted over every hole once: the first that
+// lands the most holes stays, so that the data as read, counted first, is
+// not moved by a shift that lands no more.
+class LandingCount {
+public:
+    LandingCount(const std::vector<CPoint>& holes, const CPointWindows& flashes, std::int64_t tolerance)
+        : m_Holes(holes), m_Flashes(flashes), m_Tolerance(tolerance) {}
+
+    void Consider(const Shift& shift) {
+        if (std::any_of(m_Counted.begin(), m_Counted.end(), [&](const Shift& s) {
+                return Distance(s.m_Dx, shift.m_Dx) <= m_Tolerance && Distance(s.m_Dy, shift.m_Dy) <= m_Tolerance;
+            }))
+            return;
+        m_Counted.push_back(shift);
+        const int holes = CountLanding(m_Holes, m_Flashes, shift.m_Dx, shift.m_Dy, m_Landed);
+        if (m_Counted.size() > 1 && holes <= m_Landed) return;
+        m_Landed = holes;
+        m_Best = shift;
+    }
+
+    int Landed() const { return m_Landed; }
+    const Shift& Best() const { return m_Best; }
+    bool AllLand() const { return static_cast<std::size_t>(m_Landed) == m_Holes.size(); }
+
+private:
+    const std::vector<CPoint>& m_Holes;
+    const CPointWindows& m_Flashes;
+    std::int64_t m_Tolerance;
+    std::vector<Shift> m_Counted;
+    int m_Landed = 0;
+    Shift m_Best;
+};
 
 }  // namespace
 
@@ -83,14 +124,38 @@ void CShiftVotes::AddCell(std::uint64_t hash, std::uint32_t vote) {
 
 std::int64_t CShiftVotes::Cell(std::int64_t value) const { return CellOf(value, m_CellSize); }
 
-int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
-    // The cells that the shifts within the tolerance fall in: one or two on each axis.
+int CShiftVotes::CellHashes(std::int64_t dx, std::int64_t dy, std::uint64_t (&hashes)[4]) const {
+    // One or two cells on each axis.
     const std::int64_t fromX = Cell(dx - m_Tolerance), toX = Cell(dx + m_Tolerance);
     const std::int64_t fromY = Cell(dy - m_Tolerance), toY = Cell(dy + m_Tolerance);
-    std::uint64_t hashes[4];
     int count = 0;
     for (std::int64_t ix = fromX; ix <= toX; ++ix)
         for (std::int64_t iy = fromY; iy <= toY; ++iy) hashes[count++] = CellHash(ix, iy);
+    return count;
+}
+
+void CShiftVotes::PrefetchCells(std::int64_t dx, std::int64_t dy) const {
+    if (m_Cells.empty()) return;
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
+    for (int i = 0; i < count; ++i) __builtin_prefetch(&m_Cells[hashes[i] & (m_Cells.size() - 1)]);
+}
+
+void CShiftVotes::PrefetchVotes(std::int64_t dx, std::int64_t dy) const {
+    if (m_Cells.empty()) return;
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
+    const std::size_t mask = m_Cells.size() - 1;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t tag = static_cast<std::uint32_t>(hashes[i] >> 32);
+        for (std::size_t at = hashes[i] & mask; m_Cells[at].vote != kFree; at = (at + 1) & mask)
+            if (m_Cells[at].tag == tag && m_Cells[at].vote < m_Votes.size()) __builtin_prefetch(&m_Votes[m_Cells[at].vote]);
+    }
+}
+
+int CShiftVotes::Vote(std::int64_t dx, std::int64_t dy) {
+    std::uint64_t hashes[4];
+    const int count = CellHashes(dx, dy, hashes);
     // The table of a large board does not fit the cache: its places are
     // fetched together rather than one after the other.
     if (!m_Cells.empty())
@@ -119,21 +184,61 @@ std::pair<std::int64_t, std::int64_t> CShiftVotes::BestShift() {
     return shift;
 }
 
+std::vector<TShiftCount> CShiftVotes::TopVotes(std::size_t count) const {
+    // One walk in vote order, keeping the best `count` so far: a vote joins
+    // after those of as many votes, which came before it.
+    std::vector<TShiftCount> top;
+    if (count == 0) return top;
+    top.reserve(std::min(count, m_Votes.size()) + 1);
+    for (const TShiftCount& vote : m_Votes) {
+        if (top.size() == count && vote.m_Count <= top.back().m_Count) continue;
+        const auto at = std::find_if(top.begin(), top.end(), [&](const TShiftCount& t) { return t.m_Count < vote.m_Count; });
+        top.insert(at, vote);
+        if (top.size() > count) top.pop_back();
+    }
+    return top;
+}
+
 int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step, int threshold, CShiftVotes& votes,
                std::size_t maxShifts) {
     int best = 0;
     if (step < 1 || best >= threshold) return best;
     const std::size_t stride = static_cast<std::size_t>(step);
     // Counted from 1: the step-th point is the first one paired.
-    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) {
-        const CPoint& hole = drills.GetAt(d).m_Point;
-        for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) {
-            const CPoint& flash = flashes.GetAt(f).m_Point;
-            const int count = votes.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
-            best = std::max(best, count);
-            if (best >= threshold) return best;
+    std::vector<CPoint> holes, paired;
+    for (std::size_t d = stride - 1; d < drills.GetCount(); d += stride) holes.push_back(drills.GetAt(d).m_Point);
+    for (std::size_t f = stride - 1; f < flashes.GetCount(); f += stride) paired.push_back(flashes.GetAt(f).m_Point);
+    if (paired.empty()) return best;
+    // The pairs in order, the k-th being hole k / |paired| with flash k % |paired|.
+    const std::size_t pairs = holes.size() * paired.size();
+    // The shifts stop after the hole that takes them past maxShifts.
+    votes.Reserve(std::min(pairs, maxShifts < pairs ? maxShifts + paired.size() : pairs));
+    auto shiftOf = [&](std::size_t k) {
+        const CPoint& hole = holes[k / paired.size()];
+        const CPoint& flash = paired[k % paired.size()];
+        return Shift{std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y};
+    };
+    // Once the table of shifts outgrows the cache, each vote waits on
+    // memory: the places of the votes some pairs ahead are fetched early.
+    constexpr std::size_t kCellsAhead = 16, kVotesAhead = 8;
+    for (std::size_t k = 0; k < std::min(pairs, kCellsAhead); ++k) {
+        const Shift ahead = shiftOf(k);
+        votes.PrefetchCells(ahead.m_Dx, ahead.m_Dy);
+    }
+    for (std::size_t k = 0; k < pairs; ++k) {
+        if (k + kCellsAhead < pairs) {
+            const Shift ahead = shiftOf(k + kCellsAhead);
+            votes.PrefetchCells(ahead.m_Dx, ahead.m_Dy);
         }
-        if (votes.GetVotes().size() > maxShifts) return best;
+        if (k + kVotesAhead < pairs) {
+            const Shift ahead = shiftOf(k + kVotesAhead);
+            votes.PrefetchVotes(ahead.m_Dx, ahead.m_Dy);
+        }
+        const Shift shift = shiftOf(k);
+        best = std::max(best, votes.Vote(shift.m_Dx, shift.m_Dy));
+        if (best >= threshold) return best;
+        // After each hole's votes.
+        if ((k + 1) % paired.size() == 0 && votes.GetVotes().size() > maxShifts) return best;
     }
     return best;
 }
@@ -173,26 +278,43 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         ++result.m_Grows;
     }
 
-    CShiftVotes votes(2 * std::int64_t{drills.m_Tolerance});
-    result.m_Best = VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts);
-    auto [dx, dy] = votes.BestShift();
-    if (result.m_Best < result.m_Threshold && result.m_Step > 1) {
-        // Sampled pairs miss each other when surface pads lie among the
-        // holes' flashes: the shift is sought from seed holes instead.
-        result.m_bFullVote = true;
-        const ShiftSearchResult found = SearchShift(drills, flashes, 2 * std::int64_t{drills.m_Tolerance});
-        result.m_Best = std::max(result.m_Best, found.m_Holes);
-        dx = found.m_Dx;
-        dy = found.m_Dy;
+    // The sampled votes stop at the first shift with the threshold's votes;
+    // on a board of regular pitch that may be a shift by a pitch, and a few
+    // votes may reach a threshold of 1. So the data as read, the shifts of
+    // the most votes and those the search from seed points finds are each
+    // counted over every hole, and the one that lands the most is taken.
+    const std::int64_t tolerance = 2 * std::int64_t{drills.m_Tolerance};
+    CShiftVotes votes(tolerance);
+    result.m_bFullVote =
+        VoteShifts(drills, flashes, result.m_Step, result.m_Threshold, votes, kSampledVoteShifts) < result.m_Threshold;
+    const std::vector<CPoint> holes = PointsOf(drills), flashPoints = PointsOf(flashes);
+    const CPointWindows flashWindows(flashPoints, tolerance);
+    LandingCount landing(holes, flashWindows, tolerance);
+    landing.Consider(Shift{0, 0});
+    for (const TShiftCount& vote : votes.TopVotes(kSampledCandidates)) landing.Consider(Shift{vote.m_Dx, vote.m_Dy});
+    votes.BestShift();
+    if (!landing.AllLand()) {
+        for (const Shift& shift : SearchShifts(holes, flashPoints, flashWindows, tolerance))
+            landing.Consider(shift);
     }
-    if (result.m_Best >= result.m_Threshold) {
+    // Seed holes find what most holes agree on; where fewer than a quarter
+    // land (copies of a board in a panel, many holes without a pad), seed
+    // flashes find what most flashes agree on.
+    if (4 * static_cast<std::size_t>(landing.Landed()) < holes.size()) {
+        result.m_bFlashSeeds = true;
+        const CPointWindows holeWindows(holes, tolerance);
+        for (const Shift& shift : SearchShifts(flashPoints, holes, holeWindows, tolerance))
+            landing.Consider(Shift{-shift.m_Dx, -shift.m_Dy});
+    }
+    result.m_Best = landing.Landed();
+    if (result.m_Best >= std::max(result.m_Threshold, 1)) {
         result.m_bMoved = true;
-        result.m_Dx = dx;
-        result.m_Dy = dy;
+        result.m_Dx = landing.Best().m_Dx;
+        result.m_Dy = landing.Best().m_Dy;
         auto clamped = [](std::int64_t value) {
             return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
         };
-        drills.Translate(clamped(dx), clamped(dy));
+        if (result.m_Dx != 0 || result.m_Dy != 0) drills.Translate(clamped(result.m_Dx), clamped(result.m_Dy));
     }
     return result;
 }

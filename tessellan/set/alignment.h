@@ -2,12 +2,16 @@
 // Alignment of drill data to Gerber data: drill files often come in another
 // number format or with another origin than the copper layers. The drill
 // list is scaled by powers of ten until its extent is near the flashes',
-// then pairings of holes with flashes vote for the shift between them; a
-// shift that enough pairs agree on moves the drill list.
+// then pairings of holes with flashes vote for the shift between them. Of
+// the shifts the votes and a search from seed points put forward, and the
+// data as read, the one that brings the most holes onto flashes is taken
+// when that is at least the threshold's holes.
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "set/large_table.h"
 
 namespace tessellan {
 
@@ -43,10 +47,21 @@ public:
     // A negative tolerance is taken as 0.
     explicit CShiftVotes(std::int64_t tolerance);
 
+    // Room for `votes` different shifts made at once: a list that grows by
+    // copies writes each vote again, and fresh memory is dear.
+    void Reserve(std::size_t votes) { m_Votes.reserve(votes); }
     // As Vote above: the same list, the same counts.
     int Vote(std::int64_t dx, std::int64_t dy);
+    // Reads ahead for a vote on (dx, dy) that comes a few votes later: its
+    // cells' places now, and, once those are in the cache, the votes filed
+    // there. Hints only: the votes and their counts are as without them.
+    void PrefetchCells(std::int64_t dx, std::int64_t dy) const;
+    void PrefetchVotes(std::int64_t dx, std::int64_t dy) const;
     // As BestShift above.
     std::pair<std::int64_t, std::int64_t> BestShift();
+    // The `count` votes of the greatest counts, greatest first; of equal
+    // counts, the one voted for first comes first.
+    std::vector<TShiftCount> TopVotes(std::size_t count) const;
 
     // The votes in the order they were made.
     const std::vector<TShiftCount>& GetVotes() const { return m_Votes; }
@@ -64,6 +79,8 @@ private:
     static constexpr std::size_t kNoVote = static_cast<std::size_t>(-1);
 
     std::int64_t Cell(std::int64_t value) const;
+    // The hashes of the cells that the shifts within the tolerance of (dx, dy) fall in; gives their number.
+    int CellHashes(std::int64_t dx, std::int64_t dy, std::uint64_t (&hashes)[4]) const;
     // The first of `first` and the cell's votes within the tolerance of (dx, dy), in vote order.
     std::size_t FindInCell(std::uint64_t hash, std::int64_t dx, std::int64_t dy, std::size_t first) const;
     void AddCell(std::uint64_t hash, std::uint32_t vote);
@@ -72,7 +89,7 @@ private:
     std::int64_t m_CellSize;
     std::vector<TShiftCount> m_Votes;
     // A power of two of places, never more than half of them used.
-    std::vector<CellSlot> m_Cells;
+    LargeTable<CellSlot> m_Cells;
 };
 
 // What the alignment did.
@@ -81,11 +98,15 @@ struct AlignmentResult {
     int m_Step = 1;
     int m_Shrinks = 0;  // scalings by 0.1
     int m_Grows = 0;    // scalings by 10
-    int m_Best = 0;     // the greatest count reached
-    // The sampled pairs found no shift, so the shift was sought from seed
-    // holes against every flash (m_Best then also counts the holes a shift
-    // found so lands on flashes).
+    int m_Best = 0;     // the most holes a shift brings onto flashes
+    // The sampled pairs gave no shift the threshold's votes, so the shift
+    // rests on the search from seed points.
     bool m_bFullVote = false;
+    // The search ran from seed flashes too: the shifts found from seed holes
+    // brought fewer than a quarter of the holes onto flashes.
+    bool m_bFlashSeeds = false;
+    // A shift brought the threshold's holes onto flashes and the list was
+    // moved by it: (0, 0) when the data as read lands as many as any shift.
     bool m_bMoved = false;
     std::int64_t m_Dx = 0;
     std::int64_t m_Dy = 0;
@@ -93,7 +114,9 @@ struct AlignmentResult {
 
 // Aligns the drill list to the flash list (both are sorted first): scales
 // the drill list by powers of ten into the flashes' extent, then moves it by
-// the shift most pairs agree on when that shift has the threshold's votes.
+// the shift that brings the most holes onto flashes when they are at least
+// the threshold; a shift that lands no more holes than the data as read
+// does not move it.
 AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 
 // The pairing itself: every step-th hole (counted from 1, in list order)
@@ -107,7 +130,11 @@ int VoteShifts(const CDrillPoints& drills, const CDrillPoints& flashes, int step
 // step reach the threshold after about four times as many votes as there
 // are flashes, so this leaves the votes of boards up to some 60,000 flashes
 // as they were; beyond, the table would leave the cache and cost more per
-// vote the larger it grows, while the search from seed holes stays linear.
+// vote the larger it grows, while the search from seed points stays linear.
 inline constexpr std::size_t kSampledVoteShifts = std::size_t{1} << 18;
+
+// The shifts of the greatest sampled counts that are counted over every
+// hole: on a board of regular pitch the shifts by a pitch gather votes too.
+inline constexpr std::size_t kSampledCandidates = 8;
 
 }  // namespace tessellan

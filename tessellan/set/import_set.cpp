@@ -207,6 +207,9 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
             if (!flashes.IsEmpty()) {
                 result.m_Alignment = AlignDrillPoints(drills, flashes);
                 if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+            } else {
+                // Nothing to align to: the holes stay as read, which the user is told.
+                CAppError::ReportError(MsgNoAlignmentFlashes, alignment->m_Path);
             }
             break;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afx/basics.h"
+#include "set/large_table.h"
 
 namespace tessellan {
 
@@ -24,21 +25,24 @@ private:
         std::int64_t cellX, cellY;
         CPoint point;
     };
-    // One place of the open-addressing table: a cell and its run of m_Filed.
+    // One place of the open-addressing table: a cell's run of m_Filed, whose
+    // first entry names the cell, and bits of the cell's hash, so that most
+    // places of other cells are passed over without reading m_Filed. Twelve
+    // bytes: the table of a large board is written fresh for each alignment.
     struct CellRun {
-        std::int64_t cellX = 0, cellY = 0;
+        std::uint32_t tag = 0;
         std::uint32_t begin = 0, end = 0;  // end == begin: a free place
     };
 
     std::int64_t Cell(std::int64_t value) const;
-    std::size_t Place(std::int64_t cellX, std::int64_t cellY) const;
+    std::size_t Place(std::uint64_t hash) const;
     void MarkBlocks();
     std::size_t Block(std::int64_t cellX, std::int64_t cellY) const;
 
     std::int64_t m_Tolerance;
     std::int64_t m_CellSize;
-    std::vector<Filed> m_Filed;     // by cell
-    std::vector<CellRun> m_Cells;   // a power of two of places, at most half of them used
+    LargeTable<Filed> m_Filed;      // by cell
+    LargeTable<CellRun> m_Cells;    // a power of two of places, at most half of them used
     // Most questions find nothing: a bit per block of cells, small enough to
     // stay in the cache, says whether any cell of the block holds a point,
     // before the table (which does not) is read.

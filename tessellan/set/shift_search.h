@@ -1,27 +1,39 @@
 #pragma once
-// The shift that brings the most holes onto flashes, found in time near
-// linear in the points: a few seed holes, spread over the sorted list, each
-// meet every flash, and every such pairing is a candidate shift; a few probe
-// holes keep the candidates under which many of them land on flashes, and
-// those are then counted over every hole. Where the sampled votes of the
-// alignment miss (surface pads among the holes' flashes put the sorted lists
-// out of step), this finds the shift without pairing every hole with every
-// flash, whose count of different shifts grows with their product.
+// Shifts that bring many points of one set onto points of another, found in
+// time near linear in the points: a few seeds, spread over the first sorted
+// set, each meet every point of the other, and every such pairing is a
+// candidate shift; a few probes of the first set keep the candidates under
+// which many of them land. Where the sampled votes of the alignment miss
+// (surface pads among the holes' flashes put the sorted lists out of step),
+// this finds the shift without pairing every hole with every flash, whose
+// count of different shifts grows with their product. Run from the holes it
+// finds shifts that most holes agree on; run from the flashes, those that
+// most flashes agree on, however few of the holes land (a panel of copies,
+// a board of mostly unplated holes).
 #include <cstdint>
+#include <vector>
+
+#include "afx/basics.h"
 
 namespace tessellan {
 
-class CDrillPoints;
+class CPointWindows;
 
-struct ShiftSearchResult {
-    int m_Holes = 0;  // the holes that the best shift brings onto flashes (0: no candidate)
+struct Shift {
     std::int64_t m_Dx = 0;
     std::int64_t m_Dy = 0;
 };
 
-// Both lists are taken in their present order; a hole lands on a flash when
-// the flash lies within `tolerance` of the moved hole on both axes. Of
-// shifts that bring as many holes onto flashes, the first found is given.
-ShiftSearchResult SearchShift(const CDrillPoints& drills, const CDrillPoints& flashes, std::int64_t tolerance);
+// The shifts that move points of `from` onto points of `onto` (whose windows
+// of the tolerance `ontoWindows` holds), the best few of each seed, in the
+// order found and none within the tolerance of another on both axes. A shift
+// that fewer than a quarter of the probes agree on is not among them.
+std::vector<Shift> SearchShifts(const std::vector<CPoint>& from, const std::vector<CPoint>& onto,
+                                const CPointWindows& ontoWindows, std::int64_t tolerance);
+
+// How many of `points`, moved by (dx, dy), lie in `windows`; or no more than
+// `toBeat` once the rest can no longer beat it.
+int CountLanding(const std::vector<CPoint>& points, const CPointWindows& windows, std::int64_t dx, std::int64_t dy,
+                 int toBeat);
 
 }  // namespace tessellan

@@ -39,6 +39,8 @@ const host::MessageEntry kMessages[] = {
      "Check the number format in the NC drill dialog."},
     {tessellan::MsgHitsWithoutPad,
      "%1: drill holes that met no pad are not in the design: %2."},
+    {tessellan::MsgNoAlignmentFlashes,
+     "The drill holes were not moved: %1, the file they are aligned to, flashes no pad. The holes are used as read."},
     {tessellan::MsgSettingsNoCount,
      "The settings file %1 has no Count of files (a number, 0 or more): no file is loaded from it."},
 };

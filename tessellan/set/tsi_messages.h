@@ -34,6 +34,8 @@ enum ETSIMessage : UINT {
     MsgDrillFormatUnknown = 23375,
     // Our own: drill hits that met no pad.
     MsgHitsWithoutPad = 23376,
+    // Our own: an alignment file without flashes leaves the holes as read.
+    MsgNoAlignmentFlashes = 23377,
 };
 
 constexpr UINT kTSIDialogTemplate = 23216;

@@ -176,7 +176,7 @@ TEST_P(AlignmentScaleTest, HolesInAnotherScaleAndPlaceEndOnTheFlashes) {
     EXPECT_EQ(result.m_Threshold, 16);
     EXPECT_EQ(result.m_Step, 1);
     ASSERT_TRUE(result.m_bMoved);
-    EXPECT_EQ(result.m_Best, 16);  // the votes stop once a shift has the threshold's count
+    EXPECT_EQ(result.m_Best, 64);  // every hole lands under the shift taken
     // Every hole now lies on its flash.
     CDrillPoints expected;
     Fill(expected, std::vector<CPoint>(flashPoints.begin(), flashPoints.begin() + 64), 0);
@@ -189,6 +189,55 @@ INSTANTIATE_TEST_SUITE_P(Scales, AlignmentScaleTest,
                          ::testing::Values(ScaleCase{"same", 1.0, 0, 0}, ScaleCase{"tenTimes", 10.0, 1, 0},
                                            ScaleCase{"hundredTimes", 100.0, 2, 0}, ScaleCase{"tenth", 0.1, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The sampled votes against a plain walk of the same pairs into the list of
+// Vote: where they stop (at the threshold, or after the hole whose votes
+// pass the limit of shifts), the counts, and the greatest counts in order,
+// ties in the order voted.
+TEST(ShiftVoteTest, SampledVotesStopAndRankAsAPlainWalkOfThePairs) {
+    struct Case {
+        int step, threshold;
+        std::size_t maxShifts;
+    };
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(0, 12);
+    std::vector<CPoint> holePoints, flashPoints;
+    for (int i = 0; i < 60; ++i) holePoints.emplace_back(coordinate(random) * 10, coordinate(random) * 10);
+    for (int i = 0; i < 45; ++i) flashPoints.emplace_back(coordinate(random) * 10 + 3, coordinate(random) * 10);
+    CDrillPoints drills, flashes;
+    Fill(drills, holePoints, 0);
+    Fill(flashes, flashPoints, 0);
+    drills.Sort();
+    flashes.Sort();
+    const std::size_t unlimited = static_cast<std::size_t>(-1);
+    for (const Case& c : {Case{1, 1000, unlimited}, Case{1, 6, unlimited}, Case{2, 4, unlimited}, Case{1, 1000, 100},
+                          Case{3, 1000, 30}, Case{4, 1000, unlimited}}) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << " threshold " << c.threshold << " shifts " << c.maxShifts);
+        TShiftCounts plain;
+        int plainBest = 0;
+        const std::size_t stride = static_cast<std::size_t>(c.step);
+        for (std::size_t d = stride - 1; d < drills.GetCount() && plainBest < c.threshold; d += stride) {
+            for (std::size_t f = stride - 1; f < flashes.GetCount() && plainBest < c.threshold; f += stride) {
+                const CPoint& hole = drills.GetAt(d).m_Point;
+                const CPoint& flash = flashes.GetAt(f).m_Point;
+                plainBest = std::max(plainBest, Vote(plain, flash.x - hole.x, flash.y - hole.y, 1));
+            }
+            if (plain.size() > c.maxShifts) break;
+        }
+        CShiftVotes sampled(1);
+        EXPECT_EQ(VoteShifts(drills, flashes, c.step, c.threshold, sampled, c.maxShifts), plainBest);
+        ASSERT_EQ(Contents(sampled.GetVotes()), Contents(plain));
+
+        std::vector<TShiftCount> ranked;
+        for (const auto& vote : plain) ranked.push_back(*vote);
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const TShiftCount& a, const TShiftCount& b) { return a.m_Count > b.m_Count; });
+        for (std::size_t count : {std::size_t{0}, std::size_t{1}, std::size_t{8}, ranked.size() + 3}) {
+            const std::vector<TShiftCount> expected(ranked.begin(), ranked.begin() + std::min(count, ranked.size()));
+            EXPECT_EQ(Contents(sampled.TopVotes(count)), Contents(expected)) << count << " votes";
+        }
+    }
+}
 
 TEST(AlignmentTest, FourHundredHolesAndNineHundredFlashesPairEveryFifth) {
     // The pads without holes lie right of the holes, as the connector pads of

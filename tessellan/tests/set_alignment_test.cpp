@@ -175,6 +175,19 @@ std::vector<Place> GridPlaces(int count, int width, int height, unsigned seed, s
     return places;
 }
 
+// What the import tells besides the alignment: the report of the drill
+// file's hits that met no pad, when there are any.
+std::vector<std::string> UnmetHitsReport(const std::vector<std::string>& told, std::size_t unmet) {
+    std::vector<std::string> expected;
+    if (unmet == 0) return expected;
+    for (const std::string& line : told)
+        if (line.rfind(std::to_string(MsgHitsWithoutPad) + " ", 0) == 0 &&
+            line.find(": " + std::to_string(unmet) + " of them, the first at ") != std::string::npos)
+            expected.push_back(line);
+    return expected.empty() ? std::vector<std::string>{"a report of " + std::to_string(unmet) + " hits without a pad"}
+                            : expected;
+}
+
 struct InPlaceCase {
     const char* name;
     std::vector<Place> through;     // pads with a hole on them
@@ -214,7 +227,8 @@ TEST_F(SetAlignmentTest, HolesAlreadyInPlaceStayOnTheirPads) {
         if (!testing::Gerbv().empty()) {
             EXPECT_EQ(run.drilled, PadsUnderGerbvHits(c.through, CPoint(0, 0)));
         }
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        const std::vector<std::string> told = Errors();
+        EXPECT_EQ(told, UnmetHitsReport(told, c.unplated.size()));
     }
 }
 
@@ -266,7 +280,9 @@ TEST_F(SetAlignmentTest, MovedDrillDataOfPanelsAndUnplatedHolesAligns) {
         if (!testing::Gerbv().empty()) {
             EXPECT_EQ(run.drilled, PadsUnderGerbvHits(through, shift));
         }
-        EXPECT_EQ(Errors(), std::vector<std::string>{});
+        // The other copies' hits and the unplated ones meet no pad, and are told.
+        const std::vector<std::string> told = Errors();
+        EXPECT_EQ(told, UnmetHitsReport(told, hits.size() - through.size()));
     }
 }
 
@@ -360,7 +376,8 @@ TEST_F(SetAlignmentTest, AnAlignmentFileWithoutFlashesLeavesTheHolesAsReadAndSay
     EXPECT_EQ(result.m_pAlignmentFile, first.get());
     EXPECT_FALSE(result.m_Alignment);
     const std::vector<std::string> told = Errors();
-    ASSERT_EQ(told.size(), 1u) << ::testing::PrintToString(told);
+    ASSERT_EQ(told.size(), 2u) << ::testing::PrintToString(told);
+    EXPECT_EQ(std::vector<std::string>{told[1]}, UnmetHitsReport(told, hits.size()));
     EXPECT_EQ(told[0], std::to_string(MsgNoAlignmentFlashes) + " The drill holes were not moved: " +
                            first->m_Path.str() + ", the file they are aligned to, flashes no pad. The holes are used as read.");
     // As read, no hole lies on a pad.

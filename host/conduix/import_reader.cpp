@@ -1,11 +1,27 @@
 #include "conduix/import_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
+
+#include "utility/regular_file.h"
 
 bool CImportReader::Open(const char* path) {
     Close();
-    m_file = path ? std::fopen(path, "rb") : nullptr;
-    if (!m_file) return false;
+    if (!path) return false;
+    // A fifo would wait for a writer and a device read without end: only a
+    // regular file is read, and errno says why another is not.
+    const int fd = host::OpenRegularFile(path, O_RDONLY);
+    if (fd < 0) return false;
+    m_file = ::fdopen(fd, "rb");
+    if (!m_file) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return false;
+    }
     if (std::fseek(m_file, 0, SEEK_END) == 0) m_length = std::ftell(m_file);
     std::fseek(m_file, 0, SEEK_SET);
     m_lineNumber = 0;

@@ -1,15 +1,18 @@
 #include "panelkit/technology_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "design/design.h"
 #include "utility/data_folder.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 #include "utility/settings.h"
 
 namespace {
@@ -59,8 +62,11 @@ bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error) {
     if (!design || !file || !*file) return fail("no technology file");
     std::filesystem::path path(file);
     if (!path.has_parent_path()) path = std::filesystem::path(TechnologyFolder().str()) / path;
-    std::ifstream in(path);
-    if (!in) return fail("cannot read " + path.string());
+    // A fifo or a device named as the technology would wait or read without end.
+    std::string text;
+    if (!ReadRegularFile(path.string(), text))
+        return fail("cannot read " + path.string() + ": " + ReplacingFile::ErrorText(errno));
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {

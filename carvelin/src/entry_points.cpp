@@ -7,7 +7,7 @@
 #include "design/design.h"
 #include "import_bmaker.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 namespace {
 

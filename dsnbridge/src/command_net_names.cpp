@@ -1,7 +1,7 @@
 #include "dsnbridge/command_text.h"
 
 #include "design/net.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "written_names.h"
 
 namespace dsnbridge {

@@ -7,7 +7,7 @@
 #include "router_dialog.h"
 #include "router_launch.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/app_error.h"
 
 namespace {

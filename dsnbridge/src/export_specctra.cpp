@@ -7,7 +7,7 @@
 #include "design/design.h"
 #include "names.h"
 #include "router_dialog.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "written_names.h"
 #include "utility/file_path.h"
 

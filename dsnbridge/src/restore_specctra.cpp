@@ -14,7 +14,7 @@
 #include "layoutkit/nets.h"
 #include "names.h"
 #include "restore_index.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/access.h"
 #include "utility/app_error.h"
 #include "utility/documents.h"

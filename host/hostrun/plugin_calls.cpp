@@ -13,7 +13,7 @@
 #include "afx/string.h"
 #include "conduix/export_record.h"
 #include "design/design.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/file_path.h"
 #include "utility/process.h"
 #include "utility/regular_file.h"

@@ -4,7 +4,7 @@
 // point runs its body through GuardEntry, which reports what went wrong and
 // hands back the entry's failure value instead. Standard C++ alone, so that
 // the libraries that run without libhost (relicon, libkeeper) use it too;
-// plug-ins on libhost use host::PluginEntry (runtime/plugin_entry.h), which
+// plug-ins on libhost use host::PluginEntry (utility/plugin_entry.h), which
 // reports through the host's messages.
 #include <cstdio>
 #include <exception>

@@ -45,7 +45,7 @@ const MessageEntry kHostMessages[] = {
     {8033, "%1 cannot be written: %2"},
     {8034, "%1, line %2: %3 pin %4 is no pin of a component in the design."},
     {8035, "%1 cannot be read: its translator kortconv could not be started (%2)."},
-    // A plug-in's entry point that stopped on an exception (runtime/plugin_entry.h).
+    // A plug-in's entry point that stopped on an exception (utility/plugin_entry.h).
     {8099, "%1 stopped on an unexpected error: %2"},
     // Specctra interface.
     {8601, "No connection could be added for a wire of net %1."},

@@ -8,7 +8,7 @@
 #include "netlist_in.h"
 #include "netlist_out.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/file_path.h"
 
 namespace {

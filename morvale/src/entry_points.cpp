@@ -1,7 +1,7 @@
 // The plug-in's entry point, called by the host by its bare name.
 #include "monitor_dialog.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/ui.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "utility/documents.h"
 #include "design/design.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document, CString& args) {
     return host::PluginEntry("morvaleport's Export", int(ConduixNone), [&]() -> int {

@@ -13,7 +13,7 @@
 #include "routing_run.h"
 #include "run_files.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/app_error.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Init: the product identity that the host's programs take at start-up.
 #include "afx/string.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 HOST_PLUGIN_EXPORT void Init(CString& companyRegistry, CString& company, CString& family, CString& familyRegistry,
                              CString& productName, CString& version, CString& name, int& productCode, int& edition) {

@@ -1,7 +1,7 @@
 // The plug-in's entry point, called by the host by its bare name.
 #include "export_gencad.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 HOST_PLUGIN_EXPORT void ExportGenCAD(CDesign* design) {
     host::PluginEntry("sarnex's ExportGenCAD", [&] {

@@ -8,7 +8,7 @@
 #include "bom/import_bom.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "set/finale.h"
 #include "utility/settings.h"
 

@@ -2,7 +2,7 @@
 // of Gerber, NC drill and BOM files chosen in the file list dialog.
 #include "set/tessellan_import.h"
 
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "set/import_set.h"
 #include "set/tsi_data.h"
 #include "set/tsi_dialog.h"

@@ -7,7 +7,7 @@
 #include "afx/file.h"
 #include "design/design.h"
 #include "import/import_ulti.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "export/export_vlm.h"
 #include "export/router_dialog.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document) {
     return host::PluginEntry("vlmport's Export", int(ConduixNone), [&]() -> int {

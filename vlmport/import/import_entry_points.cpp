@@ -4,7 +4,7 @@
 #include "design/design.h"
 #include "import/import_entry_points.h"
 #include "import/import_vlm.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 namespace {
 

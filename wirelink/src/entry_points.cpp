@@ -10,7 +10,7 @@
 #include "router_files.h"
 #include "routing_run.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/app_error.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "archive_file.h"
 #include "entry_name.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "zip_error.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "conduix/section_import.h"
 #include "design/design.h"
 #include "runtime/module.h"
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 #include "utility/documents.h"
 
 namespace test_import {

@@ -1,4 +1,4 @@
-#include "runtime/plugin_entry.h"
+#include "utility/plugin_entry.h"
 
 #include <atomic>
 

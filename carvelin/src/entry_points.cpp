@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "import_bmaker.h"
 #include "runtime/module.h"
+#include "utility/plugin_entry.h"
 
 namespace {
 
@@ -19,23 +20,30 @@ bool gComponentsOnly = false;
 }  // namespace
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
-    carvelin::CImportBMaker worker;
-    worker.m_bComponentsOnly = gComponentsOnly;
-    gComponentsOnly = false;
-    worker.m_pDesign = design;
-    worker.m_Path = path;
-    worker.m_Result = 0;
-    worker.DoModal();
-    return worker.m_Result ? ConduixCompleted : ConduixNone;
+    return host::PluginEntry("carvelin's Import", int(ConduixNone), [&]() -> int {
+        carvelin::CImportBMaker worker;
+        worker.m_bComponentsOnly = gComponentsOnly;
+        gComponentsOnly = false;
+        worker.m_pDesign = design;
+        worker.m_Path = path;
+        worker.m_Result = 0;
+        worker.DoModal();
+        return worker.m_Result ? ConduixCompleted : ConduixNone;
+    });
 }
 
 HOST_PLUGIN_EXPORT void ImportParams(int which, int value) {
-    if (which == 0) gComponentsOnly = value == 0;
+    host::PluginEntry("carvelin's ImportParams", [&] {
+        if (which == 0) gComponentsOnly = value == 0;
+    });
 }
 
 HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
-    carvelin::CImportBMaker worker;
-    const bool valid = worker.ReadFile(path, true);
-    if (docTemplate) *docTemplate = valid ? worker.m_pDocTemplate : nullptr;
-    return valid;
+    if (docTemplate) *docTemplate = nullptr;
+    return host::PluginEntry("carvelin's IsValidImportFile", false, [&]() -> bool {
+        carvelin::CImportBMaker worker;
+        const bool valid = worker.ReadFile(path, true);
+        if (docTemplate) *docTemplate = valid ? worker.m_pDocTemplate : nullptr;
+        return valid;
+    });
 }

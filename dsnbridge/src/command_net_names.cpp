@@ -1,6 +1,7 @@
 #include "dsnbridge/command_text.h"
 
 #include "design/net.h"
+#include "utility/plugin_entry.h"
 #include "written_names.h"
 
 namespace dsnbridge {
@@ -11,9 +12,11 @@ CommandNetNames::CommandNetNames(const CDesign* design)
 CommandNetNames::~CommandNetNames() = default;
 
 bool CommandNetNames::Name(const CNet* net, CString& text) const {
-    const CString* written = m_pNames->nets.Written(net);
-    text = written ? *written : net->GetName();
-    return !HasControlCharacter(text);
+    return host::PluginEntry("dsnbridge's CommandNetNames::Name", false, [&]() -> bool {
+        const CString* written = m_pNames->nets.Written(net);
+        text = written ? *written : net->GetName();
+        return !HasControlCharacter(text);
+    });
 }
 
 }  // namespace dsnbridge

@@ -7,6 +7,7 @@
 #include "router_dialog.h"
 #include "router_launch.h"
 #include "runtime/module.h"
+#include "utility/plugin_entry.h"
 #include "utility/app_error.h"
 
 namespace {
@@ -19,54 +20,67 @@ constexpr int kRestoreUndoLevel = 15511;
 }  // namespace
 
 HOST_PLUGIN_EXPORT int Export(const CString& path, CObject* document, CString& args) {
-    if (!document || !document->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
-    CExportSpecctra exporter(true);
-    const ConduixResult result = exporter.Export(path, static_cast<CDesign*>(document));
-    if (result == ConduixCompleted) args = exporter.GetSpecctraParameters();
-    return result;
+    return host::PluginEntry("dsnbridge's Export", int(ConduixNone), [&]() -> int {
+        if (!document || !document->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
+        CExportSpecctra exporter(true);
+        const ConduixResult result = exporter.Export(path, static_cast<CDesign*>(document));
+        if (result == ConduixCompleted) args = exporter.GetSpecctraParameters();
+        return result;
+    });
 }
 
 HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
-    CRestoreSpecctra reader;
-    CDocTemplate* found = nullptr;
-    // Any file that is not a session or routes file is simply not ours.
-    const bool valid = reader.IsValidFile(path, found);
-    if (docTemplate) *docTemplate = valid ? found : nullptr;
-    return valid;
+    if (docTemplate) *docTemplate = nullptr;
+    return host::PluginEntry("dsnbridge's IsValidImportFile", false, [&] {
+        CRestoreSpecctra reader;
+        CDocTemplate* found = nullptr;
+        // Any file that is not a session or routes file is simply not ours.
+        const bool valid = reader.IsValidFile(path, found);
+        if (docTemplate) *docTemplate = valid ? found : nullptr;
+        return valid;
+    });
 }
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
-    CRestoreSpecctra reader;
-    return reader.Restore(path, design);
+    return host::PluginEntry("dsnbridge's Import", int(ConduixNone), [&]() -> int {
+        CRestoreSpecctra reader;
+        return reader.Restore(path, design);
+    });
 }
 
 HOST_PLUGIN_EXPORT void LaunchSpecctra(CDesign* design) {
-    if (!design) return;
-    const CString path = dsnbridge::GetDsnFilePath(design);
-    CExportSpecctra exporter(true);
-    if (exporter.Export(path, design) == ConduixCompleted)
-        dsnbridge::LaunchRouter(path, exporter.GetSpecctraParameters());
+    host::PluginEntry("dsnbridge's LaunchSpecctra", [&] {
+        if (!design) return;
+        const CString path = dsnbridge::GetDsnFilePath(design);
+        CExportSpecctra exporter(true);
+        if (exporter.Export(path, design) == ConduixCompleted)
+            dsnbridge::LaunchRouter(path, exporter.GetSpecctraParameters());
+    });
 }
 
 HOST_PLUGIN_EXPORT void RestoreSpecctra(CDesign* design) {
-    if (!design) return;
-    CString file = dsnbridge::GetSesFilePath(design);
-    if (!dsnbridge::BrowseSessionFile(file)) return;
-    CRestoreSpecctra reader;
-    design->StartUndoLevel(kRestoreUndoLevel);
-    // A read that does not complete is taken back whole.
-    if (reader.Restore(file, design) == ConduixCompleted)
-        design->EndUndoLevel(kRestoreUndoLevel);
-    else
-        design->UndoCurrentLevel();
+    host::PluginEntry("dsnbridge's RestoreSpecctra", [&] {
+        if (!design) return;
+        CString file = dsnbridge::GetSesFilePath(design);
+        if (!dsnbridge::BrowseSessionFile(file)) return;
+        CRestoreSpecctra reader;
+        design->StartUndoLevel(kRestoreUndoLevel);
+        // A read that does not complete is taken back whole.
+        if (reader.Restore(file, design) == ConduixCompleted)
+            design->EndUndoLevel(kRestoreUndoLevel);
+        else
+            design->UndoCurrentLevel();
+    });
 }
 
 HOST_PLUGIN_EXPORT void WriteSpecctraDSN(CDesign* design) {
-    if (!design) return;
-    dsnbridge::CWriteDSN dialog(design);
-    if (dialog.DoModal() != IDOK) return;
-    CExportSpecctra exporter(false);
-    if (exporter.Export(dialog.m_FileName, design) != ConduixCompleted)
-        CAppError::ReportError(
-            FormatString("The DSN file %s was not written.", dialog.m_FileName.GetString()));
+    host::PluginEntry("dsnbridge's WriteSpecctraDSN", [&] {
+        if (!design) return;
+        dsnbridge::CWriteDSN dialog(design);
+        if (dialog.DoModal() != IDOK) return;
+        CExportSpecctra exporter(false);
+        if (exporter.Export(dialog.m_FileName, design) != ConduixCompleted)
+            CAppError::ReportError(
+                FormatString("The DSN file %s was not written.", dialog.m_FileName.GetString()));
+    });
 }

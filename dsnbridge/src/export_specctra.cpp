@@ -7,6 +7,7 @@
 #include "design/design.h"
 #include "names.h"
 #include "router_dialog.h"
+#include "utility/plugin_entry.h"
 #include "written_names.h"
 #include "utility/file_path.h"
 
@@ -112,18 +113,26 @@ void CExportSpecctra::DeleteNames() {
 // --- the run -----------------------------------------------------------------------
 
 void CExportSpecctra::ExportDialog() {
-    if (!m_WithRouterDialog) {
-        DoModal();
-        return;
-    }
-    CString options;
-    m_pDesign->StartUndoLevel(kRouterSettingsUndoLevel);
-    bool accepted = RunRouterDialog(options);
-    m_pDesign->EndUndoLevel(kRouterSettingsUndoLevel);
-    if (!accepted) m_Result = ConduixAborted;
-    if (m_Result != ConduixNone) return;
-    m_SpecctraParameters = CString("\"") + m_PathName + "\" " + options;
-    DoModal();
+    // The run of the exported class, which the router drivers start too:
+    // what it raises is reported here and the run did nothing.
+    bool finished = false;
+    host::PluginEntry("dsnbridge's CExportSpecctra run", [&] {
+        if (!m_WithRouterDialog) {
+            DoModal();
+        } else {
+            CString options;
+            m_pDesign->StartUndoLevel(kRouterSettingsUndoLevel);
+            bool accepted = RunRouterDialog(options);
+            m_pDesign->EndUndoLevel(kRouterSettingsUndoLevel);
+            if (!accepted) m_Result = ConduixAborted;
+            if (m_Result == ConduixNone) {
+                m_SpecctraParameters = CString("\"") + m_PathName + "\" " + options;
+                DoModal();
+            }
+        }
+        finished = true;
+    });
+    if (!finished) m_Result = ConduixNone;
 }
 
 bool CExportSpecctra::RunRouterDialog(CString& options) {

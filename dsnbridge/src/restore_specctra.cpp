@@ -14,6 +14,7 @@
 #include "layoutkit/nets.h"
 #include "names.h"
 #include "restore_index.h"
+#include "utility/plugin_entry.h"
 #include "utility/access.h"
 #include "utility/app_error.h"
 #include "utility/documents.h"
@@ -115,45 +116,47 @@ CString CRestoreSpecctra::UnscrambleName(const CString& name) { return dsnbridge
 // --- the run ---------------------------------------------------------------------
 
 ConduixResult CRestoreSpecctra::Restore(const CString& path, CDesign* design) {
-    m_Result = ConduixNone;
-    m_pDesign = design;
-    m_PathName = path;
-    m_bStop = false;
-    m_bError = false;
-    if (!design) return m_Result;
-    CDocTemplate* docTemplate = nullptr;
-    bool opened = false;
-    try {
-        opened = Open(path, docTemplate, false);
-    } catch (const CFileException&) {
-        // Not a session or routes file: nothing is read and the design is untouched.
-        opened = false;
-    }
-    if (!opened) {
+    return host::PluginEntry("dsnbridge's CRestoreSpecctra::Restore", ConduixNone, [&]() -> ConduixResult {
+        m_Result = ConduixNone;
+        m_pDesign = design;
+        m_PathName = path;
+        m_bStop = false;
+        m_bError = false;
+        if (!design) return m_Result;
+        CDocTemplate* docTemplate = nullptr;
+        bool opened = false;
+        try {
+            opened = Open(path, docTemplate, false);
+        } catch (const CFileException&) {
+            // Not a session or routes file: nothing is read and the design is untouched.
+            opened = false;
+        }
+        if (!opened) {
+            Close();
+            SayWhyNotRegular(path);
+            return ConduixNone;
+        }
+        design->StartUndoLevel(kReadUndoLevel);
+        try {
+            DoModal();
+        } catch (const CFileException&) {
+            CString reason = GetFormError();
+            if (reason.IsEmpty() && m_pReader) reason = m_pReader->GetError();
+            if (reason.IsEmpty()) reason = "the file could not be read";
+            HandleError(FormatString("%s: %s", path.GetString(), reason.GetString()), true, true);
+            m_Result = ConduixAborted;
+        }
         Close();
-        SayWhyNotRegular(path);
-        return ConduixNone;
-    }
-    design->StartUndoLevel(kReadUndoLevel);
-    try {
-        DoModal();
-    } catch (const CFileException&) {
-        CString reason = GetFormError();
-        if (reason.IsEmpty() && m_pReader) reason = m_pReader->GetError();
-        if (reason.IsEmpty()) reason = "the file could not be read";
-        HandleError(FormatString("%s: %s", path.GetString(), reason.GetString()), true, true);
-        m_Result = ConduixAborted;
-    }
-    Close();
-    if (m_Result == ConduixCompleted) {
-        design->EndUndoLevel(kReadUndoLevel);
-        DisplayStatusFile();
-    } else {
-        design->UndoCurrentLevel();
-    }
-    // The user sees what went wrong when the read ends.
-    CloseReport();
-    return m_Result;
+        if (m_Result == ConduixCompleted) {
+            design->EndUndoLevel(kReadUndoLevel);
+            DisplayStatusFile();
+        } else {
+            design->UndoCurrentLevel();
+        }
+        // The user sees what went wrong when the read ends.
+        CloseReport();
+        return m_Result;
+    });
 }
 
 bool CRestoreSpecctra::Open(const CString& path, CDocTemplate*& docTemplate, bool) {

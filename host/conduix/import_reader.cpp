@@ -1,5 +1,9 @@
 #include "conduix/import_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <string>
 
 #include "utility/regular_file.h"

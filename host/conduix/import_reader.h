@@ -14,6 +14,8 @@ public:
     CImportReader(const CImportReader&) = delete;
     CImportReader& operator=(const CImportReader&) = delete;
 
+    // False with errno set when the file cannot be opened or is no regular
+    // file (EISDIR, or ReplacingFile::kNotRegularFile; see utility/regular_file.h).
     bool Open(const char* path);
     void Close();
     bool IsOpen() const { return m_file != nullptr; }

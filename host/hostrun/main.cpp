@@ -8,6 +8,7 @@
 #include <string>
 
 #include "hostrun/commands.h"
+#include "hostrun/plugin_calls.h"
 #include "hostrun/session.h"
 
 namespace {
@@ -73,7 +74,8 @@ const char kUsage[] =
     "                                unanswered dialogs keep their values and get OK\n"
     "environment: SUITE_PLUGIN_DIR (plug-in folder), HOST_PROGRAM_DIR (program folder)\n"
     "messages, errors, reports and message boxes go to stderr\n"
-    "exit code 64: usage error\n";
+    "exit code 64: usage error; 71: a plug-in's entry point stopped on an exception\n"
+    "(its message says which and why), whatever the command's result\n";
 
 struct Command {
     const char* name;
@@ -94,6 +96,8 @@ int RunCommand(const Command& command, hostrun::Args args) {
     }
     hostrun::ShowHostMessagesOnStderr();
     int code = command.run(args);
+    // The plug-in said what went wrong; the caller learns that it did.
+    if (hostrun::PluginRaised()) code = hostrun::kExitPluginRaised;
     if (::isatty(STDERR_FILENO) == 1) std::fputs("\r\033[K", stderr);
     return code;
 }

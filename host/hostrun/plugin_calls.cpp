@@ -13,6 +13,7 @@
 #include "afx/string.h"
 #include "conduix/export_record.h"
 #include "design/design.h"
+#include "utility/plugin_entry.h"
 #include "utility/file_path.h"
 #include "utility/process.h"
 #include "utility/regular_file.h"
@@ -33,6 +34,9 @@ using ToolProcessFn = bool(CDocument*, const CString&, bool*);
 // Plug-ins whose Export also hands back an argument string for the host's next step.
 bool ExportTakesArguments(const std::string& name) { return name == "dsnbridge" || name == "morvaleport"; }
 
+// An entry that raised past the plug-in's own guard (or a plug-in without one).
+bool gCaughtRaise = false;
+
 template <class Call>
 auto Guarded(const std::string& plugin, const char* entry, Call call, decltype(call()) onFailure) {
     try {
@@ -42,6 +46,7 @@ auto Guarded(const std::string& plugin, const char* entry, Call call, decltype(c
     } catch (...) {
         std::fprintf(stderr, "hostrun: %s's %s raised an exception\n", plugin.c_str(), entry);
     }
+    gCaughtRaise = true;
     return onFailure;
 }
 
@@ -77,6 +82,8 @@ bool IsNoRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool PluginRaised() { return gCaughtRaise || host::RaisedEntryCount() > 0; }
 
 const std::vector<std::string>& ImportPluginOrder() {
     static const std::vector<std::string> order = {"vlmport", "dsnbridge", "tessellan", "ultimate",

@@ -2,7 +2,8 @@
 // hostrun's side of the plug-in entry points: finding the plug-in that
 // reads a file, making the design of the kind it hands back, and calling
 // Import and Export as the host does. Every call is guarded: an exception
-// that leaves a plug-in is reported and counts as nothing done.
+// that leaves a plug-in is reported, counts as nothing done, and makes the
+// run end with kExitPluginRaised.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,12 @@ constexpr int kExitCompleted = 0;
 constexpr int kExitAborted = 1;
 constexpr int kExitNone = 2;
 constexpr int kExitNotAccepted = 3;
+// A plug-in's entry point raised an exception (its own guard reported it, or
+// hostrun's caught it): whatever the command's result, the run ends with this.
+constexpr int kExitPluginRaised = 71;
+
+// Whether an entry point of a plug-in has raised in this run.
+bool PluginRaised();
 
 // The plug-ins asked about a file, in this order, when none is named.
 const std::vector<std::string>& ImportPluginOrder();

@@ -58,6 +58,41 @@ TEST_F(HostrunTest, ImportPrintsTheResultWordAndExitsWithItsCode) {
     }
 }
 
+// An exception that would leave a plug-in's entry point is stopped there by
+// the entry's guard, which says what it was through the host's messages and
+// returns the entry's failure value; one that leaves a plug-in without the
+// guard is caught by hostrun. Either way the run ends with 71, whatever the
+// command's result, and the words printed stay those of the result.
+TEST_F(HostrunTest, AnExceptionFromAPluginEntryIsReportedAndEndsTheRunWith71) {
+    const std::string raising = Write("raising.tst", "TESTDESIGN pcb\nnet GND\nraise the disk caught fire\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* out;  // the start of what stdout holds
+        const char* said;
+    };
+    const Case cases[] = {
+        {"guarded import", {"import", raising, "--plugin", "test_import"}, "None\n",
+         "error 8099: test_import's Import stopped on an unexpected error: the disk caught fire\n"},
+        {"guarded import into a base", {"stats", raising, "--plugin", "test_import", "--into", raising}, "",
+         "error 8099: test_import's Import stopped on an unexpected error: the disk caught fire\n"},
+        {"entry without the guard", {"command", "--plugin", "test_import", "RaiseUnguarded"}, "",
+         "hostrun: test_import's RaiseUnguarded raised: unguarded\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProgramRun run = Hostrun(c.args, std::chrono::seconds(60));
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.exitCode, 71) << run.err;
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << run.out;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    }
+    // A run in which nothing raised keeps its own exit code.
+    const ProgramRun plain = Hostrun({"import", Write("plain.tst", "TESTDESIGN pcb\nnet GND\n"), "--plugin", "test_import"});
+    EXPECT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.err.find("8099"), std::string::npos) << plain.err;
+}
+
 TEST_F(HostrunTest, AFileNoPluginAcceptsExitsWithThree) {
     std::string file = Write("other.txt", "something else\n");
     ProgramRun run = Hostrun({"import", file, "--plugin", "test_import"});
@@ -180,7 +215,8 @@ TEST_F(HostrunTest, HelpDescribesEveryCommand) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* word : {"import FILE", "stats FILE", "dump FILE", "export --plugin NAME IN OUT", "--into BASE",
                              "zip add ARCHIVE", "zip extract", "zip test", "zip remove", "--answers FILE",
-                             "--settings FILE", "messagebox BUTTON", "cancel N", "cancel N titled TEXT"})
+                             "--settings FILE", "messagebox BUTTON", "cancel N", "cancel N titled TEXT",
+                             "71: a plug-in's entry point stopped on an exception"})
         EXPECT_NE(run.out.find(word), std::string::npos) << word;
 }
 

@@ -47,6 +47,8 @@ const MessageEntry kHostMessages[] = {
     {8035, "%1 cannot be read: its translator kortconv could not be started (%2)."},
     {8036, "%1 cannot be read: no private folder for its translation could be made in %2."},
     {8037, "%1, line %2: %3 reads as a gate of a component of another part; it keeps its own part, in component %4."},
+    // A plug-in's entry point that stopped on an exception (utility/plugin_entry.h).
+    {8099, "%1 stopped on an unexpected error: %2"},
     // Specctra interface.
     {8601, "No connection could be added for a wire of net %1."},
     {8602, "Specctra session import"},

@@ -8,6 +8,7 @@
 #include "bom/import_bom.h"
 #include "drill/import_nc_drill.h"
 #include "gerber/import_gerber.h"
+#include "utility/plugin_entry.h"
 #include "set/finale.h"
 #include "utility/settings.h"
 
@@ -77,17 +78,22 @@ void ApplySingleFileSettings(CImportGerber& importer, CDesign* design) {
 }  // namespace tessellan
 
 HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
-    tessellan::CImportGerber importer;
-    tessellan::ApplySingleFileSettings(importer, nullptr);
-    CDocTemplate* found = nullptr;
-    const bool valid = importer.IsValidFile(path, found);
-    if (docTemplate) *docTemplate = valid ? found : nullptr;
-    return valid;
+    if (docTemplate) *docTemplate = nullptr;
+    return host::PluginEntry("tessellan's IsValidImportFile", false, [&]() -> bool {
+        tessellan::CImportGerber importer;
+        tessellan::ApplySingleFileSettings(importer, nullptr);
+        CDocTemplate* found = nullptr;
+        const bool valid = importer.IsValidFile(path, found);
+        if (docTemplate) *docTemplate = valid ? found : nullptr;
+        return valid;
+    });
 }
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
-    if (!design || !design->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
-    tessellan::CImportGerber importer;
-    tessellan::ApplySingleFileSettings(importer, design);
-    return importer.Import(path, design);
+    return host::PluginEntry("tessellan's Import", int(ConduixNone), [&]() -> int {
+        if (!design || !design->IsKindOf(RUNTIME_CLASS(CPcbDesign))) return ConduixNone;
+        tessellan::CImportGerber importer;
+        tessellan::ApplySingleFileSettings(importer, design);
+        return importer.Import(path, design);
+    });
 }

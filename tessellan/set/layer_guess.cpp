@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 #include <charconv>
-#include <fstream>
 
+#include "conduix/import_reader.h"
 #include "design/design.h"
 #include "set/tsi_data.h"
 
@@ -110,10 +110,11 @@ bool SideFromWords(std::string_view lowered, LayerSide& side) {
 }
 
 bool ReadFileFunction(const CString& path, std::string& function, std::string& following) {
-    std::ifstream file(path.str(), std::ios::binary);
-    std::string line;
-    for (int n = 0; n < kAttributeLines && std::getline(file, line); ++n) {
-        std::string_view rest(line);
+    // The line reader takes regular files only: a fifo or a device says nothing and nothing waits.
+    CImportReader file;
+    if (!file.Open(path.GetString())) return false;
+    for (int n = 0; n < kAttributeLines && file.NextLine(); ++n) {
+        std::string_view rest = file.GetLine().view();
         const std::string name = Lowered(NextField(rest));
         if (name != "%tf.filefunction" && name != "g04 #@! tf.filefunction") continue;
         function = Lowered(NextField(rest));

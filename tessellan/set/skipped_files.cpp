@@ -1,16 +1,15 @@
 #include "set/skipped_files.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string>
 
 #include "afx/messages.h"
 #include "gerber/import_gerber.h"
 #include "set/file_entries.h"
 #include "set/tsi_messages.h"
 #include "utility/app_error.h"
+#include "utility/regular_file.h"
+#include "utility/replacing_file.h"
 
 namespace tessellan {
 
@@ -36,14 +35,22 @@ std::string GerberReason(const std::string& text, int line) {
 
 }  // namespace
 
+std::string UnreadableReason(int error) {
+    const std::string why = host::ReplacingFile::ErrorText(error);
+    if (error == ENOENT) return "it is missing (" + why + ")";
+    if (error == host::ReplacingFile::kNotRegularFile) return "it is " + why;
+    if (error == EISDIR) return "it is not a regular file (" + why + ")";
+    return "it cannot be opened (" + why + ")";
+}
+
 std::string SkipReason(const CString& path, int kind, int line) {
-    std::FILE* file = std::fopen(path.GetString(), "rb");
-    if (!file) return std::string("it cannot be opened (") + std::strerror(errno) + ")";
-    std::fclose(file);
+    // Whether it can be read at all comes first: a folder, a fifo or a
+    // missing file has no header to lack.
+    if (const int error = host::RegularFileReadError(path.str())) return UnreadableReason(error);
     switch (kind) {
         case CTSIDataFile::Gerber: {
-            std::ifstream in(path.GetString(), std::ios::binary);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string text;
+            if (!host::ReadRegularFile(path.str(), text)) return UnreadableReason(errno);
             return GerberReason(text, line);
         }
         case CTSIDataFile::NCDrill:

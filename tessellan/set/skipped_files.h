@@ -9,6 +9,11 @@
 
 namespace tessellan {
 
+// Why a file cannot be read at all, from the errno the regular-file routine
+// (utility/regular_file.h) set: it is missing, it is no regular file, or
+// the system's reason.
+std::string UnreadableReason(int error);
+
 // The reason for a file of the kind (Gerber, NC drill, BOM) whose validity
 // test ended on `line` (0: no line was read).
 std::string SkipReason(const CString& path, int kind, int line);

@@ -14,10 +14,12 @@
 #include "minor/folder_setup.h"
 #include "panelkit/technology_files.h"
 #include "set/edit_dialogs.h"
+#include "set/skipped_files.h"
 #include "set/tsi_messages.h"
 #include "utility/app_error.h"
 #include "utility/data_folder.h"
 #include "utility/documents.h"
+#include "utility/regular_file.h"
 #include "utility/settings.h"
 #include "utility/ui.h"
 #include "utility/window_position.h"
@@ -258,6 +260,12 @@ int CTSIDialog::EditEntry(CTSIDataFile& entry) {
 
 CTSIDataFile* CTSIDialog::AddFile(const CString& path) {
     if (!m_Data.m_pDesign) EnsureDesign();
+    // A missing file, a folder or a fifo is no file of any kind: the user
+    // learns which it is, and no test of a kind waits on it.
+    if (const int error = host::RegularFileReadError(path.str())) {
+        CAppError::ReportError(MsgFileSkipped, path, UnreadableReason(error).c_str());
+        return nullptr;
+    }
     // A header starting with "%" also passes the drill test: Gerber is tried first.
     std::unique_ptr<CTSIDataFile> entry = SniffGerberFile(path);
     EDrillFormat drillFormat = EDrillFormat::Stated;

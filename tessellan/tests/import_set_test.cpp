@@ -594,7 +594,7 @@ TEST_F(ImportSetTest, EachFileSkippedIsReportedWithItsReason) {
     };
     const std::string good = goodDrill, none = noHeader;
     const Case cases[] = {
-        {"missing drill file", nullptr, kTopCopper, "board.drl", "it cannot be opened (No such file or directory)"},
+        {"missing drill file", nullptr, kTopCopper, "board.drl", "it is missing (No such file or directory)"},
         {"drill file without header", none.c_str(), kTopCopper, "board.drl",
          "it has no drill header: none of its first ten lines that are not comments (lines 1 to 10)"},
         {"bad line in the copper", good.c_str(), badCopper.c_str(), "top.gtl", "Line 7: the command cannot be read."},

@@ -7,6 +7,7 @@
 #include "afx/file.h"
 #include "design/design.h"
 #include "import/import_ulti.h"
+#include "utility/plugin_entry.h"
 
 namespace {
 
@@ -21,24 +22,28 @@ host::PluginModule gModule("ultimate", kMessages);
 }  // namespace
 
 HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** docTemplate) {
-    ultimate::CImportUlti worker;
-    worker.SetPath(path);
-    try {
-        const bool valid = worker.DetectKind(docTemplate);
-        if (valid) worker.CloseFile();
-        return valid;
-    } catch (const CFileException&) {
-        return false;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return host::PluginEntry("ultimate's IsValidImportFile", false, [&]() -> bool {
+        ultimate::CImportUlti worker;
+        worker.SetPath(path);
+        try {
+            const bool valid = worker.DetectKind(docTemplate);
+            if (valid) worker.CloseFile();
+            return valid;
+        } catch (const CFileException&) {
+            return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
 }
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
-    ultimate::CImportUlti worker;
-    worker.m_Result = ConduixNone;
-    worker.SetDesign(design);
-    worker.SetPath(path);
-    worker.DoModal();
-    return worker.m_Result;
+    return host::PluginEntry("ultimate's Import", int(ConduixNone), [&]() -> int {
+        ultimate::CImportUlti worker;
+        worker.m_Result = ConduixNone;
+        worker.SetDesign(design);
+        worker.SetPath(path);
+        worker.DoModal();
+        return worker.m_Result;
+    });
 }

@@ -8,13 +8,17 @@
 //   warning TEXT            reports a warning
 //   step                    one progress step; stops when the user cancels
 //   throw                   raises a file exception (the run ends None)
+//   raise TEXT              raises another exception, which leaves the run:
+//                           the entry's guard reports it and returns None
 //   nets N                  reports an error unless the design holds N nets
+#include <stdexcept>
 #include <string>
 
 #include "afx/file.h"
 #include "conduix/section_import.h"
 #include "design/design.h"
 #include "runtime/module.h"
+#include "utility/plugin_entry.h"
 #include "utility/documents.h"
 
 namespace test_import {
@@ -53,6 +57,8 @@ public:
                 if (CString(std::to_string(count)) != rest) Error(8001, ("count " + std::to_string(count)).c_str());
             } else if (word == "throw") {
                 CFileException::ThrowErrno(5, m_PathName);
+            } else if (word == "raise") {
+                throw std::runtime_error(rest.str());
             }
         }
     }
@@ -69,6 +75,11 @@ HOST_PLUGIN_EXPORT bool IsValidImportFile(const CString& path, CDocTemplate** do
 }
 
 HOST_PLUGIN_EXPORT int Import(const CString& path, CDesign* design) {
-    test_import::CTestImport worker;
-    return worker.Import(path, design);
+    return host::PluginEntry("test_import's Import", int(ConduixNone), [&]() -> int {
+        test_import::CTestImport worker;
+        return worker.Import(path, design);
+    });
 }
+
+// A command without the guard, so that hostrun's own catch is seen too.
+HOST_PLUGIN_EXPORT void RaiseUnguarded() { throw std::runtime_error("unguarded"); }

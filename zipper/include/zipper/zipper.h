@@ -1,7 +1,9 @@
 #pragma once
 // Zipper: the host's service for single files in zip archives. Each call
 // opens the archive, does its one job and closes it again; every failure
-// ends in false, nothing escapes and nothing is shown.
+// ends in false and nothing escapes. The archive layer's own failures are
+// not shown; anything else (out of memory) is reported as the host's
+// message 8099 by the entry guard (utility/plugin_entry.h).
 #include "afx/string.h"
 
 #define ZIPPER_EXPORT __attribute__((visibility("default")))

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "kv_fixture.h"
+#include "small_library.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -58,13 +59,7 @@ TEST(LibkeeperExportTest, IndexThatWouldBeTheLibraryItselfIsNotWritten) {
     ASSERT_NE(handle, nullptr) << dlerror();
     const auto makeIndex = reinterpret_cast<void (*)(char*)>(dlsym(handle, "_Z9makeIndexPc"));
     ASSERT_NE(makeIndex, nullptr);
-    kvfile::fixture::FFile file;
-    file.magic = "Kv_4LSCH";
-    kvfile::fixture::FSymbol symbol;
-    symbol.name = "NAND2";
-    symbol.symbolNumber = 12;
-    file.symbols.push_back(symbol);
-    const std::vector<std::uint8_t> bytes = kvfile::fixture::Build(file).bytes;
+    const std::vector<std::uint8_t> bytes = SmallLibrary();
 
     namespace fs = std::filesystem;
     struct Case {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kv_fixture.h"
+#include "small_library.h"
 #include "testing/not_a_file.h"
 #include "testing/run_program.h"
 #include "testing/stand_ins.h"
@@ -27,16 +28,6 @@ host::testing::ProgramRun CallMakeIndex(const fs::path& library) {
     return host::testing::RunProgram({std::string(SUITE_TEST_BIN_DIR) + "/libkeeper_call_make_index",
                                       std::string(SUITE_TEST_PLUGIN_DIR) + "/libkeeper.so", library.string()},
                                      {}, 30s);
-}
-
-std::vector<std::uint8_t> SmallLibrary() {
-    kvfile::fixture::FFile file;
-    file.magic = "Kv_4LSCH";
-    kvfile::fixture::FSymbol symbol;
-    symbol.name = "NAND2";
-    symbol.symbolNumber = 12;
-    file.symbols.push_back(symbol);
-    return kvfile::fixture::Build(file).bytes;
 }
 
 TEST(LibkeeperRefusalTest, ALibraryThatIsNoRegularFileIsNamedWithTheReasonAndNotRead) {

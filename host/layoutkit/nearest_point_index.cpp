@@ -30,6 +30,14 @@ NearestPointIndex::NearestPointIndex(const std::vector<CPoint>& points)
         m_Boxes.reserve(2 * (m_Order.size() / kLeafSize + 1));
         Build(0, m_Order.size(), kNone);
     }
+    // A leaf's points side by side in memory, however the caller numbered them.
+    m_SlotPoints.resize(m_Order.size());
+    m_SlotIn.assign(m_Order.size(), 1);
+    m_SlotOf.resize(m_Order.size());
+    for (std::size_t slot = 0; slot < m_Order.size(); ++slot) {
+        m_SlotPoints[slot] = m_Points[m_Order[slot]];
+        m_SlotOf[m_Order[slot]] = slot;
+    }
 }
 
 // Halves the points at the median of the box's longer side, so the tree is
@@ -79,13 +87,14 @@ std::size_t NearestPointIndex::LowestIn(const Box& box) const {
     if (box.lower != kNone) return std::min(m_Boxes[box.lower].lowest, m_Boxes[box.upper].lowest);
     std::size_t lowest = kNone;
     for (std::size_t slot = box.first; slot < box.last; ++slot)
-        if (m_In[m_Order[slot]]) lowest = std::min(lowest, m_Order[slot]);
+        if (m_SlotIn[slot]) lowest = std::min(lowest, m_Order[slot]);
     return lowest;
 }
 
 void NearestPointIndex::Remove(std::size_t point) {
     if (!m_In[point]) return;
     m_In[point] = false;
+    m_SlotIn[m_SlotOf[point]] = 0;
     // Only the boxes whose lowest point it was change, and they lie on one path up.
     for (std::size_t at = m_LeafOf[point]; at != kNone && m_Boxes[at].lowest == point; at = m_Boxes[at].parent)
         m_Boxes[at].lowest = LowestIn(m_Boxes[at]);
@@ -105,9 +114,9 @@ NearestPointIndex::Found NearestPointIndex::Nearest(const CPoint& from) const {
         if (reach > best.squaredDistance || (reach == best.squaredDistance && box.lowest > best.point)) continue;
         if (box.lower == kNone) {
             for (std::size_t slot = box.first; slot < box.last; ++slot) {
+                if (!m_SlotIn[slot]) continue;
                 const std::size_t point = m_Order[slot];
-                if (!m_In[point]) continue;
-                const std::int64_t d = SquaredDistance(m_Points[point], from);
+                const std::int64_t d = SquaredDistance(m_SlotPoints[slot], from);
                 if (d < best.squaredDistance || (d == best.squaredDistance && point < best.point)) best = {d, point};
             }
             continue;

@@ -52,6 +52,11 @@ private:
     std::vector<Box> m_Boxes;
     std::vector<std::size_t> m_LeafOf;
     std::vector<bool> m_In;
+    // By slot in m_Order: each point's place, whether it is still in, and
+    // by point, its slot.
+    std::vector<CPoint> m_SlotPoints;
+    std::vector<unsigned char> m_SlotIn;
+    std::vector<std::size_t> m_SlotOf;
 };
 
 }  // namespace host

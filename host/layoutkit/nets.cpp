@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <numeric>
 #include <queue>
 #include <tuple>
@@ -148,9 +147,17 @@ void COptimiseNets::Net(CNet* net) {
     };
     for (CConnection* c : Connections(net))
         group[find(indexOf[c->GetStartNode()])] = find(indexOf[c->GetEndNode()]);
-    // The members of each group, in net order.
-    std::vector<std::vector<std::size_t>> members(n);
-    for (std::size_t i = 0; i < n; ++i) members[find(i)].push_back(i);
+    // The members of each group, in net order: group g's members are
+    // member[firstMember[g] .. firstMember[g + 1]), one flat list rather
+    // than a list per group.
+    std::vector<std::size_t> firstMember(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++firstMember[find(i) + 1];
+    std::partial_sum(firstMember.begin(), firstMember.end(), firstMember.begin());
+    std::vector<std::size_t> member(n);
+    {
+        std::vector<std::size_t> next(firstMember.begin(), firstMember.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) member[next[find(i)]++] = i;
+    }
 
     // Prim's tree over the nodes, where a whole group joins at once. Ties go
     // as in a walk in net order: the first outside node of the smallest
@@ -177,11 +184,11 @@ void COptimiseNets::Net(CNet* net) {
             queue.push(Reach{nearest.squaredDistance, nearest.point, rank[a], a});
     };
     auto join = [&](std::size_t g) {
-        for (std::size_t a : members[g]) {
-            outside.Remove(a);
-            rank[a] = joined++;
+        for (std::size_t m = firstMember[g]; m < firstMember[g + 1]; ++m) {
+            outside.Remove(member[m]);
+            rank[member[m]] = joined++;
         }
-        for (std::size_t a : members[g]) reachFrom(a);
+        for (std::size_t m = firstMember[g]; m < firstMember[g + 1]; ++m) reachFrom(member[m]);
     };
     join(find(0));
     while (!outside.Empty()) {
@@ -284,19 +291,31 @@ void TidyNet(CDesign&, CNet* net) {
     std::vector<CNode*> junctions;
     for (CNode* node : Nodes(net))
         if (IsJunctionNode(node)) junctions.push_back(node);
-    // Only junctions at one place can meet: each looks at the later ones of its place.
-    std::map<std::pair<long, long>, std::vector<std::size_t>> atPlace;
+    // Only junctions at one place can meet: each looks at the later ones of
+    // its place. Sorted by place and then net order, the later ones of a
+    // place follow a junction directly; one flat list keeps this linear in
+    // memory for nets of hundreds of thousands of junctions.
+    struct AtPlace {
+        long x, y;
+        std::size_t index;
+        bool SamePlace(const AtPlace& other) const { return x == other.x && y == other.y; }
+    };
+    std::vector<AtPlace> byPlace(junctions.size());
     for (std::size_t i = 0; i < junctions.size(); ++i) {
         const CPoint p = junctions[i]->GetPosition();
-        atPlace[{p.x, p.y}].push_back(i);
+        byPlace[i] = AtPlace{p.x, p.y, i};
     }
+    std::sort(byPlace.begin(), byPlace.end(), [](const AtPlace& a, const AtPlace& b) {
+        return std::tie(a.x, a.y, a.index) < std::tie(b.x, b.y, b.index);
+    });
+    std::vector<std::size_t> slotOf(junctions.size());
+    for (std::size_t slot = 0; slot < byPlace.size(); ++slot) slotOf[byPlace[slot].index] = slot;
     std::vector<bool> gone(junctions.size(), false);
     for (std::size_t i = 0; i < junctions.size(); ++i) {
         if (gone[i]) continue;
-        const CPoint p = junctions[i]->GetPosition();
-        const std::vector<std::size_t>& same = atPlace[{p.x, p.y}];
-        for (auto later = std::upper_bound(same.begin(), same.end(), i); later != same.end(); ++later) {
-            const std::size_t j = *later;
+        const AtPlace& here = byPlace[slotOf[i]];
+        for (std::size_t later = slotOf[i] + 1; later < byPlace.size() && byPlace[later].SamePlace(here); ++later) {
+            const std::size_t j = byPlace[later].index;
             if (gone[j]) continue;
             if (!SharesLayer(junctions[i]->GetItemLayer(), junctions[j]->GetItemLayer())) continue;
             ReplaceJunctionNode(junctions[j], junctions[i]);

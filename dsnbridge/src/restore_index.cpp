@@ -54,7 +54,7 @@ void NetNodeIndex::Add(CNode* node) {
 
 void NetNodeIndex::Remove(CNode* node) {
     const std::uint32_t place = m_Place.Find(NodeKey(node));
-    if (place == FlatKeyTable::kNone) return;
+    if (place == host::FlatKeyTable::kNone) return;
     m_Entries[place].node = nullptr;
     m_Place.Erase(NodeKey(node));
 }

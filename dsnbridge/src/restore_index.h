@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "afx/basics.h"
-#include "flat_key_table.h"
+#include "utility/flat_key_table.h"
 #include "written_names.h"
 
 class CDesign;
@@ -56,8 +56,8 @@ private:
     int m_CellSize;
     std::vector<Entry> m_Entries;
     // By cell, its last entry; by node, its entry.
-    FlatKeyTable m_Last;
-    FlatKeyTable m_Place;
+    host::FlatKeyTable m_Last;
+    host::FlatKeyTable m_Place;
 };
 
 // A routed track of a protected connection: its layer and its two ends,

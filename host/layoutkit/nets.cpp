@@ -6,10 +6,10 @@
 #include <numeric>
 #include <queue>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "layoutkit/nearest_point_index.h"
+#include "utility/flat_key_table.h"
 
 namespace {
 
@@ -131,13 +131,19 @@ void COptimiseNets::Net(CNet* net) {
     std::vector<CNode*> nodes = Nodes(net);
     const std::size_t n = nodes.size();
     if (n < 2) return;
-    std::unordered_map<const CNode*, std::size_t> indexOf;
-    indexOf.reserve(n);
+    // Each node's place in `nodes`, in a flat table: a net of hundreds of
+    // thousands of nodes is looked up at random once per connection end.
+    auto key = [](const CNode* node) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)); };
+    host::FlatKeyTable indexes;
     std::vector<CPoint> place(n);
     for (std::size_t i = 0; i < n; ++i) {
-        indexOf[nodes[i]] = i;
+        indexes.TryEmplace(key(nodes[i]), static_cast<std::uint32_t>(i));
         place[i] = nodes[i]->GetPosition();
     }
+    auto indexOf = [&](const CNode* node) -> std::size_t {
+        const std::uint32_t index = indexes.Find(key(node));
+        return index == host::FlatKeyTable::kNone ? 0 : index;
+    };
     // Nodes joined by tracks form one group.
     std::vector<std::size_t> group(n);
     std::iota(group.begin(), group.end(), 0);
@@ -146,7 +152,7 @@ void COptimiseNets::Net(CNet* net) {
         return i;
     };
     for (CConnection* c : Connections(net))
-        group[find(indexOf[c->GetStartNode()])] = find(indexOf[c->GetEndNode()]);
+        group[find(indexOf(c->GetStartNode()))] = find(indexOf(c->GetEndNode()));
     // The members of each group, in net order: group g's members are
     // member[firstMember[g] .. firstMember[g + 1]), one flat list rather
     // than a list per group.

@@ -4,9 +4,9 @@
 #include <map>
 #include <vector>
 
-#include "flat_key_table.h"
+#include "utility/flat_key_table.h"
 
-using dsnbridge::FlatKeyTable;
+using host::FlatKeyTable;
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 // A table from 64-bit keys to 32-bit values held in one array, looked up by
 // linear probing: a look-up touches one or two cache lines, where a table
-// of chained nodes follows a pointer per entry. The session reader keeps a
-// few hundred thousand cells and nodes in such tables, looked up at random.
+// of chained nodes follows a pointer per entry. For tables of a few hundred
+// thousand cells, nodes or connections looked up at random.
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-namespace dsnbridge {
+namespace host {
 
 class FlatKeyTable {
 public:
@@ -87,4 +87,4 @@ private:
     std::size_t m_Count = 0;
 };
 
-}  // namespace dsnbridge
+}  // namespace host

@@ -173,9 +173,11 @@ void COptimiseNets::Net(CNet* net) {
     // each one's nearest outside node, which a tree node keeps in a queue
     // and looks up again only once that node has joined and the entry comes
     // up. A net of many groups thus costs about its size times a logarithm.
+    // Node numbers fit 32 bits (the index holds no more), which keeps an
+    // entry of the queue at 24 bytes.
     struct Reach {
         std::int64_t distance;
-        std::size_t outside, rank, from;
+        std::uint32_t outside, rank, from;
         bool operator>(const Reach& other) const {
             return std::tie(distance, outside, rank) > std::tie(other.distance, other.outside, other.rank);
         }
@@ -187,7 +189,8 @@ void COptimiseNets::Net(CNet* net) {
     auto reachFrom = [&](std::size_t a) {
         const host::NearestPointIndex::Found nearest = outside.Nearest(place[a]);
         if (nearest.point != host::NearestPointIndex::kNone)
-            queue.push(Reach{nearest.squaredDistance, nearest.point, rank[a], a});
+            queue.push(Reach{nearest.squaredDistance, static_cast<std::uint32_t>(nearest.point),
+                             static_cast<std::uint32_t>(rank[a]), static_cast<std::uint32_t>(a)});
     };
     auto join = [&](std::size_t g) {
         for (std::size_t m = firstMember[g]; m < firstMember[g + 1]; ++m) {

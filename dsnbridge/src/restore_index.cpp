@@ -36,32 +36,32 @@ NetNodeIndex::NetNodeIndex(CNet* net, int cellSize) : m_CellSize(std::max(cellSi
 
 std::int64_t NetNodeIndex::Cell(long coordinate) const { return FloorDiv(coordinate, m_CellSize); }
 
+std::uint64_t NetNodeIndex::NodeKey(const CNode* node) { return reinterpret_cast<std::uintptr_t>(node); }
+
 std::uint64_t NetNodeIndex::Key(std::int64_t cx, std::int64_t cy) {
     return (static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xffffffffu);
 }
 
 void NetNodeIndex::Add(CNode* node) {
-    if (!node || m_Place.count(node)) return;
-    const CPoint p = node->GetPosition();
+    if (!node) return;
     const auto place = static_cast<std::uint32_t>(m_Entries.size());
-    m_Place.emplace(node, place);
-    auto [last, added] = m_Last.try_emplace(Key(Cell(p.x), Cell(p.y)), place);
-    m_Entries.push_back(Entry{node, added ? kNone : last->second});
-    last->second = place;
+    if (!m_Place.TryEmplace(NodeKey(node), place).second) return;
+    const CPoint p = node->GetPosition();
+    auto [last, added] = m_Last.TryEmplace(Key(Cell(p.x), Cell(p.y)), place);
+    m_Entries.push_back(Entry{node, added ? kNone : *last});
+    *last = place;
 }
 
 void NetNodeIndex::Remove(CNode* node) {
-    auto found = m_Place.find(node);
-    if (found == m_Place.end()) return;
-    m_Entries[found->second].node = nullptr;
-    m_Place.erase(found);
+    const std::uint32_t place = m_Place.Find(NodeKey(node));
+    if (place == host::FlatKeyTable::kNone) return;
+    m_Entries[place].node = nullptr;
+    m_Place.Erase(NodeKey(node));
 }
 
 template <class Visit>
 void NetNodeIndex::ForEachInCell(std::int64_t cx, std::int64_t cy, Visit&& visit) const {
-    auto last = m_Last.find(Key(cx, cy));
-    if (last == m_Last.end()) return;
-    for (std::uint32_t place = last->second; place != kNone; place = m_Entries[place].previous)
+    for (std::uint32_t place = m_Last.Find(Key(cx, cy)); place != kNone; place = m_Entries[place].previous)
         if (m_Entries[place].node) visit(place, m_Entries[place].node);
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afx/basics.h"
+#include "utility/flat_key_table.h"
 #include "written_names.h"
 
 class CDesign;
@@ -48,13 +49,15 @@ private:
     };
     std::int64_t Cell(long coordinate) const;
     static std::uint64_t Key(std::int64_t cx, std::int64_t cy);
+    static std::uint64_t NodeKey(const CNode* node);
     template <class Visit>
     void ForEachInCell(std::int64_t cx, std::int64_t cy, Visit&& visit) const;
 
     int m_CellSize;
     std::vector<Entry> m_Entries;
-    std::unordered_map<std::uint64_t, std::uint32_t> m_Last;
-    std::unordered_map<const CNode*, std::uint32_t> m_Place;
+    // By cell, its last entry; by node, its entry.
+    host::FlatKeyTable m_Last;
+    host::FlatKeyTable m_Place;
 };
 
 // A routed track of a protected connection: its layer and its two ends,

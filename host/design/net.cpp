@@ -1,10 +1,11 @@
 #include "design/net.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <cstdint>
 
 #include "design/design.h"
 #include "design/side_table.h"
+#include "utility/flat_key_table.h"
 
 IMPLEMENT_DESIGN_ITEM(CNode, CDesignItem)
 IMPLEMENT_DESIGN_ITEM(CTrack, CDesignItem)
@@ -540,10 +541,12 @@ void CNet::DeleteConnection(CConnection* connection) {
 
 void CNet::DeleteConnections(const std::vector<CConnection*>& connections) {
     WillChange();
-    std::unordered_set<const CConnection*> going;
+    // Pointers as keys of a flat table: a net may shed hundreds of thousands.
+    auto key = [](const CConnection* c) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(c)); };
+    host::FlatKeyTable going;
     std::vector<CNode*> nodes;
     for (CConnection* connection : connections) {
-        if (!connection || connection->m_pNet != this || !going.insert(connection).second) continue;
+        if (!connection || connection->m_pNet != this || !going.TryEmplace(key(connection), 0).second) continue;
         for (CNode* node : {connection->m_pStart, connection->m_pEnd})
             if (node) nodes.push_back(node);
     }
@@ -551,11 +554,15 @@ void CNet::DeleteConnections(const std::vector<CConnection*>& connections) {
     nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
     for (CNode* node : nodes) {
         auto& list = node->m_Connections;
-        list.erase(std::remove_if(list.begin(), list.end(), [&](CConnection* c) { return going.count(c) != 0; }),
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](CConnection* c) { return going.Find(key(c)) != host::FlatKeyTable::kNone; }),
                    list.end());
     }
-    for (CConnection* connection : connections)
-        if (going.erase(connection)) m_Connections.Delete(connection);
+    for (CConnection* connection : connections) {
+        if (going.Find(key(connection)) == host::FlatKeyTable::kNone) continue;
+        going.Erase(key(connection));
+        m_Connections.Delete(connection);
+    }
 }
 
 int CNet::CountTracks() const {

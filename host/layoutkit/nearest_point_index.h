@@ -30,28 +30,38 @@ public:
     // Takes a point out; it is never found again.
     void Remove(std::size_t point);
     bool Contains(std::size_t point) const { return m_In[point]; }
-    bool Empty() const { return m_Boxes.empty() || m_Boxes.front().lowest == kNone; }
+    bool Empty() const { return m_Boxes.empty() || m_Boxes.front().lowest == kNo; }
 
     // The point left nearest to `from`; of several at one distance, the lowest.
     Found Nearest(const CPoint& from) const;
 
 private:
+    // Indexes within the tree are 32 bits wide, so that a box fills half a
+    // cache line: a search runs down a path of boxes, and the lower child of
+    // a box is the box after it.
+    static constexpr std::uint32_t kNo = 0xFFFFFFFFu;
     struct Box {
         std::int32_t left, bottom, right, top;
-        std::size_t first, last;  // its points' slots in m_Order: [first, last)
-        std::size_t lower = kNone, upper = kNone, parent = kNone;  // child boxes, kNone for a leaf
-        std::size_t lowest = kNone;  // the lowest point still in it
+        std::uint32_t first, last;  // its points' slots in m_Order: [first, last)
+        std::uint32_t upper = kNo;   // the upper child, kNo for a leaf
+        std::uint32_t lowest = kNo;  // the lowest point still in it
     };
 
-    std::size_t Build(std::size_t first, std::size_t last, std::size_t parent);
-    std::int64_t SquaredDistanceTo(const Box& box, const CPoint& from) const;
-    std::size_t LowestIn(const Box& box) const;
+    std::uint32_t Build(std::uint32_t first, std::uint32_t last, std::uint32_t parent);
+    static std::int64_t SquaredDistanceTo(const Box& box, const CPoint& from);
+    std::uint32_t LowestIn(std::uint32_t at) const;
 
     std::vector<CPoint> m_Points;
-    std::vector<std::size_t> m_Order;
+    std::vector<std::uint32_t> m_Order;
     std::vector<Box> m_Boxes;
-    std::vector<std::size_t> m_LeafOf;
+    std::vector<std::uint32_t> m_Parent;
+    std::vector<std::uint32_t> m_LeafOf;
     std::vector<bool> m_In;
+    // By slot in m_Order: each point's place, whether it is still in, and
+    // by point, its slot.
+    std::vector<CPoint> m_SlotPoints;
+    std::vector<unsigned char> m_SlotIn;
+    std::vector<std::uint32_t> m_SlotOf;
 };
 
 }  // namespace host

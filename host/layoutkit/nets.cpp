@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <numeric>
 #include <queue>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "layoutkit/nearest_point_index.h"
+#include "utility/flat_key_table.h"
 
 namespace {
 
@@ -132,13 +131,19 @@ void COptimiseNets::Net(CNet* net) {
     std::vector<CNode*> nodes = Nodes(net);
     const std::size_t n = nodes.size();
     if (n < 2) return;
-    std::unordered_map<const CNode*, std::size_t> indexOf;
-    indexOf.reserve(n);
+    // Each node's place in `nodes`, in a flat table: a net of hundreds of
+    // thousands of nodes is looked up at random once per connection end.
+    auto key = [](const CNode* node) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)); };
+    host::FlatKeyTable indexes;
     std::vector<CPoint> place(n);
     for (std::size_t i = 0; i < n; ++i) {
-        indexOf[nodes[i]] = i;
+        indexes.TryEmplace(key(nodes[i]), static_cast<std::uint32_t>(i));
         place[i] = nodes[i]->GetPosition();
     }
+    auto indexOf = [&](const CNode* node) -> std::size_t {
+        const std::uint32_t index = indexes.Find(key(node));
+        return index == host::FlatKeyTable::kNone ? 0 : index;
+    };
     // Nodes joined by tracks form one group.
     std::vector<std::size_t> group(n);
     std::iota(group.begin(), group.end(), 0);
@@ -147,10 +152,18 @@ void COptimiseNets::Net(CNet* net) {
         return i;
     };
     for (CConnection* c : Connections(net))
-        group[find(indexOf[c->GetStartNode()])] = find(indexOf[c->GetEndNode()]);
-    // The members of each group, in net order.
-    std::vector<std::vector<std::size_t>> members(n);
-    for (std::size_t i = 0; i < n; ++i) members[find(i)].push_back(i);
+        group[find(indexOf(c->GetStartNode()))] = find(indexOf(c->GetEndNode()));
+    // The members of each group, in net order: group g's members are
+    // member[firstMember[g] .. firstMember[g + 1]), one flat list rather
+    // than a list per group.
+    std::vector<std::size_t> firstMember(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) ++firstMember[find(i) + 1];
+    std::partial_sum(firstMember.begin(), firstMember.end(), firstMember.begin());
+    std::vector<std::size_t> member(n);
+    {
+        std::vector<std::size_t> next(firstMember.begin(), firstMember.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) member[next[find(i)]++] = i;
+    }
 
     // Prim's tree over the nodes, where a whole group joins at once. Ties go
     // as in a walk in net order: the first outside node of the smallest
@@ -160,9 +173,11 @@ void COptimiseNets::Net(CNet* net) {
     // each one's nearest outside node, which a tree node keeps in a queue
     // and looks up again only once that node has joined and the entry comes
     // up. A net of many groups thus costs about its size times a logarithm.
+    // Node numbers fit 32 bits (the index holds no more), which keeps an
+    // entry of the queue at 24 bytes.
     struct Reach {
         std::int64_t distance;
-        std::size_t outside, rank, from;
+        std::uint32_t outside, rank, from;
         bool operator>(const Reach& other) const {
             return std::tie(distance, outside, rank) > std::tie(other.distance, other.outside, other.rank);
         }
@@ -174,14 +189,15 @@ void COptimiseNets::Net(CNet* net) {
     auto reachFrom = [&](std::size_t a) {
         const host::NearestPointIndex::Found nearest = outside.Nearest(place[a]);
         if (nearest.point != host::NearestPointIndex::kNone)
-            queue.push(Reach{nearest.squaredDistance, nearest.point, rank[a], a});
+            queue.push(Reach{nearest.squaredDistance, static_cast<std::uint32_t>(nearest.point),
+                             static_cast<std::uint32_t>(rank[a]), static_cast<std::uint32_t>(a)});
     };
     auto join = [&](std::size_t g) {
-        for (std::size_t a : members[g]) {
-            outside.Remove(a);
-            rank[a] = joined++;
+        for (std::size_t m = firstMember[g]; m < firstMember[g + 1]; ++m) {
+            outside.Remove(member[m]);
+            rank[member[m]] = joined++;
         }
-        for (std::size_t a : members[g]) reachFrom(a);
+        for (std::size_t m = firstMember[g]; m < firstMember[g + 1]; ++m) reachFrom(member[m]);
     };
     join(find(0));
     while (!outside.Empty()) {
@@ -284,19 +300,31 @@ void TidyNet(CDesign&, CNet* net) {
     std::vector<CNode*> junctions;
     for (CNode* node : Nodes(net))
         if (IsJunctionNode(node)) junctions.push_back(node);
-    // Only junctions at one place can meet: each looks at the later ones of its place.
-    std::map<std::pair<long, long>, std::vector<std::size_t>> atPlace;
+    // Only junctions at one place can meet: each looks at the later ones of
+    // its place. Sorted by place and then net order, the later ones of a
+    // place follow a junction directly; one flat list keeps this linear in
+    // memory for nets of hundreds of thousands of junctions.
+    struct AtPlace {
+        long x, y;
+        std::size_t index;
+        bool SamePlace(const AtPlace& other) const { return x == other.x && y == other.y; }
+    };
+    std::vector<AtPlace> byPlace(junctions.size());
     for (std::size_t i = 0; i < junctions.size(); ++i) {
         const CPoint p = junctions[i]->GetPosition();
-        atPlace[{p.x, p.y}].push_back(i);
+        byPlace[i] = AtPlace{p.x, p.y, i};
     }
+    std::sort(byPlace.begin(), byPlace.end(), [](const AtPlace& a, const AtPlace& b) {
+        return std::tie(a.x, a.y, a.index) < std::tie(b.x, b.y, b.index);
+    });
+    std::vector<std::size_t> slotOf(junctions.size());
+    for (std::size_t slot = 0; slot < byPlace.size(); ++slot) slotOf[byPlace[slot].index] = slot;
     std::vector<bool> gone(junctions.size(), false);
     for (std::size_t i = 0; i < junctions.size(); ++i) {
         if (gone[i]) continue;
-        const CPoint p = junctions[i]->GetPosition();
-        const std::vector<std::size_t>& same = atPlace[{p.x, p.y}];
-        for (auto later = std::upper_bound(same.begin(), same.end(), i); later != same.end(); ++later) {
-            const std::size_t j = *later;
+        const AtPlace& here = byPlace[slotOf[i]];
+        for (std::size_t later = slotOf[i] + 1; later < byPlace.size() && byPlace[later].SamePlace(here); ++later) {
+            const std::size_t j = byPlace[later].index;
             if (gone[j]) continue;
             if (!SharesLayer(junctions[i]->GetItemLayer(), junctions[j]->GetItemLayer())) continue;
             ReplaceJunctionNode(junctions[j], junctions[i]);

@@ -7,6 +7,7 @@
 #include "afx/document.h"
 #include "conduix/result.h"
 #include "design/design.h"
+#include "utility/stoppable_run.h"
 #include "utility/system_services.h"
 
 class CDesignDrawing;
@@ -23,9 +24,11 @@ using ExportFn = int(const CString&, CObject*);
 class PrivateFolder {
 public:
     bool Make() { return host::MakePrivateFolder("hostrun-", m_Path); }
-    ~PrivateFolder() {
+    ~PrivateFolder() { Remove(); }
+    void Remove() {
         std::error_code ignored;
         if (!m_Path.IsEmpty()) std::filesystem::remove_all(m_Path.GetString(), ignored);
+        m_Path.Empty();
     }
     const CString& Path() const { return m_Path; }
 
@@ -63,6 +66,8 @@ std::optional<bool> CallRouterCommand(host::PluginLibrary& plugin, const std::st
         std::fprintf(stderr, "hostrun: the export before Process did not complete\n");
         return true;
     }
+    // A router run that the host is told to stop during ends the host: the folder goes first.
+    const host::StopTidyUp tidyUp([&folder] { folder.Remove(); });
     bool done = false;
     process(design, CString(), &done);
     return true;

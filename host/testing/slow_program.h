@@ -13,4 +13,8 @@ namespace host::testing {
 // program's and its parent's; zeros when it did not run in time.
 std::pair<pid_t, pid_t> SlowProgramPids(const std::filesystem::path& file);
 
+// Waits (10 s at most) until the process has ended: gone, or a zombie that
+// no one has reaped yet (an orphan of a container without an init that reaps).
+bool ProcessEnds(pid_t pid);
+
 }  // namespace host::testing

@@ -3,7 +3,6 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <memory>
@@ -19,46 +18,29 @@ constexpr std::array<int, 3> kStopSignals{SIGINT, SIGTERM, SIGHUP};
 // What the handler may touch: lock-free atomics only.
 std::atomic<int> g_caught{0};
 std::atomic<pid_t> g_child{0};
-static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
+std::atomic<bool> g_childGroup{false};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 
-// Notes the signal and ends the child; the waiting path sees it return and
+// The newest StopTidyUp alive; touched on the waiting path only.
+StopTidyUp* g_tidyUps = nullptr;
+
+void KillChild(pid_t child, bool group) {
+    // The group's id is the leader's, which stays taken until it is reaped.
+    if (group) ::kill(-child, SIGKILL);
+    ::kill(child, SIGKILL);
+}
+
+// Notes the signal and ends the child; the waiting path sees it end and
 // does the rest, outside the handler.
 extern "C" void OnStopSignal(int signal) {
     const int savedErrno = errno;
     // The first signal is the one the host ends by.
     int none = 0;
     g_caught.compare_exchange_strong(none, signal);
-    if (const pid_t child = g_child.load(); child > 0) ::kill(child, SIGKILL);
+    if (const pid_t child = g_child.load(); child > 0) KillChild(child, g_childGroup.load());
     errno = savedErrno;
 }
-
-class StopHandlers {
-public:
-    StopHandlers() {
-        g_caught.store(0);
-        struct sigaction handler {};
-        handler.sa_handler = OnStopSignal;
-        sigemptyset(&handler.sa_mask);
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
-            if (::sigaction(kStopSignals[i], nullptr, &m_earlier[i]) != 0) continue;
-            if (!(m_earlier[i].sa_flags & SA_SIGINFO) && m_earlier[i].sa_handler == SIG_IGN) continue;
-            m_installed[i] = ::sigaction(kStopSignals[i], &handler, nullptr) == 0;
-        }
-    }
-    ~StopHandlers() { Restore(); }
-    StopHandlers(const StopHandlers&) = delete;
-    StopHandlers& operator=(const StopHandlers&) = delete;
-
-    void Restore() {
-        for (std::size_t i = 0; i < kStopSignals.size(); ++i)
-            if (m_installed[i]) ::sigaction(kStopSignals[i], &m_earlier[i], nullptr);
-        m_installed = {};
-    }
-
-private:
-    std::array<struct sigaction, kStopSignals.size()> m_earlier{};
-    std::array<bool, kStopSignals.size()> m_installed{};
-};
 
 // Blocks until the child has ended, without reaping it: its id stays taken,
 // so the handler cannot meet another process of that id.
@@ -70,25 +52,80 @@ void WaitUntilEnded(pid_t pid) {
 
 }  // namespace
 
+StopGuard::StopGuard() {
+    static_assert(kStopSignals.size() == std::tuple_size_v<decltype(m_earlier)>);
+    g_caught.store(0);
+    struct sigaction handler {};
+    handler.sa_handler = OnStopSignal;
+    sigemptyset(&handler.sa_mask);
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        if (::sigaction(kStopSignals[i], nullptr, &m_earlier[i]) != 0) continue;
+        if (!(m_earlier[i].sa_flags & SA_SIGINFO) && m_earlier[i].sa_handler == SIG_IGN) continue;
+        m_installed[i] = ::sigaction(kStopSignals[i], &handler, nullptr) == 0;
+    }
+}
+
+StopGuard::~StopGuard() {
+    Unwatch();
+    Restore();
+}
+
+void StopGuard::Restore() {
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i)
+        if (m_installed[i]) ::sigaction(kStopSignals[i], &m_earlier[i], nullptr);
+    m_installed = {};
+}
+
+void StopGuard::Watch(pid_t pid, bool ownGroup) {
+    g_childGroup.store(ownGroup);
+    g_child.store(pid);
+    // A signal that came before the child's id was known.
+    if (g_caught.load() != 0 && pid > 0) KillChild(pid, ownGroup);
+}
+
+void StopGuard::Unwatch() { g_child.store(0); }
+
+int StopGuard::Caught() const { return g_caught.load(); }
+
+void StopGuard::EndIfStopped(const std::function<void()>& tidyUp) {
+    const int signal = g_caught.load();
+    if (signal == 0) return;
+    Unwatch();
+    if (tidyUp) tidyUp();
+    for (StopTidyUp* each = g_tidyUps; each; each = each->m_earlier)
+        if (each->m_tidyUp) each->m_tidyUp();
+    Restore();
+    ::raise(signal);
+}
+
+StopTidyUp::StopTidyUp(std::function<void()> tidyUp) : m_tidyUp(std::move(tidyUp)), m_earlier(g_tidyUps) {
+    g_tidyUps = this;
+}
+
+StopTidyUp::~StopTidyUp() {
+    // Unwound in the order made; one that outlives a newer one is unlinked where it stands.
+    for (StopTidyUp** link = &g_tidyUps; *link; link = &(*link)->m_earlier) {
+        if (*link == this) {
+            *link = m_earlier;
+            break;
+        }
+    }
+}
+
 StoppableRun RunStoppable(const char* commandLine, const std::function<void()>& tidyUp) {
     StoppableRun run;
-    StopHandlers handlers;
+    StopGuard guard;
     std::unique_ptr<ChildProcess> child = ChildProcess::StartCommandLine(commandLine, {});
     if (child) {
         run.started = true;
-        g_child.store(child->Pid());
-        // A signal that came before the child's id was known.
-        if (g_caught.load() != 0) ::kill(child->Pid(), SIGKILL);
+        guard.Watch(child->Pid(), false);
         WaitUntilEnded(child->Pid());
-        g_child.store(0);
+        guard.Unwatch();
         child->IsRunning();  // reaps it
         run.exitCode = child->ExitCode();
     }
-    run.stopSignal = g_caught.load();
-    if (run.stopSignal == 0) return run;
-    if (tidyUp) tidyUp();
-    handlers.Restore();
-    ::raise(run.stopSignal);
+    run.stopSignal = guard.Caught();
+    guard.EndIfStopped(tidyUp);
     return run;
 }
 

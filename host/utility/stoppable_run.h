@@ -4,7 +4,11 @@
 // program is ended at once, the caller tidies up what it made for the run,
 // and the host ends as the signal would have ended it. The handlers are in
 // place only while the program runs; one such run at a time.
+#include <sys/types.h>
+
+#include <array>
 #include <functional>
+#include <signal.h>
 
 namespace host {
 
@@ -23,5 +27,51 @@ struct StoppableRun {
 // raised again: this returns only when the earlier handler returns. A
 // signal that was ignored before (nohup) stays ignored.
 StoppableRun RunStoppable(const char* commandLine, const std::function<void()>& tidyUp);
+
+// The same for a program that its owner starts and polls itself: while the
+// guard lives, a stopping signal is noted and kills the watched child (its
+// process group too, when it leads one). The owner sees the child end as if
+// it had ended by itself, reaps it, and then calls EndIfStopped.
+class StopGuard {
+public:
+    StopGuard();
+    // The earlier handlers come back.
+    ~StopGuard();
+    StopGuard(const StopGuard&) = delete;
+    StopGuard& operator=(const StopGuard&) = delete;
+
+    // The child the handler ends; a signal that came before is acted on now.
+    void Watch(pid_t pid, bool ownGroup);
+    // Before the child is reaped, or its id may name another process.
+    void Unwatch();
+    // The stopping signal that arrived, 0 when none.
+    int Caught() const;
+    // When a stopping signal arrived: `tidyUp`, then every StopTidyUp alive
+    // (the newest first), the earlier handlers back and the signal raised
+    // again. Returns at once when none arrived.
+    void EndIfStopped(const std::function<void()>& tidyUp);
+
+private:
+    void Restore();
+
+    std::array<struct sigaction, 3> m_earlier{};
+    std::array<bool, 3> m_installed{};
+};
+
+// While it lives, a run that a stopping signal ends also does `tidyUp`
+// (e.g. removes a folder made before the run that holds its input). Runs
+// on the waiting path, never in a signal handler.
+class StopTidyUp {
+public:
+    explicit StopTidyUp(std::function<void()> tidyUp);
+    ~StopTidyUp();
+    StopTidyUp(const StopTidyUp&) = delete;
+    StopTidyUp& operator=(const StopTidyUp&) = delete;
+
+private:
+    friend class StopGuard;
+    std::function<void()> m_tidyUp;
+    StopTidyUp* m_earlier;
+};
 
 }  // namespace host

@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include "utility/app_error.h"
+#include "utility/stoppable_run.h"
 #include "utility/system_services.h"
 #include "utility/ui.h"
 
@@ -76,17 +78,26 @@ void CRoutingProgress::OnProcess() {
     // A router ended by force takes what it started with it.
     m_Router.SetOwnProcessGroup(true);
     if (command.empty()) host::KeepSystemError(ENOENT);
+    // The host told to stop ends the router at once; the poll sees it end.
+    host::StopGuard stopGuard;
     if (command.empty() || !m_Router.Start(command, RouterTitleMarker())) {
         CAppError::ReportLastError();
         m_RunResult = kCannotStart;
         return;
     }
+    stopGuard.Watch(m_Router.Pid(), true);
     Sleep(kStartWaitMs);
     PollRouter();
 
     // Nothing the router writes is read or deleted while it may still write:
     // a router told to quit gets its time, then it is ended. It is always reaped.
     if (!m_Router.WaitFor(kQuitWaitMs, 10)) m_Router.Kill();
+    stopGuard.Unwatch();
+    // Then the run's folder goes with the host: nothing will read it.
+    stopGuard.EndIfStopped([this] {
+        std::error_code ignored;
+        if (m_Files.IsCreated()) std::filesystem::remove_all(m_Files.Folder().GetString(), ignored);
+    });
 }
 
 void CRoutingProgress::PollRouter() {

@@ -2,7 +2,9 @@
 // transfer file with a router program placed in the program folder, by
 // RouteAllNets and by the export-then-process road of the host's tool.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,8 @@
 #include "testing/design_builder.h"
 #include "testing/run_program.h"
 #include "testing/shapes.h"
+#include "testing/slow_program.h"
+#include "testing/stopped_router_run.h"
 #include "testing/temp_dir.h"
 #include "testing/router_runs.h"
 
@@ -33,14 +37,15 @@ protected:
         std::ofstream(Path("answers.txt")) << "dialog 22550\n  text 1002 5\n  press 1\n";
     }
     std::string Path(const char* name) const { return (m_dir.Path() / name).string(); }
-    host::testing::ProgramRun Hostrun(const char* entry) {
+    host::testing::ProgramRun Hostrun(const char* entry, const host::testing::RunLimits& limits = {}) {
         return host::testing::RunProgram(
             {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "command", "--plugin", "orvik", entry, Path("board.qtx"),
              "--answers", Path("answers.txt"), "--settings", Path("settings.ini")},
             {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR},
              {"HOST_PROGRAM_DIR", (m_dir.Path() / "programs").string() + "/"},
              {"FAKE_ROUTER_SCRIPT", Path("script.txt")},
-             {"TMPDIR", m_dir.Path().string()}});
+             {"TMPDIR", m_dir.Path().string()}},
+            limits);
     }
     // The board as hostrun reads it, before any command.
     host::testing::ProgramRun Dump() {
@@ -110,6 +115,37 @@ TEST_F(HostrunOrvikTest, ACancelAimedAtTheRunStopsTheRouter) {
     EXPECT_NE(run.err.find("RouteAllNets left the design as it was"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("could not be read"), std::string::npos) << run.err;
     EXPECT_EQ(run.out, Dump().out);
+}
+
+// The host told to stop while the router works (it has started a helper of
+// its own) ends the router and its helper, removes the run's folder and the
+// folder holding the exported design, and ends as the signal would. The
+// router used to run on with its folders left in the temporary folder.
+TEST_F(HostrunOrvikTest, StoppingTheHostEndsTheRouterAndRemovesItsFolders) {
+    struct Case {
+        const char* entry;
+        int signal;
+    };
+    const Case cases[] = {{"Process", SIGTERM}, {"Process", SIGHUP}, {"RouteAllNets", SIGINT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " " + ::strsignal(c.signal));
+        if (host::testing::SignalIsIgnored(c.signal)) continue;
+        std::ofstream(Path("script.txt")) << host::testing::HangingRouterScript(m_dir.Path());
+        const host::testing::StoppedRouterRun stopped = host::testing::StopHostDuringRouterRun(
+            [&] { return Hostrun(c.entry, {RLIM_INFINITY, 60}); }, m_dir.Path(), c.signal);
+        ASSERT_GT(stopped.router, 0) << stopped.run.err;
+
+        EXPECT_FALSE(stopped.run.timedOut);
+        EXPECT_EQ(stopped.run.signal, c.signal) << stopped.run.out << stopped.run.err;
+        EXPECT_TRUE(host::testing::ProcessEnds(stopped.router));
+        EXPECT_TRUE(stopped.helper > 0 && host::testing::ProcessEnds(stopped.helper)) << stopped.helper;
+        for (const pid_t pid : {stopped.router, stopped.helper})
+            if (pid > 0) ::kill(pid, SIGKILL);
+        for (const auto& entry : fs::directory_iterator(m_dir.Path())) {
+            EXPECT_EQ(entry.path().filename().string().find("router-"), std::string::npos) << entry.path();
+            EXPECT_EQ(entry.path().filename().string().find("hostrun-"), std::string::npos) << entry.path();
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // the export-then-process road of the host's tool, and route the nets of a
 // selection given in the answers file.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -14,6 +16,8 @@
 #include "testing/design_builder.h"
 #include "testing/run_program.h"
 #include "testing/router_runs.h"
+#include "testing/slow_program.h"
+#include "testing/stopped_router_run.h"
 #include "testing/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +38,8 @@ protected:
                                           << "statistics h1|h2|h3|h4|h5|Connections routed: 2\nexit 0\n";
     }
     std::string Path(const char* name) const { return (m_dir.Path() / name).string(); }
-    host::testing::ProgramRun Hostrun(const char* entry, const std::string& answers) {
+    host::testing::ProgramRun Hostrun(const char* entry, const std::string& answers,
+                                      const host::testing::RunLimits& limits = {}) {
         std::ofstream(Path("answers.txt")) << answers;
         return host::testing::RunProgram(
             {std::string(SUITE_TEST_BIN_DIR) + "/hostrun", "command", "--plugin", "wirelink", entry, Path("board.qtx"),
@@ -43,7 +48,8 @@ protected:
              {"HOST_PROGRAM_DIR", (m_dir.Path() / "programs").string() + "/"},
              {"FAKE_ROUTER_SCRIPT", Path("script.txt")},
              {"FAKE_ROUTER_DO_COPY", Path("copy.do")},
-             {"TMPDIR", (m_dir.Path() / "tmp").string()}});
+             {"TMPDIR", (m_dir.Path() / "tmp").string()}},
+            limits);
     }
     static int Count(const std::string& text, const std::string& what) {
         int count = 0;
@@ -111,6 +117,30 @@ TEST_F(HostrunWirelinkTest, SelectionOfAMissingNetIsAUsageError) {
     EXPECT_EQ(run.exitCode, 64) << run.err;
     EXPECT_NE(run.err.find("no net Z"), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(Path("copy.do")));
+}
+
+// The host told to stop while the router works ends the router and the
+// helper it started, removes the run's folder and the folder holding the
+// exported design, and ends as the signal would. The router used to run on
+// with the folders left in the temporary folder.
+TEST_F(HostrunWirelinkTest, StoppingTheHostEndsTheRouterAndRemovesItsFolders) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        if (host::testing::SignalIsIgnored(signal)) continue;
+        std::ofstream(Path("script.txt")) << host::testing::HangingRouterScript(m_dir.Path());
+        const host::testing::StoppedRouterRun stopped = host::testing::StopHostDuringRouterRun(
+            [&] { return Hostrun("Process", "dialog 1000\n  text 1002 7\n  press 1\n", {RLIM_INFINITY, 60}); },
+            m_dir.Path(), signal);
+        ASSERT_GT(stopped.router, 0) << stopped.run.err;
+
+        EXPECT_FALSE(stopped.run.timedOut);
+        EXPECT_EQ(stopped.run.signal, signal) << stopped.run.out << stopped.run.err;
+        EXPECT_TRUE(host::testing::ProcessEnds(stopped.router));
+        EXPECT_TRUE(stopped.helper > 0 && host::testing::ProcessEnds(stopped.helper)) << stopped.helper;
+        for (const pid_t pid : {stopped.router, stopped.helper})
+            if (pid > 0) ::kill(pid, SIGKILL);
+        ExpectNothingLeft();
+    }
 }
 
 }  // namespace

@@ -120,15 +120,19 @@ void ChildProcess::Reaped(int status) {
 
 bool ChildProcess::IsRunning() {
     if (m_pid <= 0 || m_ended) return false;
-    int status = 0;
-    pid_t done = ::waitpid(m_pid, &status, WNOHANG);
-    while (done < 0 && errno == EINTR) done = ::waitpid(m_pid, &status, WNOHANG);
-    if (done == 0) return true;
-    if (done == m_pid)
-        Reaped(status);
-    else
-        Reaped(0);  // Someone else reaped it: it has ended all the same.
+    // Looked at without reaping: whoever watches the id lets go first.
+    if (StillRuns(m_pid)) return true;
+    Reap();
     return false;
+}
+
+void ChildProcess::Reap() {
+    // Once reaped, the id may name another process.
+    if (m_beforeReap) m_beforeReap();
+    int status = 0;
+    pid_t done = ::waitpid(m_pid, &status, 0);
+    while (done < 0 && errno == EINTR) done = ::waitpid(m_pid, &status, 0);
+    Reaped(done == m_pid ? status : 0);  // Someone else reaped it: it has ended all the same.
 }
 
 bool ChildProcess::WaitFor(std::int64_t timeoutMs, std::int64_t stepMs) {
@@ -148,10 +152,7 @@ void ChildProcess::Kill() {
     // The group's id is the leader's, which stays taken until it is reaped below.
     if (m_ownGroup) ::kill(-m_pid, SIGKILL);
     ::kill(m_pid, SIGKILL);
-    int status = 0;
-    pid_t done = ::waitpid(m_pid, &status, 0);
-    while (done < 0 && errno == EINTR) done = ::waitpid(m_pid, &status, 0);
-    Reaped(done == m_pid ? status : 0);
+    Reap();
 }
 
 std::vector<std::string> RunningWindowTitles() {

@@ -7,8 +7,10 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -42,6 +44,9 @@ public:
     bool WaitFor(std::int64_t timeoutMs, std::int64_t stepMs = 50);
     // Ends the child (SIGKILL; its group with it when it leads one) and reaps it.
     void Kill();
+    // Runs just before the child is reaped, while its id is still its own:
+    // a watcher that may signal the id stops watching there.
+    void SetBeforeReap(std::function<void()> beforeReap) { m_beforeReap = std::move(beforeReap); }
 
     bool Started() const { return m_pid > 0 || m_ended; }
     // The child's process id; it names the child until it is reaped.
@@ -52,12 +57,14 @@ public:
     bool Signalled() const { return m_signalled; }
 
 private:
+    void Reap();
     void Reaped(int status);
 
     pid_t m_pid = 0;
     bool m_ownGroup = false;
     bool m_ended = false;
     bool m_signalled = false;
+    std::function<void()> m_beforeReap;
     int m_exitCode = -1;
 };
 

@@ -86,13 +86,14 @@ void CRoutingProgress::OnProcess() {
         return;
     }
     stopGuard.Watch(m_Router.Pid(), true);
+    m_Router.SetBeforeReap([&stopGuard] { stopGuard.Unwatch(); });
     Sleep(kStartWaitMs);
     PollRouter();
 
     // Nothing the router writes is read or deleted while it may still write:
     // a router told to quit gets its time, then it is ended. It is always reaped.
     if (!m_Router.WaitFor(kQuitWaitMs, 10)) m_Router.Kill();
-    stopGuard.Unwatch();
+    m_Router.SetBeforeReap(nullptr);
     // Then the run's folder goes with the host: nothing will read it.
     stopGuard.EndIfStopped([this] {
         std::error_code ignored;

@@ -1,7 +1,6 @@
 #include "afx/file.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -70,13 +69,7 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
         // end, and a folder read as an empty file.
         int openFlags = access == modeRead ? O_RDONLY : O_RDWR;
         if (access != modeRead && (flags & modeCreate)) openFlags |= (flags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
-        const int fd = host::OpenRegularFile(path, openFlags);
-        m_file = fd < 0 ? nullptr : fdopen(fd, access == modeRead ? "rb" : "r+b");
-        if (fd >= 0 && !m_file) {
-            const int err = errno;
-            close(fd);
-            errno = err;
-        }
+        m_file = host::OpenRegularFileStream(path, openFlags, access == modeRead ? "rb" : "r+b");
     }
     if (!m_file) {
         int err = errno;

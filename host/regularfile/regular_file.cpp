@@ -60,10 +60,12 @@ bool ReadRegularFile(const std::string& path, std::string& text) { return ReadWh
 
 bool ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes) { return ReadWhole(path, bytes); }
 
-std::FILE* OpenRegularFileStream(const std::string& path) {
-    const int fd = OpenRegularFile(path, O_RDONLY);
+std::FILE* OpenRegularFileStream(const std::string& path) { return OpenRegularFileStream(path, O_RDONLY, "rb"); }
+
+std::FILE* OpenRegularFileStream(const std::string& path, int flags, const char* mode) {
+    const int fd = OpenRegularFile(path, flags);
     if (fd < 0) return nullptr;
-    std::FILE* stream = fdopen(fd, "rb");
+    std::FILE* stream = fdopen(fd, mode);
     if (!stream) {
         const int error = errno;
         close(fd);

@@ -28,8 +28,10 @@ int RegularFileReadError(const std::string& path);
 bool ReadRegularFile(const std::string& path, std::string& text);
 bool ReadRegularFile(const std::string& path, std::vector<std::uint8_t>& bytes);
 
-// The regular file at path as a stream to read ("rb"); null with errno set
-// as OpenRegularFile sets it.
+// The regular file at path as a stream: opened with the open flags as
+// OpenRegularFile opens it, then as fdopen's `mode`; null with errno set as
+// OpenRegularFile sets it. Without flags and mode, to read ("rb").
+std::FILE* OpenRegularFileStream(const std::string& path, int flags, const char* mode);
 std::FILE* OpenRegularFileStream(const std::string& path);
 
 }  // namespace host

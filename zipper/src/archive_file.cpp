@@ -113,12 +113,8 @@ void AddFileToArchive(const std::string& archive, const std::string& file, const
     // Only a regular file is added, and it is opened before the archive is
     // touched: a fifo would hold the call up, and a device would be read
     // without end into a temporary archive.
-    const int fd = host::OpenRegularFile(file, O_RDONLY);
-    std::unique_ptr<FILE, FileCloser> input(fd >= 0 ? fdopen(fd, "rb") : nullptr);
-    if (!input) {
-        if (fd >= 0) close(fd);
-        throw ZipError("cannot open input file");
-    }
+    std::unique_ptr<FILE, FileCloser> input(host::OpenRegularFileStream(file));
+    if (!input) throw ZipError("cannot open input file");
     std::unique_ptr<Archive> opened = OpenArchive(archive, Archive::Mode::Update);
     zip_t* zip = opened->Zip();
     std::string stored = NormaliseEntryName(name);

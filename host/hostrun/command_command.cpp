@@ -5,6 +5,7 @@
 // open is printed.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,10 @@ int RunCommandWithoutDesign(const std::string& plugin, const std::string& entry)
 int RunDesignCommand(const Args& args) {
     std::string plugin;
     std::vector<std::string> words;
-    if (ReadPluginAndWords(args, 1, plugin, words)) return RunCommandWithoutDesign(plugin, words[0]);
+    if (ReadPluginAndWords(args, 1, plugin, words)) {
+        if (std::optional<int> refused = RefuseOtherForm(plugin, words[0], CommandForm::WithoutFile)) return *refused;
+        return RunCommandWithoutDesign(plugin, words[0]);
+    }
     plugin.clear();
     words.clear();
     if (!ReadPluginAndWords(args, 2, plugin, words)) {
@@ -55,6 +59,7 @@ int RunDesignCommand(const Args& args) {
         return kExitUsage;
     }
     const std::string& entry = words[0];
+    if (std::optional<int> refused = RefuseOtherForm(plugin, entry, CommandForm::OnOpenDesign)) return *refused;
     ImportRun source;
     if (std::optional<int> failed = ImportOpenDesign(words[1], source)) return *failed;
     if (std::string error; !ApplyScriptedSelection(source.design, &error)) {

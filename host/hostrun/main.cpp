@@ -40,6 +40,8 @@ const char kUsage[] =
     "                                (e.g. TessellanImport with --answers), then print\n"
     "                                every design it left open; exit 0, 1 when it made\n"
     "                                none, 3 when the plug-in or its entry is missing\n"
+    "    command: exit 64 when ENTRY takes the other form or is no command (an import,\n"
+    "    export or zip entry); the message names the form that calls it\n"
     "  zip add ARCHIVE FILE [NAME]   add FILE to ARCHIVE (as NAME)\n"
     "  zip extract ARCHIVE NAME      extract NAME into the current folder\n"
     "  zip test ARCHIVE NAME         is NAME in ARCHIVE\n"

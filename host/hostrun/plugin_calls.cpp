@@ -1,4 +1,6 @@
 #include "hostrun/plugin_calls.h"
+
+#include "hostrun/commands.h"
 #include "hostrun/router_commands.h"
 
 #include <fcntl.h>
@@ -23,17 +25,6 @@ namespace hostrun {
 
 namespace {
 
-using IsValidImportFileFn = bool(const CString&, CDocTemplate**);
-using ImportFn = int(const CString&, CDesign*);
-using ExportFn = int(const CString&, CObject*);
-using ExportWithArgsFn = int(const CString&, CObject*, CString&);
-using DesignCommandFn = void(CDesign*);
-using PlainCommandFn = void();
-using ToolProcessFn = bool(CDocument*, const CString&, bool*);
-
-// Plug-ins whose Export also hands back an argument string for the host's next step.
-bool ExportTakesArguments(const std::string& name) { return name == "dsnbridge" || name == "morvaleport"; }
-
 // An entry that raised past the plug-in's own guard (or a plug-in without one).
 bool gCaughtRaise = false;
 
@@ -57,23 +48,19 @@ std::unique_ptr<host::PluginLibrary> LoadPlugin(const std::string& name, bool co
     return plugin;
 }
 
-// Export entries that take only the open design: their options dialog
+// An export entry that takes only the open design: its options dialog
 // proposes the document's path with the format's extension, so the
 // document is given the output path first; the result is the export run's.
-const char* const kDesignOnlyExports[] = {"ExportGenCAD"};
-
 std::optional<int> ExportDesignOnly(host::PluginLibrary& plugin, const std::string& pluginName,
                                     const std::string& path, CDesign* design) {
-    for (const char* entry : kDesignOnlyExports) {
-        auto* exportFn = plugin.Function<DesignCommandFn>(entry);
-        if (!exportFn) continue;
-        if (design) design->SetPathName(path.c_str());
-        host::TakeExportRun();
-        bool returned = Guarded(pluginName, entry, [&] { exportFn(design); return true; }, false);
-        std::optional<int> run = host::TakeExportRun();
-        return returned && run ? *run : int(ConduixNone);
-    }
-    return std::nullopt;
+    const Entry* entry = FindEntryOfKind(pluginName, EntryKind::DesignExport);
+    auto* exportFn = EntryFunction<EntryKind::DesignExport>(plugin, entry);
+    if (!exportFn) return std::nullopt;
+    if (design) design->SetPathName(path.c_str());
+    host::TakeExportRun();
+    bool returned = Guarded(pluginName, entry->symbol, [&] { exportFn(design); return true; }, false);
+    std::optional<int> run = host::TakeExportRun();
+    return returned && run ? *run : int(ConduixNone);
 }
 
 bool IsNoRegularFile(const std::string& path) {
@@ -82,6 +69,11 @@ bool IsNoRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool ReportMissingEntry(const std::string& pluginName, const std::string& entry) {
+    std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());
+    return false;
+}
 
 bool PluginRaised() { return gCaughtRaise || host::RaisedEntryCount() > 0; }
 
@@ -116,10 +108,11 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
     const CString cpath(path);
     std::vector<std::string> candidates = pluginName.empty() ? ImportPluginOrder() : std::vector<std::string>{pluginName};
     CDocTemplate* docTemplate = nullptr;
+    std::string acceptedBy;
     for (const std::string& name : candidates) {
         auto plugin = LoadPlugin(name, !pluginName.empty());
         if (!plugin) continue;
-        auto* isValid = plugin->Function<IsValidImportFileFn>("IsValidImportFile");
+        auto* isValid = EntryFunction<EntryKind::FileTest>(*plugin, name, "IsValidImportFile");
         if (!isValid) {
             if (!pluginName.empty()) std::fprintf(stderr, "hostrun: plug-in %s has no IsValidImportFile\n", name.c_str());
             continue;
@@ -129,6 +122,7 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
         if (!valid) continue;
         run.plugin = std::move(plugin);
         run.accepted = true;
+        acceptedBy = name;
         break;
     }
     if (!run.accepted) return run;
@@ -146,7 +140,7 @@ ImportRun ImportFile(const std::string& path, const std::string& pluginName, CDe
         run.ownedDesign->SetPathName(path.c_str());
         run.design = run.ownedDesign.get();
     }
-    auto* import = run.plugin->Function<ImportFn>("Import");
+    auto* import = EntryFunction<EntryKind::Import>(*run.plugin, acceptedBy, "Import");
     if (!import) {
         std::fprintf(stderr, "hostrun: the plug-in that accepts %s has no Import\n", path.c_str());
         return run;
@@ -183,67 +177,75 @@ std::optional<int> ExportDesign(const std::string& pluginName, const std::string
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return std::nullopt;
     const CString cpath(path);
-    if (ExportTakesArguments(pluginName)) {
-        auto* exportWithArgs = plugin->Function<ExportWithArgsFn>("Export");
-        if (!exportWithArgs) return std::nullopt;
+    if (auto* exportWithArgs = EntryFunction<EntryKind::ExportWithArguments>(*plugin, pluginName, "Export")) {
         CString arguments;
         int result = Guarded(pluginName, "Export", [&] { return exportWithArgs(cpath, design, arguments); }, int(ConduixNone));
         if (!arguments.IsEmpty()) std::fprintf(stderr, "export arguments: %s\n", arguments.GetString());
         return result;
     }
-    auto* exportFn = plugin->Function<ExportFn>("Export");
-    if (!exportFn) {
-        if (std::optional<int> result = ExportDesignOnly(*plugin, pluginName, path, design)) return result;
-        std::fprintf(stderr, "hostrun: plug-in %s has no Export\n", pluginName.c_str());
-        return std::nullopt;
-    }
-    return Guarded(pluginName, "Export", [&] { return exportFn(cpath, design); }, int(ConduixNone));
+    if (auto* exportFn = EntryFunction<EntryKind::Export>(*plugin, pluginName, "Export"))
+        return Guarded(pluginName, "Export", [&] { return exportFn(cpath, design); }, int(ConduixNone));
+    if (std::optional<int> result = ExportDesignOnly(*plugin, pluginName, path, design)) return result;
+    std::fprintf(stderr, "hostrun: plug-in %s has no Export\n", pluginName.c_str());
+    return std::nullopt;
 }
 
-// The autorouter drivers, whose Process and RouteAllNets take the host's tool road.
-bool IsRouterDriver(const std::string& pluginName) { return pluginName == "orvik" || pluginName == "wirelink"; }
+namespace {
+
+// A tool runner's Process takes the document and the argument string its
+// export handed on: the board file beside the document, named after it.
+bool CallToolProcess(host::PluginLibrary& plugin, const std::string& pluginName, const Entry& entry, CDesign* design) {
+    auto* process = EntryFunction<EntryKind::ToolProcess>(plugin, &entry);
+    if (!process) return ReportMissingEntry(pluginName, entry.symbol);
+    CFilePath board(design ? design->GetPathName() : CString());
+    board.SetExtension("brd");
+    const std::string boardPath(board.GetPath().GetString());
+    const CString args =
+        (" " + (boardPath.find(' ') == std::string::npos ? boardPath : host::QuoteCommandArgument(boardPath))).c_str();
+    bool done = false;
+    if (!Guarded(pluginName, entry.symbol, [&] { return process(design, args, &done); }, false)) return false;
+    std::fprintf(stderr, "process %s\n", done ? "done" : "goes on");
+    return true;
+}
+
+bool CallDesignEntry(host::PluginLibrary& plugin, const std::string& pluginName, const Entry& entry, CDesign* design) {
+    switch (entry.kind) {
+        case EntryKind::ToolProcess: return CallToolProcess(plugin, pluginName, entry, design);
+        case EntryKind::RouteAllNets:
+        case EntryKind::RouterProcess:
+            return Guarded(pluginName, entry.symbol, [&] { return CallRouterCommand(plugin, pluginName, entry, design); },
+                           false);
+        default: break;
+    }
+    // A design command, or an export that takes only the design, called as the menu calls it.
+    auto* command = entry.kind == EntryKind::DesignExport ? EntryFunction<EntryKind::DesignExport>(plugin, &entry)
+                                                          : EntryFunction<EntryKind::DesignCommand>(plugin, &entry);
+    if (!command) return ReportMissingEntry(pluginName, entry.symbol);
+    return Guarded(pluginName, entry.symbol, [&] { command(design); return true; }, false);
+}
+
+}  // namespace
+
+std::optional<int> RefuseOtherForm(const std::string& pluginName, const std::string& entry, CommandForm form) {
+    const Entry* row = FindEntry(pluginName, entry);
+    if (row == nullptr || CommandFormOf(row->kind) == form) return std::nullopt;
+    std::fprintf(stderr, "hostrun: %s's %s %s\n", pluginName.c_str(), entry.c_str(), DescribeForm(*row).c_str());
+    return kExitUsage;
+}
 
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
-    // A tool runner's Process takes the document and the argument string its
-    // export handed on: the board file beside the document, named after it.
-    if (entry == "Process" && !IsRouterDriver(pluginName)) {
-        if (auto* process = plugin->Function<ToolProcessFn>("Process")) {
-            CFilePath board(design ? design->GetPathName() : CString());
-            board.SetExtension("brd");
-            const std::string boardPath(board.GetPath().GetString());
-            const CString args = (" " + (boardPath.find(' ') == std::string::npos ? boardPath
-                                                                                    : host::QuoteCommandArgument(boardPath)))
-                                     .c_str();
-            bool done = false;
-            if (!Guarded(pluginName, "Process", [&] { return process(design, args, &done); }, false)) return false;
-            std::fprintf(stderr, "process %s\n", done ? "done" : "goes on");
-            return true;
-        }
-    }
-    if (IsRouterDriver(pluginName)) {
-        const std::optional<bool> called = Guarded(
-            pluginName, entry.c_str(), [&] { return CallRouterCommand(*plugin, pluginName, entry, design); },
-            std::optional<bool>(false));
-        if (called) return *called;
-    }
-    auto* command = plugin->Function<DesignCommandFn>(entry.c_str());
-    if (!command) {
-        std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());
-        return false;
-    }
-    return Guarded(pluginName, entry.c_str(), [&] { command(design); return true; }, false);
+    const Entry* row = FindEntry(pluginName, entry);
+    if (row == nullptr || CommandFormOf(row->kind) != CommandForm::OnOpenDesign) return ReportMissingEntry(pluginName, entry);
+    return CallDesignEntry(*plugin, pluginName, *row, design);
 }
 
 bool CallPlainCommand(const std::string& pluginName, const std::string& entry, const std::function<void()>& then) {
     auto plugin = LoadPlugin(pluginName, true);
     if (!plugin) return false;
-    auto* command = plugin->Function<PlainCommandFn>(entry.c_str());
-    if (!command) {
-        std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry.c_str());
-        return false;
-    }
+    auto* command = EntryFunction<EntryKind::PlainCommand>(*plugin, pluginName, entry);
+    if (!command) return ReportMissingEntry(pluginName, entry);
     Guarded(pluginName, entry.c_str(), [&] { command(); return true; }, false);
     if (then) then();
     return true;

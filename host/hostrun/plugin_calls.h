@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "conduix/result.h"
+#include "hostrun/entry_table.h"
 #include "runtime/plugin.h"
 
 class CDesign;
@@ -24,6 +25,9 @@ constexpr int kExitNotAccepted = 3;
 // A plug-in's entry point raised an exception (its own guard reported it, or
 // hostrun's caught it): whatever the command's result, the run ends with this.
 constexpr int kExitPluginRaised = 71;
+
+// Says on stderr that the plug-in has no such entry; false.
+bool ReportMissingEntry(const std::string& pluginName, const std::string& entry);
 
 // Whether an entry point of a plug-in has raised in this run.
 bool PluginRaised();
@@ -58,8 +62,13 @@ std::optional<int> ImportOpenDesign(const std::string& path, ImportRun& run);
 // Calls NAME's Export entry with the design; nullopt when the plug-in or its entry is missing.
 std::optional<int> ExportDesign(const std::string& pluginName, const std::string& path, CDesign* design);
 
-// Calls NAME's command entry ENTRY (a function taking the open design);
-// false when the plug-in or its entry is missing.
+// The usage error of a `command` that calls a known entry in a form it
+// does not take (the message names its form); nothing when the form fits or
+// hostrun knows no such entry.
+std::optional<int> RefuseOtherForm(const std::string& pluginName, const std::string& entry, CommandForm form);
+
+// Calls NAME's command entry ENTRY that works on the open design, as its
+// kind is called; false when the plug-in or its entry is missing.
 bool CallDesignCommand(const std::string& pluginName, const std::string& entry, CDesign* design);
 
 // Calls NAME's command entry ENTRY that takes no arguments (a command that

@@ -7,6 +7,7 @@
 #include "afx/document.h"
 #include "conduix/result.h"
 #include "design/design.h"
+#include "hostrun/plugin_calls.h"
 #include "utility/stoppable_run.h"
 #include "utility/system_services.h"
 
@@ -15,10 +16,6 @@ class CDesignDrawing;
 namespace hostrun {
 
 namespace {
-
-using RouteAllNetsFn = bool(CDesign*, CDesignDrawing*, bool);
-using ProcessFn = bool(CDocument*, const CString&, bool*);
-using ExportFn = int(const CString&, CObject*);
 
 // The design file's folder goes on every way out, an exception included.
 class PrivateFolder {
@@ -36,27 +33,20 @@ private:
     CString m_Path;
 };
 
-bool Missing(const std::string& pluginName, const char* entry) {
-    std::fprintf(stderr, "hostrun: plug-in %s has no %s\n", pluginName.c_str(), entry);
-    return false;
-}
-
 }  // namespace
 
-std::optional<bool> CallRouterCommand(host::PluginLibrary& plugin, const std::string& pluginName,
-                                      const std::string& entry, CDesign* design) {
-    if (entry == "RouteAllNets") {
-        auto* route = plugin.Function<RouteAllNetsFn>("RouteAllNets");
-        if (!route) return Missing(pluginName, "RouteAllNets");
+bool CallRouterCommand(host::PluginLibrary& plugin, const std::string& pluginName, const Entry& entry,
+                       CDesign* design) {
+    if (auto* route = EntryFunction<EntryKind::RouteAllNets>(plugin, &entry)) {
         const bool routed = route(design, nullptr, false);
         std::fprintf(stderr, "hostrun: RouteAllNets %s\n", routed ? "routed the design" : "left the design as it was");
         return true;
     }
-    if (entry != "Process") return std::nullopt;
-    auto* exportFn = plugin.Function<ExportFn>("Export");
-    auto* process = plugin.Function<ProcessFn>("Process");
-    if (!exportFn) return Missing(pluginName, "Export");
-    if (!process) return Missing(pluginName, "Process");
+    if (entry.kind != EntryKind::RouterProcess) return ReportMissingEntry(pluginName, entry.symbol);
+    auto* exportFn = EntryFunction<EntryKind::Export>(plugin, pluginName, "Export");
+    auto* process = EntryFunction<EntryKind::RouterProcess>(plugin, &entry);
+    if (!exportFn) return ReportMissingEntry(pluginName, "Export");
+    if (!process) return ReportMissingEntry(pluginName, entry.symbol);
     PrivateFolder folder;
     if (!folder.Make()) {
         std::fprintf(stderr, "hostrun: no temporary folder for the design file\n");

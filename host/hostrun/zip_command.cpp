@@ -6,6 +6,7 @@
 
 #include "afx/string.h"
 #include "hostrun/commands.h"
+#include "hostrun/entry_table.h"
 #include "runtime/plugin.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
@@ -14,18 +15,10 @@ namespace hostrun {
 
 namespace {
 
-// The functions are exported as C++ symbols, so they are found under their
-// names with the argument types encoded.
-constexpr char kAddToZip[] = "_Z8AddToZipRK7CStringS1_S1_";
-constexpr char kExtractFromZip[] = "_Z14ExtractFromZipRK7CStringS1_S1_";
-constexpr char kIsInZip[] = "_Z7IsInZipRK7CStringS1_";
-constexpr char kRemoveFromZip[] = "_Z13RemoveFromZipRK7CStringS1_";
+constexpr char kZipper[] = "zipper";
 
 // Neither true nor false: the call never happened.
 constexpr int kExitFailure = 70;
-
-using TwoStrings = bool(const CString&, const CString&);
-using ThreeStrings = bool(const CString&, const CString&, const CString&);
 
 int Usage() {
     std::fputs(
@@ -69,26 +62,29 @@ int RunZip(const Args& args) {
         std::fprintf(stderr, "hostrun: cannot load the zip service: %s\n", error.c_str());
         return kExitFailure;
     }
-    const char* symbol = isAdd ? kAddToZip
-                         : command == "extract" ? kExtractFromZip
-                         : command == "test"    ? kIsInZip
-                                                : kRemoveFromZip;
-    void* function = library->Symbol(symbol);
-    if (!function) {
-        std::fprintf(stderr, "hostrun: the zip service lacks %s\n", symbol);
+    // Each command's function, found only as the table's kind for it says.
+    const EntryKind kind = isAdd                  ? EntryKind::ZipAdd
+                           : command == "extract" ? EntryKind::ZipExtract
+                           : command == "test"    ? EntryKind::ZipTest
+                                                  : EntryKind::ZipRemove;
+    const Entry* entry = FindEntryOfKind(kZipper, kind);
+    if (library->Symbol(entry->symbol) == nullptr) {
+        std::fprintf(stderr, "hostrun: the zip service lacks %s\n", entry->symbol);
         return kExitFailure;
     }
 
     CString archive(args[1]);
     if (isAdd) {
         CString name(args.size() == 4 ? args[3] : std::string());
-        const bool added = reinterpret_cast<ThreeStrings*>(function)(archive, CString(args[2]), name);
+        const bool added = EntryFunction<EntryKind::ZipAdd>(*library, entry)(archive, CString(args[2]), name);
         if (!added) SayWhyAnInputWasRefused(args[2]);
         return Report(added);
     }
     // Extract writes into the current folder; its second string is never read.
-    if (command == "extract") return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(), CString(args[2])));
-    return Report(reinterpret_cast<TwoStrings*>(function)(archive, CString(args[2])));
+    if (kind == EntryKind::ZipExtract)
+        return Report(EntryFunction<EntryKind::ZipExtract>(*library, entry)(archive, CString(), CString(args[2])));
+    if (kind == EntryKind::ZipTest) return Report(EntryFunction<EntryKind::ZipTest>(*library, entry)(archive, CString(args[2])));
+    return Report(EntryFunction<EntryKind::ZipRemove>(*library, entry)(archive, CString(args[2])));
 }
 
 }  // namespace hostrun

@@ -106,7 +106,9 @@ CString CTSIDialog::AutoSavePath() {
     GetDataFolder(kSettingsDataFolder, folder);
     // No data folder (the host has said why): no name in the current folder instead.
     if (folder.IsEmpty()) return folder;
-    return folder + "GerberImport." + CString(host::MessageText(MsgSettingsExtension));
+    const CString path = folder + "GerberImport." + CString(host::MessageText(MsgSettingsExtension));
+    // A file that another user put there, or linked elsewhere, is neither read nor written.
+    return UseFoundFile(folder, path, "HOST_DATA_DIR") ? path : CString();
 }
 
 void CTSIDialog::DoDataExchange(CDataExchange* pDX) {

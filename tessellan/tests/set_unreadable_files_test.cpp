@@ -148,5 +148,21 @@ TEST_F(SetUnreadableFilesTest, AFileAddedThatIsNoRegularFileIsNamedWithItsReason
     }
 }
 
+// A settings file chosen in the file dialog that is no regular file (or not
+// there) kept the dialog open without a word, until it was closed as
+// cancelled: the dialog now says why it refuses the name.
+TEST_F(SetUnreadableFilesTest, ASettingsFileChosenThatIsNoRegularFileIsRefusedWithItsReason) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = Make(kind.kind, std::string("chosen-") + kind.name + ".xml");
+        const host::testing::ProgramRun run = RunSet(path);
+        ASSERT_FALSE(run.timedOut);
+        const std::string why = kind.kind == Unreadable::Folder    ? "Is a directory"
+                                : kind.kind == Unreadable::Missing ? "No such file or directory"
+                                                                   : "not a regular file";
+        EXPECT_EQ(CountOf(run.err, "message box: Cannot open " + path + ": " + why), 1) << run.err;
+    }
+}
+
 }  // namespace
 }  // namespace tessellan

@@ -98,4 +98,10 @@ bool MakeOwnFolders(const std::string& path) {
     return true;
 }
 
+void KeepFromOthers(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && (status.st_mode & (S_IWGRP | S_IWOTH)))
+        chmod(path.c_str(), status.st_mode & 07777 & ~(S_IWGRP | S_IWOTH));
+}
+
 }  // namespace host

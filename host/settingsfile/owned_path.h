@@ -23,4 +23,9 @@ std::string WhyNotOwnPath(const std::string& base, const std::string& path, bool
 // umask. False with errno set when one cannot be made.
 bool MakeOwnFolders(const std::string& path);
 
+// Takes the group's and others' right to write away from a file the suite
+// has just made where it checks that right (a umask such as 002 gives it),
+// so that later runs still take the file.
+void KeepFromOthers(const std::string& path);
+
 }  // namespace host

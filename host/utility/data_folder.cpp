@@ -71,3 +71,5 @@ bool UseFoundFile(const CString& folder, const CString& file, const char* variab
     CAppError::ReportError(kMsgFoundFileRefused, file.GetString(), why.c_str(), variable);
     return false;
 }
+
+void KeepFoundFile(const CString& file) { host::KeepFromOthers(file.str()); }

@@ -19,3 +19,8 @@ bool GetDataFolder(int kind, CString& folder);
 // write it, nor may it be another user's link. Otherwise the user is told
 // why, and which variable names another folder.
 bool UseFoundFile(const CString& folder, const CString& file, const char* variable);
+
+// After a file found in a data folder was written: one that the write made
+// is kept from the writes of the group and others (UseFoundFile took only
+// such a file), so that later runs still take it whatever the umask.
+void KeepFoundFile(const CString& file);

@@ -84,6 +84,8 @@ bool SettingsStore::Save() {
     // a failed write leaves the earlier settings whole.
     ReplacingFile file;
     if (file.Create(m_path) && file.Write(m_text.data(), m_text.size()) && file.Commit()) {
+        // A found file was taken only without those rights: one just made gets none either.
+        if (m_bFound) KeepFromOthers(m_path);
         m_reportedWriteError = 0;
         return true;
     }

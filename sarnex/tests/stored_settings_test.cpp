@@ -314,20 +314,13 @@ void PrintTo(const FoundCase& c, std::ostream* out) { *out << c.label; }
 
 constexpr uid_t kThirdUser = 54321;
 
-// Makes the folders of path below base with the rights and owner given.
-void MakeOwned(const fs::path& path, mode_t mode, uid_t owner) {
-    fs::create_directories(path);
-    chmod(path.c_str(), mode);
-    EXPECT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
-}
-
 fs::path SettingsIn(const fs::path& config) { return config / "exchange-suite" / "settings.ini"; }
 
 // A settings file of the owner's in home/.config, every folder the owner's.
 fs::path PlantSettings(const fs::path& home, uid_t owner) {
-    MakeOwned(home, 0755, owner);
-    MakeOwned(home / ".config", 0755, owner);
-    MakeOwned(home / ".config" / "exchange-suite", 0755, owner);
+    host::testing::MakeFolderOf(home, 0755, owner);
+    host::testing::MakeFolderOf(home / ".config", 0755, owner);
+    host::testing::MakeFolderOf(home / ".config" / "exchange-suite", 0755, owner);
     const fs::path file = SettingsIn(home / ".config");
     WriteBytes(file, OthersSettings(3));
     EXPECT_EQ(lchown(file.c_str(), owner, owner), 0);
@@ -386,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"root in a home that another user made", false,
                   [](const fs::path& scratch) {
                       const fs::path shared = scratch / "sh";
-                      MakeOwned(shared, 01777, 0);
+                      host::testing::MakeFolderOf(shared, 01777, 0);
                       const fs::path home = shared / "h";
                       const fs::path file = PlantSettings(home, kNobody);
                       return PreparedHome{home.string(), file, home.string() + " belongs to another user"};
@@ -423,9 +416,9 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"root's own link that leads through a sticky shared folder", false,
                   [](const fs::path& scratch) {
                       const fs::path home = scratch / "root";
-                      MakeOwned(home, 0700, 0);
+                      host::testing::MakeFolderOf(home, 0700, 0);
                       const fs::path shared = scratch / "sh";
-                      MakeOwned(shared, 01777, 0);
+                      host::testing::MakeFolderOf(shared, 01777, 0);
                       const fs::path file = PlantSettings(shared / "cfg", 0);
                       fs::create_symlink(shared / "cfg" / ".config", home / ".config");
                       return PreparedHome{home.string(), file, shared.string() + " may be written by other users"};
@@ -483,6 +476,30 @@ TEST_F(StoredSettingsTest, RelativeFoldersOfTheEnvironmentWriteNothingInTheWorki
         << unused.err;
     EXPECT_FALSE(fs::exists(m_work / "cfg"));
     EXPECT_FALSE(fs::exists(m_work / "relhome"));
+}
+
+// Under a umask that lets the group write (002), the file and folders the
+// store made were refused by the next run as others' to write: what the
+// store makes for a file it found is the user's alone.
+TEST_F(StoredSettingsTest, WhatTheStoreMakesUnderAGroupUmaskIsTakenByTheNextRun) {
+    const fs::path home = m_temp.Path() / "home";
+    fs::create_directory(home);
+    chmod(home.c_str(), 0700);
+    const WithoutVariables unset({"XDG_CONFIG_HOME", "HOST_SETTINGS"});
+    const mode_t earlier = umask(002);
+    const ProgramRun first = Export({}, {{"HOME", home.string()}});
+    const ProgramRun second = Export({}, {{"HOME", home.string()}});
+    umask(earlier);
+
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(first.err.find("error 617"), std::string::npos) << first.err;
+    EXPECT_EQ(second.err.find("error 617"), std::string::npos) << second.err;
+    for (const fs::path& made : {home / ".config", home / ".config" / "exchange-suite", SettingsIn(home / ".config")}) {
+        struct stat status {};
+        ASSERT_EQ(stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << made;
+    }
 }
 
 }  // namespace

@@ -406,7 +406,8 @@ BOOL CTSIDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CTSIDialog::SaveOnClose() {
     m_AutoSave = IsDlgButtonChecked(IdAutoSave) == BST_CHECKED ? 1 : 0;
     CAppRegistry(kGerberImportSection).SetValue("AutoSave", m_AutoSave);
-    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty()) SaveSettingsFile(path);
+    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty() && SaveSettingsFile(path))
+        KeepFoundFile(path);
 }
 
 void CTSIDialog::OnOK() {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "hostrun_output.h"
+#include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
 #include "testing/scoped_environment.h"
 #include "testing/temp_dir.h"
@@ -97,12 +98,6 @@ void PrintTo(const ForeignCase& c, std::ostream* out) { *out << c.label; }
 
 class ForeignDataFolderTest : public ::testing::TestWithParam<ForeignCase> {};
 
-void MakeOwned(const fs::path& path, mode_t mode, uid_t owner) {
-    fs::create_directories(path);
-    chmod(path.c_str(), mode);
-    EXPECT_EQ(lchown(path.c_str(), owner, owner), 0) << path;
-}
-
 // The list kept in a data folder that another user controls (a home that
 // user made, or that user's link in the folder) was read and written by
 // root, through the link into root's own private file. Such a folder or file
@@ -142,11 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ForeignCase{"home_another_user_made",
                     [](const fs::path& scratch, auto& environment, fs::path& watched, std::string& error) {
-                        MakeOwned(scratch / "sh", 01777, 0);
+                        host::testing::MakeFolderOf(scratch / "sh", 01777, 0);
                         const fs::path home = scratch / "sh" / "h";
                         const fs::path folder = home / ".local" / "share" / "exchange-suite" / "26";
                         for (fs::path at = folder; at != home.parent_path(); at = at.parent_path())
-                            MakeOwned(at, 0755, 65534);
+                            host::testing::MakeFolderOf(at, 0755, host::testing::kNobody);
                         watched = folder / "GerberImport.xml";
                         std::ofstream(watched) << "<planted/>\n";
                         environment.emplace_back("HOME", home.string());
@@ -156,13 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"another_user_s_link_as_the_list_file",
                     [](const fs::path& scratch, auto& environment, fs::path& watched, std::string& error) {
                         const fs::path data = scratch / "data";
-                        MakeOwned(data / "26", 0755, 0);
+                        host::testing::MakeFolderOf(data / "26", 0755, 0);
                         watched = scratch / "private.conf";
                         std::ofstream(watched) << "root's own\n";
                         chmod(watched.c_str(), 0600);
                         const fs::path link = data / "26" / "GerberImport.xml";
                         fs::create_symlink(watched, link);
-                        EXPECT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+                        EXPECT_EQ(lchown(link.c_str(), host::testing::kNobody, host::testing::kNoGroup), 0);
                         environment.emplace_back("HOST_DATA_DIR", data.string());
                         error = "error 61726: " + link.string() + " is not used: " + link.string() +
                                 " is a link that belongs to another user. Set HOST_DATA_DIR to the folder to use.";

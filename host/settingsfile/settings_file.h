@@ -30,7 +30,7 @@ struct FoundPath {
     // Then why, as a clause ("/tmp/h belongs to another user"); empty when
     // no home folder is known at all.
     std::string refusal;
-    // The path is one the user named (HOST_SETTINGS), taken as it is.
+    // The path is one the user named (HOST_SETTINGS, HOST_DATA_DIR), taken as it is.
     bool named = false;
 };
 

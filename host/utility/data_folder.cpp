@@ -30,39 +30,39 @@ void ReportNoDataFolder(const std::string& refusal) {
     (void)reported;
 }
 
+// The kind's folder: below the root that HOST_DATA_DIR names (the kind's
+// folder is found there, not named), else as FindUserPath finds it. Without
+// a home folder (or in one another user controls) there is none: a folder
+// relative to wherever the run starts, or in a shared one, could be anyone's.
+host::FoundPath FindKindFolder(const std::string& kindFolder) {
+    if (std::string root = NamedDataRoot(); !root.empty()) {
+        if (root.back() != '/') root += '/';
+        std::string path = root + kindFolder;
+        if (std::string why = host::WhyNotOwnPath(root, path, false); !why.empty()) return {{}, std::move(why)};
+        return {std::move(path), {}, true};
+    }
+    return host::FindUserPath("XDG_DATA_HOME", ".local/share", "exchange-suite/" + kindFolder);
+}
+
 }  // namespace
 
 bool GetDataFolder(int kind, CString& folder) {
     const std::string kindFolder = std::to_string(kind) + "/";
-    std::string path;
-    bool named = false;
-    if (std::string root = NamedDataRoot(); !root.empty()) {
-        if (root.back() != '/') root += '/';
-        path = root + kindFolder;
-        named = true;
-        // The folders of the kinds are found there, not named.
-        if (std::string why = host::WhyNotOwnPath(root, path, false); !why.empty()) {
-            folder.Empty();
-            ReportNoDataFolder(why);
-            return false;
-        }
-    } else {
-        // Without a home folder (or in one another user controls) there is
-        // none: a folder relative to wherever the run starts, or in a shared
-        // one, could be anyone's.
-        const host::FoundPath found = host::FindUserPath("XDG_DATA_HOME", ".local/share", "exchange-suite/" + kindFolder);
-        if (found.path.empty()) {
-            folder.Empty();
-            ReportNoDataFolder(found.refusal);
-            return false;
-        }
-        path = found.path;
-    }
-    folder = path;
+    host::FoundPath found = FindKindFolder(kindFolder);
     std::error_code error;
-    if (named) std::filesystem::create_directories(path, error);
-    else host::MakeOwnFolders(path);
-    return std::filesystem::is_directory(path, error);
+    if (!found.path.empty()) {
+        if (found.named) std::filesystem::create_directories(found.path, error);
+        else host::MakeOwnFolders(found.path);
+        // A folder that was missing may have been made first by another user: look again.
+        found = FindKindFolder(kindFolder);
+    }
+    if (found.path.empty()) {
+        folder.Empty();
+        ReportNoDataFolder(found.refusal);
+        return false;
+    }
+    folder = found.path;
+    return std::filesystem::is_directory(found.path, error);
 }
 
 bool UseFoundFile(const CString& folder, const CString& file, const char* variable) {

@@ -77,9 +77,19 @@ bool SettingsStore::Load(bool report) {
 bool SettingsStore::Save() {
     std::error_code ec;
     std::filesystem::path path(m_path);
-    // Folders the suite makes for a file it found stay the user's alone, so that later runs still take them.
-    if (path.has_parent_path() && m_bFound) MakeOwnFolders(path.parent_path().string());
-    else if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (m_bFound) {
+        // Folders the suite makes for a file it found stay the user's alone, so that later runs still take them.
+        if (path.has_parent_path()) MakeOwnFolders(path.parent_path().string());
+        // A folder that was missing when the file was found may have been made first by another user: look again.
+        if (const FoundPath again = FindSettingsFile(); again.path != m_path) {
+            m_bBlocked = true;
+            CAppError::ReportError(kMsgSettingsRefused, again.refusal.c_str());
+            errno = EPERM;
+            return false;
+        }
+    } else if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
     // Settings may be private to their user: the file keeps its rights, and
     // a failed write leaves the earlier settings whole.
     ReplacingFile file;

@@ -335,6 +335,15 @@ fs::path PrivateFile(const fs::path& scratch) {
     return file;
 }
 
+// The settings file in home/.config as a link to target, the link given to linkOwner.
+fs::path LinkSettings(const fs::path& home, uid_t homeOwner, const fs::path& target, uid_t linkOwner) {
+    const fs::path planted = PlantSettings(home, homeOwner);
+    fs::remove(planted);
+    fs::create_symlink(target, planted);
+    EXPECT_EQ(lchown(planted.c_str(), linkOwner, linkOwner), 0);
+    return planted;
+}
+
 class FoundSettingsTest : public StoredSettingsTest, public testing::WithParamInterface<FoundCase> {};
 
 // The settings file the suite finds by itself (HOME, XDG_CONFIG_HOME) was
@@ -387,21 +396,15 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"another user's link to root's private file in that user's home", false,
                   [](const fs::path& scratch) {
                       const fs::path home = scratch / "nobody";
-                      const fs::path planted = PlantSettings(home, kNobody);
-                      fs::remove(planted);
                       const fs::path target = PrivateFile(scratch);
-                      fs::create_symlink(target, planted);
-                      EXPECT_EQ(lchown(planted.c_str(), kNobody, kNoGroup), 0);
+                      LinkSettings(home, kNobody, target, kNobody);
                       return PreparedHome{home.string(), target, home.string() + " belongs to another user"};
                   }},
         FoundCase{"another user's link as the file in root's own home", false,
                   [](const fs::path& scratch) {
                       const fs::path home = scratch / "root";
-                      const fs::path planted = PlantSettings(home, 0);
-                      fs::remove(planted);
                       const fs::path target = PrivateFile(scratch);
-                      fs::create_symlink(target, planted);
-                      EXPECT_EQ(lchown(planted.c_str(), kNobody, kNoGroup), 0);
+                      const fs::path planted = LinkSettings(home, 0, target, kNobody);
                       return PreparedHome{home.string(), target,
                                           planted.string() + " is a link that belongs to another user"};
                   }},
@@ -426,10 +429,9 @@ INSTANTIATE_TEST_SUITE_P(
         FoundCase{"root's own link to its own file is followed", false,
                   [](const fs::path& scratch) {
                       const fs::path home = scratch / "root";
-                      const fs::path planted = PlantSettings(home, 0);
-                      fs::remove(planted);
-                      const fs::path target = PrivateFile(home);
-                      fs::create_symlink(target, planted);
+                      const fs::path target = home / "private.conf";
+                      LinkSettings(home, 0, target, 0);
+                      WriteBytes(target, OthersSettings(3));
                       return PreparedHome{home.string(), target, {}};
                   }},
         FoundCase{"an ordinary user's home with a folder of a third user", true,

@@ -10,11 +10,12 @@ function(suite_plugin name)
 endfunction()
 
 # suite_tests(NAME SOURCES... [LIBS libs...]): one GoogleTest program whose
-# tests ctest discovers.
+# tests ctest discovers, each run with a home folder of its own
+# (suite_test_main), so that the tests write nothing in the user's.
 function(suite_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE host host_testing GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE host host_testing GTest::gtest suite_test_main ${ARG_LIBS})
   # Where the build puts plug-ins and programs, for tests that start them.
   target_compile_definitions(${name} PRIVATE
     SUITE_TEST_PLUGIN_DIR="${SUITE_PLUGIN_DIR}" SUITE_TEST_BIN_DIR="${SUITE_BIN_DIR}")

@@ -1,6 +1,11 @@
 #include "afx/file_dialog.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
+
+#include "utility/replacing_file.h"
 
 namespace {
 
@@ -23,6 +28,23 @@ std::vector<std::string> SplitNames(const std::string& text) {
         at = text.find_first_not_of(' ', close + 1);
     }
     return names;
+}
+
+// Why the name is no regular file (a fifo, a device, a folder, or not
+// there), from its status alone: the dialog opens nothing. 0 when it is one.
+int WhyNotRegular(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return errno;
+    if (S_ISDIR(status.st_mode)) return EISDIR;
+    return S_ISREG(status.st_mode) ? 0 : host::ReplacingFile::kNotRegularFile;
+}
+
+// The dialog stays open on a name it refuses, and tells the user why, as
+// the system's dialog does.
+bool Refuse(const std::filesystem::path& path, int error) {
+    AfxMessageBox(("Cannot open " + path.string() + ": " + host::ReplacingFile::ErrorText(error)).c_str(),
+                  MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 }  // namespace
@@ -83,10 +105,13 @@ bool CFileDialog::TakeName(const CString& name, CString& taken) const {
         if (extension.front() != '.') extension.insert(0, 1, '.');
         path += extension;
     }
-    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, error)) return false;
+    if (m_bOpen && (m_Flags & OFN_FILEMUSTEXIST)) {
+        if (const int why = WhyNotRegular(path); why != 0) return Refuse(path, why);
+    }
     if (m_Flags & OFN_PATHMUSTEXIST) {
         const std::filesystem::path folder = path.parent_path();
-        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) return false;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+            return Refuse(folder, error ? error.value() : ENOTDIR);
     }
     taken = path.string();
     return true;

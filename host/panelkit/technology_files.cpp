@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "afx/messages.h"
 #include "design/design.h"
+#include "settingsfile/owned_path.h"
 #include "utility/data_folder.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
@@ -19,6 +21,12 @@ namespace {
 
 constexpr int kTechnologyDataKind = 4;
 constexpr const char* kExtension = ".tech";
+constexpr UINT kMsgFoundFileRefused = 61726;
+
+const char* TechnologyFolderVariable() {
+    const char* folder = std::getenv("HOST_TECHNOLOGY_DIR");
+    return folder && *folder ? "HOST_TECHNOLOGY_DIR" : "HOST_DATA_DIR";
+}
 
 std::string LastFileValue(const CRuntimeClass* designClass) {
     return std::string("Last") + (designClass ? designClass->m_lpszClassName : "Design");
@@ -66,6 +74,10 @@ bool ApplyTechnologyFile(CDesign* design, const char* file, CString* error) {
         const CString folder = TechnologyFolder();
         if (folder.IsEmpty()) return fail("no technology folder for " + path.string());
         path = std::filesystem::path(folder.str()) / path;
+        // A file found in the folder, not named: another user's is not taken.
+        if (std::string why = host::WhyNotOwnPath(folder.str(), path.string(), false); !why.empty())
+            return fail(host::InsertArguments(host::MessageText(kMsgFoundFileRefused),
+                                              {path.string(), why, TechnologyFolderVariable()}));
     }
     // A fifo, device or folder is refused before a read waits.
     std::string text;

@@ -1,7 +1,6 @@
 #include "settingsfile/settings_file.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "settingsfile/ini_text.h"
+#include "settingsfile/owned_path.h"
 #include "utility/regular_file.h"
 
 namespace host {
@@ -102,8 +102,11 @@ bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
 
 std::string ApplicationKey() { return "HKEY_CURRENT_USER\\Software\\tamberlode\\vlmdesk\\IO-Tools"; }
 
-std::string UserHomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
+FoundPath FindHomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        if (home[0] == '/') return {home, {}};
+        return {{}, "HOME (" + std::string(home) + ") is not an absolute path"};
+    }
     // Services, cron jobs and containers often run without HOME.
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
@@ -112,23 +115,32 @@ std::string UserHomeFolder() {
     while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE && buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 2);
     if (!found || !found->pw_dir || found->pw_dir[0] != '/') return {};
-    // A home that everyone may write to is no place for one user's files.
-    struct stat status {};
-    if (stat(found->pw_dir, &status) == 0 && (status.st_mode & S_IWOTH)) return {};
-    return found->pw_dir;
+    return {found->pw_dir, {}};
 }
 
-std::string DefaultSettingsFile() {
-    if (const char* path = std::getenv("HOST_SETTINGS"); path && *path) return path;
+FoundPath FindUserPath(const char* xdgVariable, const char* homeFolder, const std::string& below) {
+    std::string base;
     std::filesystem::path folder;
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
-        folder = config;
-    else if (const std::string home = UserHomeFolder(); !home.empty())
-        folder = std::filesystem::path(home) / ".config";
-    else
-        return {};
-    return (folder / "exchange-suite" / "settings.ini").string();
+    if (const char* xdg = std::getenv(xdgVariable); xdg && xdg[0] == '/') {
+        base = xdg;
+        folder = base;
+    } else {
+        FoundPath home = FindHomeFolder();
+        if (home.path.empty()) return home;
+        base = home.path;
+        folder = std::filesystem::path(base) / homeFolder;
+    }
+    std::string path = (folder / below).string();
+    if (std::string why = WhyNotOwnPath(base, path, true); !why.empty()) return {{}, std::move(why)};
+    return {std::move(path), {}};
 }
+
+FoundPath FindSettingsFile() {
+    if (const char* path = std::getenv("HOST_SETTINGS"); path && *path) return {path, {}, true};
+    return FindUserPath("XDG_CONFIG_HOME", ".config", "exchange-suite/settings.ini");
+}
+
+std::string DefaultSettingsFile() { return FindSettingsFile().path; }
 
 SettingsSections ParseSettingsText(std::string_view text) {
     SettingsSections sections;

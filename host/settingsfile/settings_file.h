@@ -23,15 +23,35 @@ using SettingsSections = std::map<std::string, SettingsSection, NoCaseLess>;
 // The host application's per-user key; CAppRegistry sections lie below it.
 std::string ApplicationKey();
 
-// The user's home folder: env HOME, else the home that the user database
-// gives the real user, as common libraries take it. Empty when there is none
-// (or it is a folder that other users may write): the suite then keeps no
-// file of the user's anywhere, never in a shared folder such as /tmp.
-std::string UserHomeFolder();
+// A file or folder of the user's that the suite finds by itself.
+struct FoundPath {
+    // Empty when there is none that may be used.
+    std::string path;
+    // Then why, as a clause ("/tmp/h belongs to another user"); empty when
+    // no home folder is known at all.
+    std::string refusal;
+    // The path is one the user named (HOST_SETTINGS, HOST_DATA_DIR), taken as it is.
+    bool named = false;
+};
 
-// The default settings file: env HOST_SETTINGS, else settings.ini in
-// exchange-suite/ under $XDG_CONFIG_HOME or the home folder's .config.
-// Empty when none of these is known.
+// The user's home folder: env HOME, else (HOME unset) the home that the user
+// database gives the real user, as common libraries take it. A relative
+// HOME is not used: it would name a folder wherever the run starts.
+FoundPath FindHomeFolder();
+
+// `below` under the folder that env `xdgVariable` names (a relative value is
+// ignored, as the XDG base directory rules say), else under `homeFolder` in
+// the home folder. Refused unless it and the folders above it up to that
+// folder belong to the user or root and no one else may write them
+// (WhyNotOwnPath): the suite never keeps its files in another user's place.
+FoundPath FindUserPath(const char* xdgVariable, const char* homeFolder, const std::string& below);
+
+// The settings file: env HOST_SETTINGS as named, else settings.ini in
+// exchange-suite/ under $XDG_CONFIG_HOME or the home folder's .config, as
+// FindUserPath finds it.
+FoundPath FindSettingsFile();
+
+// FindSettingsFile's path: empty when there is none to use.
 std::string DefaultSettingsFile();
 
 // Every section of the text; lines that cannot be read are passed over.

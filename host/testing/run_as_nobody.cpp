@@ -1,6 +1,8 @@
 #include "testing/run_as_nobody.h"
 
 #include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,12 @@ int RunAsNobody(const std::filesystem::path& folder, const std::function<int()>&
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void MakeFolderOf(const std::filesystem::path& folder, mode_t mode, uid_t owner) {
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(chmod(folder.c_str(), mode), 0) << folder;
+    EXPECT_EQ(lchown(folder.c_str(), owner, owner), 0) << folder;
 }
 
 }  // namespace host::testing

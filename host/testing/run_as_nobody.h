@@ -18,4 +18,9 @@ constexpr gid_t kSecondGroup = 100;
 // Only root can become another user: the caller skips the test otherwise.
 int RunAsNobody(const std::filesystem::path& folder, const std::function<int()>& step);
 
+// Makes the folder (with any missing above it, as root's) and gives it the
+// rights and the owner, user and group `owner`: another user's folder for a
+// case about rights. Fails the test when the owner cannot be given.
+void MakeFolderOf(const std::filesystem::path& folder, mode_t mode, uid_t owner);
+
 }  // namespace host::testing

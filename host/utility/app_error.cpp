@@ -21,10 +21,9 @@ LastError& Kept() {
     return last;
 }
 
-std::vector<std::string> Inserts(const char* insert1, const char* insert2) {
+std::vector<std::string> Inserts(const char* insert1, const char* insert2, const char* insert3 = nullptr) {
     std::vector<std::string> inserts;
-    inserts.emplace_back(insert1 ? insert1 : "");
-    inserts.emplace_back(insert2 ? insert2 : "");
+    for (const char* insert : {insert1, insert2, insert3}) inserts.emplace_back(insert ? insert : "");
     return inserts;
 }
 
@@ -38,6 +37,10 @@ void CAppError::ReportError(UINT messageId) { Report(messageId, host::InsertArgu
 
 void CAppError::ReportError(UINT messageId, const char* insert1, const char* insert2) {
     Report(messageId, host::InsertArguments(host::MessageText(messageId), Inserts(insert1, insert2)));
+}
+
+void CAppError::ReportError(UINT messageId, const char* insert1, const char* insert2, const char* insert3) {
+    Report(messageId, host::InsertArguments(host::MessageText(messageId), Inserts(insert1, insert2, insert3)));
 }
 
 void CAppError::ReportError(const char* text) { Report(0, text ? text : ""); }

@@ -8,6 +8,7 @@ class CAppError {
 public:
     static void ReportError(UINT messageId);
     static void ReportError(UINT messageId, const char* insert1, const char* insert2 = nullptr);
+    static void ReportError(UINT messageId, const char* insert1, const char* insert2, const char* insert3);
     static void ReportError(const char* text);
 
     // Keeps an error to report later; a process start failure leaves the

@@ -149,6 +149,9 @@ const MessageEntry kHostMessages[] = {
     {61721, "The settings were not stored in %1: %2"},
     {61722, "No settings are read or stored: no home folder is known for this user. Set HOST_SETTINGS to the settings file to use."},
     {61723, "No data folder: no home folder is known for this user. Set HOST_DATA_DIR to the folder to use."},
+    {61724, "No settings are read or stored: %1. Set HOST_SETTINGS to the settings file to use."},
+    {61725, "No data folder: %1. Set HOST_DATA_DIR to the folder to use."},
+    {61726, "%1 is not used: %2. Set %3 to the folder to use."},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "settingsfile/owned_path.h"
 #include "utility/app_error.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
@@ -17,6 +18,7 @@ namespace {
 constexpr UINT kMsgSettingsUnreadable = 61720;
 constexpr UINT kMsgSettingsNotStored = 61721;
 constexpr UINT kMsgNoSettingsFile = 61722;
+constexpr UINT kMsgSettingsRefused = 61724;
 
 }  // namespace
 
@@ -40,16 +42,23 @@ bool SettingsStore::LoadIfNeeded() { return m_loaded ? !m_bBlocked : Load(true);
 bool SettingsStore::Load(bool report) {
     m_loaded = true;
     m_bBlocked = false;
+    m_bFound = false;
     m_reportedWriteError = 0;
     m_text.clear();
     m_sections.clear();
-    if (m_path.empty()) m_path = DefaultSettingsFile();
     if (m_path.empty()) {
-        // No home folder: a name in a shared folder could be made first by anyone.
-        m_bBlocked = true;
-        if (report) CAppError::ReportError(kMsgNoSettingsFile);
-        errno = ENOENT;
-        return false;
+        const FoundPath found = FindSettingsFile();
+        m_bFound = !found.named;
+        m_path = found.path;
+        if (m_path.empty()) {
+            // No home folder, or one that another user controls: a name in a
+            // shared folder could be made first by anyone.
+            m_bBlocked = true;
+            if (report && found.refusal.empty()) CAppError::ReportError(kMsgNoSettingsFile);
+            if (report && !found.refusal.empty()) CAppError::ReportError(kMsgSettingsRefused, found.refusal.c_str());
+            errno = found.refusal.empty() ? ENOENT : EPERM;
+            return false;
+        }
     }
     if (ReadRegularFile(m_path, m_text)) {
         m_sections = ParseSettingsText(m_text);
@@ -68,11 +77,25 @@ bool SettingsStore::Load(bool report) {
 bool SettingsStore::Save() {
     std::error_code ec;
     std::filesystem::path path(m_path);
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (m_bFound) {
+        // Folders the suite makes for a file it found stay the user's alone, so that later runs still take them.
+        if (path.has_parent_path()) MakeOwnFolders(path.parent_path().string());
+        // A folder that was missing when the file was found may have been made first by another user: look again.
+        if (const FoundPath again = FindSettingsFile(); again.path != m_path) {
+            m_bBlocked = true;
+            CAppError::ReportError(kMsgSettingsRefused, again.refusal.c_str());
+            errno = EPERM;
+            return false;
+        }
+    } else if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
     // Settings may be private to their user: the file keeps its rights, and
     // a failed write leaves the earlier settings whole.
     ReplacingFile file;
     if (file.Create(m_path) && file.Write(m_text.data(), m_text.size()) && file.Commit()) {
+        // A found file was taken only without those rights: one just made gets none either.
+        if (m_bFound) KeepFromOthers(m_path);
         m_reportedWriteError = 0;
         return true;
     }

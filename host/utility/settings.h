@@ -47,6 +47,8 @@ private:
     // the store does not own.
     std::string m_text;
     std::string m_path;
+    // The file was found below the user's home, not named.
+    bool m_bFound = false;
     bool m_loaded = false;
     // The file could not be read (or no file is known): it is not written.
     bool m_bBlocked = false;

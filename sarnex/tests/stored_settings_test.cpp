@@ -294,4 +294,214 @@ TEST_F(StoredSettingsTest, AUserWithoutHomeFolderGetsNoSettingsFileAndIsToldOfHo
     EXPECT_TRUE(fs::is_regular_file(m_work / "board.cad"));
 }
 
+// What a case prepares: the HOME of the run, a file whose text must stay as
+// it was, and the reason the run must give; no reason: the settings are
+// taken and stored in the home.
+struct PreparedHome {
+    std::string home;
+    fs::path watched;
+    std::string reason;
+};
+
+struct FoundCase {
+    const char* label;
+    bool asNobody;  // the run is an ordinary user's; else root's
+    // Makes the home in the scratch folder.
+    std::function<PreparedHome(const fs::path& scratch)> make;
+};
+
+void PrintTo(const FoundCase& c, std::ostream* out) { *out << c.label; }
+
+constexpr uid_t kThirdUser = 54321;
+
+fs::path SettingsIn(const fs::path& config) { return config / "exchange-suite" / "settings.ini"; }
+
+// A settings file of the owner's in home/.config, every folder the owner's.
+fs::path PlantSettings(const fs::path& home, uid_t owner) {
+    host::testing::MakeFolderOf(home, 0755, owner);
+    host::testing::MakeFolderOf(home / ".config", 0755, owner);
+    host::testing::MakeFolderOf(home / ".config" / "exchange-suite", 0755, owner);
+    const fs::path file = SettingsIn(home / ".config");
+    WriteBytes(file, OthersSettings(3));
+    EXPECT_EQ(lchown(file.c_str(), owner, owner), 0);
+    return file;
+}
+
+// Root's private file that a link may point at.
+fs::path PrivateFile(const fs::path& scratch) {
+    const fs::path file = scratch / "private.conf";
+    WriteBytes(file, OthersSettings(3));
+    chmod(file.c_str(), 0600);
+    return file;
+}
+
+// The settings file in home/.config as a link to target, the link given to linkOwner.
+fs::path LinkSettings(const fs::path& home, uid_t homeOwner, const fs::path& target, uid_t linkOwner) {
+    const fs::path planted = PlantSettings(home, homeOwner);
+    fs::remove(planted);
+    fs::create_symlink(target, planted);
+    EXPECT_EQ(lchown(planted.c_str(), linkOwner, linkOwner), 0);
+    return planted;
+}
+
+class FoundSettingsTest : public StoredSettingsTest, public testing::WithParamInterface<FoundCase> {};
+
+// The settings file the suite finds by itself (HOME, XDG_CONFIG_HOME) was
+// taken whoever had made it: root with HOME in a folder another user made
+// read that user's settings (the programs they name included), and through
+// a link there wrote into its own private file. A file, or a folder above it
+// up to the home, that belongs to another user or that others may write is
+// neither read nor written, and the run says why and which variable names
+// another file; links and folders of the user's own are still taken.
+TEST_P(FoundSettingsTest, AFileOrFolderAnotherUserControlsIsNeitherReadNorWritten) {
+    if (geteuid() != 0) GTEST_SKIP() << "the homes of other users are made by root";
+    const FoundCase& c = GetParam();
+    const fs::path scratch = m_temp.Path() / "homes";
+    fs::create_directory(scratch);
+    chmod(scratch.c_str(), 0755);
+    const PreparedHome prepared = c.make(scratch);
+    const std::string before = ReadBytes(prepared.watched);
+    const WithoutVariables unset({"XDG_CONFIG_HOME", "HOST_SETTINGS"});
+    const RunLimits limits = c.asNobody ? Unprivileged() : RunLimits{};
+
+    const ProgramRun run = Export(limits, {{"HOME", prepared.home}});
+
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "Completed\n");
+    if (prepared.reason.empty()) {
+        EXPECT_EQ(run.err.find("error 617"), std::string::npos) << run.err;
+        EXPECT_NE(ReadBytes(prepared.watched), before) << "the settings were not stored";
+        EXPECT_EQ(ReadBytes(prepared.watched).rfind(before, 0), 0u) << "the earlier values went";
+        return;
+    }
+    EXPECT_EQ(CountOf(run.err, "error 61724: No settings are read or stored: " + prepared.reason +
+                                   ". Set HOST_SETTINGS to the settings file to use."),
+              1u)
+        << run.err;
+    EXPECT_EQ(ReadBytes(prepared.watched), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, FoundSettingsTest,
+    testing::Values(
+        FoundCase{"root in a home that another user made", false,
+                  [](const fs::path& scratch) {
+                      const fs::path shared = scratch / "sh";
+                      host::testing::MakeFolderOf(shared, 01777, 0);
+                      const fs::path home = shared / "h";
+                      const fs::path file = PlantSettings(home, kNobody);
+                      return PreparedHome{home.string(), file, home.string() + " belongs to another user"};
+                  }},
+        FoundCase{"another user's link to root's private file in that user's home", false,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "nobody";
+                      const fs::path target = PrivateFile(scratch);
+                      LinkSettings(home, kNobody, target, kNobody);
+                      return PreparedHome{home.string(), target, home.string() + " belongs to another user"};
+                  }},
+        FoundCase{"another user's link as the file in root's own home", false,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "root";
+                      const fs::path target = PrivateFile(scratch);
+                      const fs::path planted = LinkSettings(home, 0, target, kNobody);
+                      return PreparedHome{home.string(), target,
+                                          planted.string() + " is a link that belongs to another user"};
+                  }},
+        FoundCase{"a folder on the way that others may write", false,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "root";
+                      const fs::path file = PlantSettings(home, 0);
+                      chmod((home / ".config").c_str(), 0777);
+                      return PreparedHome{home.string(), file,
+                                          (home / ".config").string() + " may be written by other users"};
+                  }},
+        FoundCase{"root's own link that leads through a sticky shared folder", false,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "root";
+                      host::testing::MakeFolderOf(home, 0700, 0);
+                      const fs::path shared = scratch / "sh";
+                      host::testing::MakeFolderOf(shared, 01777, 0);
+                      const fs::path file = PlantSettings(shared / "cfg", 0);
+                      fs::create_symlink(shared / "cfg" / ".config", home / ".config");
+                      return PreparedHome{home.string(), file, shared.string() + " may be written by other users"};
+                  }},
+        FoundCase{"root's own link to its own file is followed", false,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "root";
+                      const fs::path target = home / "private.conf";
+                      LinkSettings(home, 0, target, 0);
+                      WriteBytes(target, OthersSettings(3));
+                      return PreparedHome{home.string(), target, {}};
+                  }},
+        FoundCase{"an ordinary user's home with a folder of a third user", true,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "nobody";
+                      const fs::path file = PlantSettings(home, kNobody);
+                      EXPECT_EQ(lchown((home / ".config").c_str(), kThirdUser, kThirdUser), 0);
+                      return PreparedHome{home.string(), file,
+                                          (home / ".config").string() + " belongs to another user"};
+                  }},
+        FoundCase{"an ordinary user's own home with root's folders in it", true,
+                  [](const fs::path& scratch) {
+                      const fs::path home = scratch / "nobody";
+                      const fs::path file = PlantSettings(home, kNobody);
+                      EXPECT_EQ(lchown((home / ".config").c_str(), 0, 0), 0);
+                      return PreparedHome{home.string(), file, {}};
+                  }}),
+    [](const testing::TestParamInfo<FoundCase>& info) {
+        std::string name;
+        for (char ch : std::string(info.param.label)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+// A relative XDG_CONFIG_HOME or HOME named a folder wherever the run
+// started, so the settings went to ./cfg/exchange-suite/settings.ini there.
+// A relative XDG value is ignored (the home's .config is used) and a relative
+// HOME is not used at all: nothing is written in the working folder.
+TEST_F(StoredSettingsTest, RelativeFoldersOfTheEnvironmentWriteNothingInTheWorkingFolder) {
+    const fs::path home = m_temp.Path() / "home";
+    fs::create_directory(home);
+    const host::testing::InFolder inWork(m_work);
+    const WithoutVariables unset({"XDG_CONFIG_HOME", "HOST_SETTINGS"});
+
+    const ProgramRun ignored = Export({}, {{"HOME", home.string()}, {"XDG_CONFIG_HOME", "cfg"}});
+    const ProgramRun unused = Export({}, {{"HOME", "relhome"}});
+
+    EXPECT_EQ(ignored.exitCode, 0) << ignored.err;
+    EXPECT_EQ(ignored.err.find("error 617"), std::string::npos) << ignored.err;
+    EXPECT_TRUE(fs::is_regular_file(SettingsIn(home / ".config")));
+    EXPECT_EQ(unused.exitCode, 0) << unused.err;
+    EXPECT_EQ(CountOf(unused.err, "error 61724: No settings are read or stored: HOME (relhome) is not an absolute path. "
+                                  "Set HOST_SETTINGS to the settings file to use."),
+              1u)
+        << unused.err;
+    EXPECT_FALSE(fs::exists(m_work / "cfg"));
+    EXPECT_FALSE(fs::exists(m_work / "relhome"));
+}
+
+// Under a umask that lets the group write (002), the file and folders the
+// store made were refused by the next run as others' to write: what the
+// store makes for a file it found is the user's alone.
+TEST_F(StoredSettingsTest, WhatTheStoreMakesUnderAGroupUmaskIsTakenByTheNextRun) {
+    const fs::path home = m_temp.Path() / "home";
+    fs::create_directory(home);
+    chmod(home.c_str(), 0700);
+    const WithoutVariables unset({"XDG_CONFIG_HOME", "HOST_SETTINGS"});
+    const mode_t earlier = umask(002);
+    const ProgramRun first = Export({}, {{"HOME", home.string()}});
+    const ProgramRun second = Export({}, {{"HOME", home.string()}});
+    umask(earlier);
+
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(first.err.find("error 617"), std::string::npos) << first.err;
+    EXPECT_EQ(second.err.find("error 617"), std::string::npos) << second.err;
+    for (const fs::path& made : {home / ".config", home / ".config" / "exchange-suite", SettingsIn(home / ".config")}) {
+        struct stat status {};
+        ASSERT_EQ(stat(made.c_str(), &status), 0) << made;
+        EXPECT_EQ(status.st_mode & (S_IWGRP | S_IWOTH), 0u) << made;
+    }
+}
+
 }  // namespace

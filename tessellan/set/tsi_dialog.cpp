@@ -106,7 +106,9 @@ CString CTSIDialog::AutoSavePath() {
     GetDataFolder(kSettingsDataFolder, folder);
     // No data folder (the host has said why): no name in the current folder instead.
     if (folder.IsEmpty()) return folder;
-    return folder + "GerberImport." + CString(host::MessageText(MsgSettingsExtension));
+    const CString path = folder + "GerberImport." + CString(host::MessageText(MsgSettingsExtension));
+    // A file that another user put there, or linked elsewhere, is neither read nor written.
+    return UseFoundFile(folder, path, "HOST_DATA_DIR") ? path : CString();
 }
 
 void CTSIDialog::DoDataExchange(CDataExchange* pDX) {
@@ -404,7 +406,8 @@ BOOL CTSIDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CTSIDialog::SaveOnClose() {
     m_AutoSave = IsDlgButtonChecked(IdAutoSave) == BST_CHECKED ? 1 : 0;
     CAppRegistry(kGerberImportSection).SetValue("AutoSave", m_AutoSave);
-    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty()) SaveSettingsFile(path);
+    if (const CString path = m_AutoSave ? AutoSavePath() : CString(); !path.IsEmpty() && SaveSettingsFile(path))
+        KeepFoundFile(path);
 }
 
 void CTSIDialog::OnOK() {

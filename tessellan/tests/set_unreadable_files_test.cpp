@@ -4,14 +4,18 @@
 // the rest of the set is imported; nothing waits and nothing raises.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "hostrun_output.h"
 #include "testing/host_fixture.h"
+#include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
 
 namespace tessellan {
@@ -70,18 +74,22 @@ protected:
     }
 
     // Runs the command with the answers; a run that waits is killed and fails the test.
-    host::testing::ProgramRun Run(const std::string& answers) {
+    host::testing::ProgramRun Run(const std::string& answers,
+                                  std::vector<std::pair<std::string, std::string>> environment = {}) {
         const std::string path = m_temp.File("answers.txt").str();
         std::ofstream(path) << answers;
+        environment.emplace_back("SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR);
         host::testing::RunLimits limits;
         limits.timeoutSeconds = 30;
         return host::testing::RunProgram({Hostrun(), "command", "--plugin", "tessellan", "TessellanImport", "--answers",
                                           path, "--settings", m_temp.File("registry.ini").str()},
-                                         {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}}, limits);
+                                         environment, limits);
     }
 
-    host::testing::ProgramRun RunSet(const std::string& settings) {
-        return Run("dialog 23216\n  press 1053\n  press 1\ndialog 1536\n  text 1152 " + settings + "\n  press 1\n");
+    host::testing::ProgramRun RunSet(const std::string& settings,
+                                     std::vector<std::pair<std::string, std::string>> environment = {}) {
+        return Run("dialog 23216\n  press 1053\n  press 1\ndialog 1536\n  text 1152 " + settings + "\n  press 1\n",
+                   std::move(environment));
     }
 };
 
@@ -145,6 +153,43 @@ TEST_F(SetUnreadableFilesTest, AFileAddedThatIsNoRegularFileIsNamedWithItsReason
         EXPECT_NE(run.err.find("error 23372: " + path + " is skipped: " + kind.reason + "\n"), std::string::npos)
             << run.err;
         EXPECT_EQ(run.err.find("is not a Gerber, NC drill or BOM file"), std::string::npos) << run.err;
+    }
+}
+
+// A technology named without a folder is found in the technology folder:
+// there, another user's link (to a file that reads well) is not followed, and
+// the design says why and which variable names another folder.
+TEST_F(SetUnreadableFilesTest, ATechnologyFoundAsAnotherUsersLinkIsNotTaken) {
+    if (geteuid() != 0) GTEST_SKIP() << "the other user's link is made by root";
+    const std::filesystem::path folder = m_temp.Path() / "technology";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path link = folder / "foreign.tech";
+    std::filesystem::create_symlink(kSet + "/board.tech", link);
+    ASSERT_EQ(lchown(link.c_str(), host::testing::kNobody, host::testing::kNoGroup), 0);
+
+    const host::testing::ProgramRun run =
+        RunSet(SettingsFile("board.tech", "foreign.tech"), {{"HOST_TECHNOLOGY_DIR", folder.string()}});
+
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(CountOf(run.err, link.string() + " is not used: " + link.string() +
+                                   " is a link that belongs to another user. Set HOST_TECHNOLOGY_DIR to the folder to use."),
+              1)
+        << run.err;
+}
+
+// A settings file chosen in the file dialog that is no regular file (or not
+// there) kept the dialog open without a word, until it was closed as
+// cancelled: the dialog now says why it refuses the name.
+TEST_F(SetUnreadableFilesTest, ASettingsFileChosenThatIsNoRegularFileIsRefusedWithItsReason) {
+    for (const Kind& kind : kKinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string path = Make(kind.kind, std::string("chosen-") + kind.name + ".xml");
+        const host::testing::ProgramRun run = RunSet(path);
+        ASSERT_FALSE(run.timedOut);
+        const std::string why = kind.kind == Unreadable::Folder    ? "Is a directory"
+                                : kind.kind == Unreadable::Missing ? "No such file or directory"
+                                                                   : "not a regular file";
+        EXPECT_EQ(CountOf(run.err, "message box: Cannot open " + path + ": " + why), 1) << run.err;
     }
 }
 

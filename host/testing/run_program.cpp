@@ -101,6 +101,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
         if (limits.groupId >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(limits.groupId)) != 0))
             _exit(126);
         if (limits.userId >= 0 && setuid(static_cast<uid_t>(limits.userId)) != 0) _exit(126);
+        if (!limits.workingFolder.empty() && chdir(limits.workingFolder.c_str()) != 0) _exit(126);
         dup2(in, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);

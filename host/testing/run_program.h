@@ -32,6 +32,8 @@ struct RunLimits {
     // a test run as root may give them); -1: as the test runs.
     int userId = -1;
     int groupId = -1;
+    // The folder the program starts in; empty: the test's own.
+    std::string workingFolder = {};
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

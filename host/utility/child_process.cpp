@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -85,6 +86,16 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::string
         return false;
     }
     std::vector<std::string> args = argv;
+    // The child changes folder before it starts the program: a relative
+    // path names the file of the host's folder, not one of the child's.
+    if (args[0].front() != '/') {
+        std::error_code error;
+        args[0] = std::filesystem::absolute(args[0], error).string();
+        if (error) {
+            KeepSystemError(error.value());
+            return false;
+        }
+    }
     std::vector<char*> pointers;
     for (std::string& arg : args) pointers.push_back(arg.data());
     pointers.push_back(nullptr);

@@ -26,8 +26,9 @@ public:
     // Before Start: the child leads a process group of its own, and Kill
     // ends the whole group, so that what the child started goes with it.
     void SetOwnProcessGroup(bool own) { m_ownGroup = own; }
-    // Starts argv[0], a path to an executable file (never looked up), with
-    // the arguments; `title` is what the host's window list shows for it
+    // Starts argv[0], a path to an executable file (never looked up; a
+    // relative one from the host's current folder, whatever the working
+    // folder), with the arguments; `title` is what the host's window list shows for it
     // while it runs. False with the system error kept for
     // CAppError::ReportLastError when it cannot be started.
     bool Start(const std::vector<std::string>& argv, const std::string& title = {},

@@ -38,6 +38,15 @@ bool IsExecutableFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
+// The path made absolute against the folder the host runs in, when it names
+// an executable file there: the file checked is the file started, whatever
+// folder the child then runs in. Empty otherwise.
+std::string AbsoluteProgramFile(const std::string& path) {
+    std::error_code error;
+    std::string absolute = std::filesystem::absolute(path, error).string();
+    return !error && IsExecutableFile(absolute) ? absolute : std::string();
+}
+
 }  // namespace
 
 std::vector<std::string> SplitCommandLine(std::string_view line) {
@@ -125,23 +134,30 @@ std::string QuoteCommandArgument(std::string_view argument) {
     return quoted;
 }
 
-std::string FindProgram(const std::string& name) {
-    if (name.empty()) return {};
-    if (name.find('/') != std::string::npos) return IsExecutableFile(name) ? name : std::string();
-    std::string inProgramFolder = std::string(GetProgramPath().GetString()) + name;
-    if (IsExecutableFile(inProgramFolder)) return inProgramFolder;
+std::string FindOnPath(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos) return {};
     const char* path = std::getenv("PATH");
     std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
     while (true) {
-        size_t colon = folders.find(':');
-        std::string folder(folders.substr(0, colon));
-        if (folder.empty()) folder = ".";
-        std::string candidate = folder + "/" + name;
-        if (IsExecutableFile(candidate)) return candidate;
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty or relative entry is found from the current folder, which
+        // whoever prepared the run may have filled: only absolute ones count.
+        if (!folder.empty() && folder.front() == '/') {
+            std::string candidate = std::string(folder) + "/" + name;
+            if (IsExecutableFile(candidate)) return candidate;
+        }
         if (colon == std::string_view::npos) break;
         folders.remove_prefix(colon + 1);
     }
     return {};
+}
+
+std::string FindProgram(const std::string& name) {
+    if (name.empty()) return {};
+    if (name.find('/') != std::string::npos) return AbsoluteProgramFile(name);
+    std::string inProgramFolder = AbsoluteProgramFile(std::string(GetProgramPath().GetString()) + name);
+    return inProgramFolder.empty() ? FindOnPath(name) : inProgramFolder;
 }
 
 }  // namespace host
@@ -161,12 +177,6 @@ bool host::LaunchProcessInFolder(const char* commandLine, const char* folder, bo
     if (program.empty()) {
         host::KeepSystemError(ENOENT);
         return false;
-    }
-    // The child changes folder before it starts the program: a relative name must not follow it.
-    if (folder && *folder) {
-        std::error_code ec;
-        std::filesystem::path absolute = std::filesystem::absolute(program, ec);
-        if (!ec) program = absolute.string();
     }
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

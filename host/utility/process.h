@@ -23,10 +23,16 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // hold both); never for the program name, which keeps no quotes.
 std::string QuoteCommandArgument(std::string_view argument);
 
-// The file a program name is started from: a name with a '/' as it is, a
-// bare name from the program folder when it is there, else from PATH.
-// Empty when none is found.
+// The file a program name is started from, as an absolute path that the
+// caller starts as it is: a name with a '/' against the host's current
+// folder, a bare name from the program folder when it is there, else from
+// PATH. Empty when none is found.
 std::string FindProgram(const std::string& name);
+
+// A bare program name from the absolute folders of PATH (the system's
+// folders when PATH is unset); empty and relative entries are passed over.
+// Empty when none holds it.
+std::string FindOnPath(const std::string& name);
 
 }  // namespace host
 

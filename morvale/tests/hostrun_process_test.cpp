@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
@@ -33,15 +34,17 @@ protected:
         std::ofstream(m_folder / "board.ini") << "[MorvaleSimulation]\nPhysicalLayerCount=2\n";
     }
 
-    host::testing::ProgramRun RunMonitor(const host::testing::RunLimits& limits = {}) const {
+    host::testing::ProgramRun RunMonitor(const host::testing::RunLimits& limits = {},
+                                         const std::string& toolPath = FAKE_TOOL_PATH,
+                                         const std::vector<std::pair<std::string, std::string>>& environment = {}) const {
         const std::string settings = (m_temp.Path() / "settings.ini").string();
-        std::ofstream(settings) << "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=" << FAKE_TOOL_PATH << "\n";
+        std::ofstream(settings) << "[HKEY_LOCAL_MACHINE\\Software\\tamberlode\\Morvale]\nEXEPATH=" << toolPath << "\n";
         const std::string answers = (m_temp.Path() / "answers.txt").string();
         std::ofstream(answers) << "dialog 12500\n  press 1101\n";
         return host::testing::RunProgram({"/usr/bin/timeout", kTimeoutSeconds, HOSTRUN_PATH, "command", "--plugin",
                                           "morvale", "Process", (m_folder / "board.qtx").string(), "--answers", answers,
                                           "--settings", settings},
-                                         {}, limits);
+                                         environment, limits);
     }
 
     static std::string ReadAll(const fs::path& path) {
@@ -281,6 +284,28 @@ TEST_F(HostrunProcessTest, SimulationSettingsTheRunCannotReadAreNamedWithTheReas
         EXPECT_EQ(fs::symlink_status(ini).permissions(), before.permissions());
     }
     chmod(ini.c_str(), 0600);
+}
+
+// A tool named by a relative path was checked in the folder hostrun runs
+// in, and the child, once in the document's folder, started the file of that
+// name there: whoever could write the document's folder chose the program.
+// The file checked is the one that runs, wherever the child works.
+TEST_F(HostrunProcessTest, ARelativeToolPathRunsTheToolOfHostrunsFolder) {
+    const fs::path start = m_temp.Path() / "start";
+    fs::create_directory(start);
+    fs::create_symlink(FAKE_TOOL_PATH, start / "sim");
+    // In the document's folder, a program of the same name that leaves a mark when it runs.
+    fs::create_symlink(fs::path(SUITE_TEST_BIN_DIR) / "fixtures" / "echo_args", m_folder / "sim");
+    const fs::path mark = m_temp.Path() / "mark";
+    host::testing::RunLimits limits;
+    limits.workingFolder = start.string();
+
+    const auto run = RunMonitor(limits, "./sim", {{"ECHO_ARGS_FILE", mark.string()}});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(mark)) << ReadAll(mark);
+    EXPECT_NE(run.err.find("process goes on"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::exists(m_folder / "board.lel"));
 }
 
 }  // namespace

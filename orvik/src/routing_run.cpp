@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "afx/messages.h"
 #include "design/design.h"
@@ -31,24 +30,6 @@ bool IsFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// A program on PATH, taken only from folders named by an absolute path.
-std::string FindAbsoluteOnPath(const char* program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "";
-    std::size_t start = 0;
-    while (start <= folders.size()) {
-        std::size_t colon = folders.find(':', start);
-        if (colon == std::string::npos) colon = folders.size();
-        const std::string folder = folders.substr(start, colon - start);
-        if (!folder.empty() && folder[0] == '/') {
-            const std::string candidate = folder + "/" + program;
-            if (IsProgramFile(candidate)) return candidate;
-        }
-        start = colon + 1;
-    }
-    return {};
-}
-
 std::string Message(UINT id) { return host::MessageText(id); }
 
 }  // namespace
@@ -65,7 +46,7 @@ std::vector<std::string> RouterCommandLine(const CString& designPath) {
     if (IsProgramFile(base + ".exe")) {
         argv = {base + ".exe"};
     } else if (IsFile(base + ".jar")) {
-        const std::string javaw = FindAbsoluteOnPath("javaw");
+        const std::string javaw = host::FindOnPath("javaw");
         if (javaw.empty()) return {};
         argv = {javaw, "-jar", base + ".jar"};
     } else {

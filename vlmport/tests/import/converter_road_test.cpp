@@ -180,6 +180,52 @@ TEST_F(ConverterRoadTest, ConnectionToNoPinNamesTheUsersFile) {
     EXPECT_TRUE(TempIsEmpty());
 }
 
+// A PATH entry that is empty or relative names a folder from wherever the
+// run starts, one that whoever prepared the run may fill: a converter of the
+// looked-up name there ran. Only absolute entries are searched.
+TEST_F(ConverterRoadTest, EmptyAndRelativePathEntriesAreNotSearched) {
+    struct Case {
+        const char* what;
+        std::string path;
+        const char* input;  // its converter is looked up
+        bool runs;
+    };
+    const fs::path start = Root() / "start";
+    const fs::path trap = Root() / "trap";
+    const fs::path echoArgs = fs::path(SUITE_TEST_BIN_DIR) / "fixtures" / "echo_args";
+    // Each converter's name, in the starting folder, a relative folder and an
+    // absolute one, is a program that leaves a mark when it runs.
+    for (const fs::path& folder : {start, start / "rel", trap}) {
+        fs::create_directories(folder);
+        for (const char* name : {"kortconv", "shelver", "ledgerly"}) fs::create_symlink(echoArgs, folder / name);
+    }
+    const Case cases[] = {
+        {"an empty entry first", ":/usr/bin:/bin", "board.pcb", false},
+        {"an empty entry between", "/usr/bin::/bin", "parts.pic", false},
+        {"an empty entry last", "/usr/bin:/bin:", "parts.idx", false},
+        {"an empty PATH", "", "board.pcb", false},
+        {"the current folder", ".:/usr/bin", "parts.pic", false},
+        {"a relative folder", "rel:/usr/bin", "parts.idx", false},
+        {"an absolute folder holds it", "rel:" + trap.string(), "board.pcb", true},
+    };
+    fs::create_directories(Dir());
+    const fs::path mark = Root() / "mark";
+    host::testing::RunLimits limits{RLIM_INFINITY, 30};
+    limits.workingFolder = start.string();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path input = Dir() / c.input;
+        WriteTransfer(input, "junk\n");
+        fs::remove(mark);
+        const host::testing::ProgramRun run =
+            StatsWith(input, Empty(), {{"PATH", c.path}, {"ECHO_ARGS_FILE", mark.string()}}, limits);
+        EXPECT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0) << run.err;
+        EXPECT_EQ(fs::exists(mark), c.runs) << run.err;
+        EXPECT_TRUE(TempIsEmpty());
+    }
+}
+
 bool ProcessIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 std::vector<std::string> FolderNames(const fs::path& folder) {

@@ -410,13 +410,17 @@ TEST(AlignmentTest, ExtremeCoordinatesScaleAndVoteWithoutOverflow) {
         EXPECT_GE(result.m_Shrinks, 8);
     }
     {
-        // Holes a unit apart, flashes across the whole range: grown, the tolerance with them.
+        // Holes a unit apart, flashes across the whole range: grown, the tolerance with them. As read
+        // every hole lies on the flash at (0, 0), which no grown shift beats: the growth is undone.
         CDrillPoints drills, flashes;
         Fill(drills, {CPoint(0, 0), CPoint(1, 1), CPoint(1, 0), CPoint(0, 1)}, 1);
         Fill(flashes, {CPoint(low, low), CPoint(high, high), CPoint(0, 0), CPoint(high, low)}, 0);
         const AlignmentResult result = AlignDrillPoints(drills, flashes);
         EXPECT_GE(result.m_Grows, 8);
-        EXPECT_GT(drills.m_Tolerance, 1);
+        EXPECT_EQ(result.m_AsRead, 4);
+        EXPECT_FALSE(result.m_bScaled);
+        EXPECT_EQ(drills.m_Tolerance, 1);
+        EXPECT_EQ(Points(drills), (std::vector<CPoint>{CPoint(0, 0), CPoint(0, 1), CPoint(1, 0), CPoint(1, 1)}));
     }
 }
 

@@ -90,6 +90,16 @@ public:
                 better = true;
             }
             if (!better) return;
+            // Twice as far along the step taken, while that lands more: a
+            // shift found many pitches off gets there in a few counts.
+            const Shift step{m_Best.m_Dx - from.m_Dx, m_Best.m_Dy - from.m_Dy};
+            for (std::int64_t times = 2; times <= kFurthest; times *= 2) {
+                const Shift further{from.m_Dx + times * step.m_Dx, from.m_Dy + times * step.m_Dy};
+                const int holes = CountLanding(m_Holes, m_Flashes, further.m_Dx, further.m_Dy, m_Landed);
+                if (holes <= m_Landed) break;
+                m_Landed = holes;
+                m_Best = further;
+            }
             m_Counted.push_back(m_Best);
         }
     }
@@ -102,6 +112,7 @@ private:
     // Each climb lands more holes: a shift found a few pitches off climbs a
     // few times; this bounds the time where each climb gains a hole or two.
     static constexpr int kClimbs = 64;
+    static constexpr std::int64_t kFurthest = std::int64_t{1} << 20;
 
     const std::vector<CPoint>& m_Holes;
     const CPointWindows& m_Flashes;

@@ -15,7 +15,11 @@ namespace {
 // whole set, so a fixed few keep this linear.
 constexpr std::size_t kSamples = 16;
 
-double Length(std::int64_t dx, std::int64_t dy) { return std::hypot(static_cast<double>(dx), static_cast<double>(dy)); }
+// The square of the offset's length, in floating point: coordinates of 32 bits overflow a square of 64.
+double Square(std::int64_t dx, std::int64_t dy) {
+    const double x = static_cast<double>(dx), y = static_cast<double>(dy);
+    return x * x + y * y;
+}
 
 }  // namespace
 
@@ -30,13 +34,14 @@ std::vector<Shift> SpacingSteps(const std::vector<CPoint>& points, std::int64_t 
         double nearest = std::numeric_limits<double>::infinity();
         for (const CPoint& to : points) {
             const Shift o = offset(to);
-            if (!samePlace(o)) nearest = std::min(nearest, Length(o.m_Dx, o.m_Dy));
+            if (!samePlace(o)) nearest = std::min(nearest, Square(o.m_Dx, o.m_Dy));
         }
         if (!std::isfinite(nearest)) continue;
+        const double reach = std::sqrt(nearest) + static_cast<double>(tolerance), within = reach * reach;
         // All the neighbours as near, within the tolerance: on a grid, one a side.
         for (const CPoint& to : points) {
             const Shift o = offset(to);
-            if (samePlace(o) || Length(o.m_Dx, o.m_Dy) > nearest + static_cast<double>(tolerance)) continue;
+            if (samePlace(o) || Square(o.m_Dx, o.m_Dy) > within) continue;
             steps.Vote(o.m_Dx, o.m_Dy);
             steps.Vote(-o.m_Dx, -o.m_Dy);
         }

@@ -231,6 +231,27 @@ void LargeBoard(benchmark::State& state) {
     Run(state, shape, false);
 }
 
+// A full pitch grid of pads at 0.1 inch, a hole on each and four mounting
+// holes 0.4 inch outside its corners, the drill data moved by
+// (+0.7321, -0.4137) inch: shifts by a pitch tie with the true one on the
+// seeds' probes, and the one found climbs to it.
+void PitchGrid(benchmark::State& state) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
+    const CPoint moved(185953, -105080);
+    Shape shape;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            shape.flashes.emplace_back(127000 + x * 25400, 127000 + y * 25400);
+            shape.holes.emplace_back(shape.flashes.back().x + moved.x, shape.flashes.back().y + moved.y);
+        }
+    const std::int32_t far = 127000 + (side - 1) * 25400 + 101600, near = 127000 - 101600;
+    for (const CPoint& corner : {CPoint(near, near), CPoint(far, near), CPoint(near, far), CPoint(far, far)})
+        shape.holes.emplace_back(corner.x + moved.x, corner.y + moved.y);
+    shape.expected = CPoint(-moved.x, -moved.y);
+    shape.landed = side * side;
+    Run(state, shape, false);
+}
+
 void PitchBoard(benchmark::State& state) {
     const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
     Shape shape;
@@ -293,6 +314,7 @@ void MostlyUnplated(benchmark::State& state) {
     Run(state, shape, false);
 }
 
+BENCHMARK(PitchGrid)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PitchBoard)->Arg(2500)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Panel6)->Arg(1000)->Arg(4000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(MostlyUnplated)->Arg(2000)->Arg(8000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();

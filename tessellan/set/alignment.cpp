@@ -75,6 +75,16 @@ public:
         m_Best = shift;
     }
 
+    // As Consider, without looking for the shifts counted before: for many
+    // shifts that a short list of holes makes, each count is cheap.
+    void Recount(const Shift& shift) {
+        const int holes = CountLanding(m_Holes, m_Flashes, shift.m_Dx, shift.m_Dy, m_Landed);
+        if (holes <= m_Landed) return;
+        m_Counted.push_back(shift);
+        m_Landed = holes;
+        m_Best = shift;
+    }
+
     // From the best shift, to the neighbour by one of `steps` that lands the
     // most holes, while one lands more than the shift it is next to.
     void Climb(const std::vector<Shift>& steps) {
@@ -122,11 +132,11 @@ private:
     Shift m_Best;
 };
 
-// Fewer pairs of a hole and a flash than this are each voted for: too few
-// points for the sampled votes' threshold or the probes of the search from
-// seed points to tell the true shift from any pairing.
+// Up to this many pairs of a hole and a flash, each pair votes and every
+// shift that two pairs agree on is counted: too few points for the sampled
+// votes' threshold or the probes of the search from seed points to tell
+// the true shift from the others that a pitch grid and stray holes make.
 constexpr std::size_t kAllPairs = std::size_t{1} << 14;
-constexpr std::size_t kAllPairCandidates = 16;
 
 // Steps of the flashes' spacing whose neighbours a shift is compared with.
 constexpr std::size_t kSpacingSteps = 8;
@@ -368,7 +378,8 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         CShiftVotes all(tolerance);
         for (const CPoint& hole : holes)
             for (const CPoint& flash : flashPoints) all.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
-        for (const TShiftCount& vote : all.TopVotes(kAllPairCandidates)) landing.Consider(Shift{vote.m_Dx, vote.m_Dy});
+        for (const TShiftCount& vote : all.GetVotes())
+            if (vote.m_Count >= 2) landing.Recount(Shift{vote.m_Dx, vote.m_Dy});
     }
     if (!landing.AllLand()) landing.Climb(SpacingSteps(flashPoints, tolerance, kSpacingSteps));
     result.m_Best = landing.Landed();

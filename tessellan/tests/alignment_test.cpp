@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "drill/drill_points.h"
+#include "drill_list_fill.h"
 #include "set/alignment.h"
 #include "set/point_windows.h"
 
@@ -129,11 +130,7 @@ std::vector<CPoint> BoardFlashes(int count, unsigned seed, int fromX = 0, int to
     return points;
 }
 
-void Fill(CDrillPoints& list, const std::vector<CPoint>& points, std::int32_t tolerance) {
-    list.SetTolerance(tolerance);
-    CDrillWidth* width = list.AddWidth(1, 8890);
-    for (const CPoint& p : points) list.AddPoint(p, width);
-}
+using testing::Fill;
 
 std::vector<CPoint> Points(const CDrillPoints& list) {
     std::vector<CPoint> out;
@@ -212,7 +209,7 @@ TEST(ShiftVoteTest, SampledVotesStopAndRankAsAPlainWalkOfThePairs) {
     const std::size_t unlimited = static_cast<std::size_t>(-1);
     for (const Case& c : {Case{1, 1000, unlimited}, Case{1, 6, unlimited}, Case{2, 4, unlimited}, Case{1, 1000, 100},
                           Case{3, 1000, 30}, Case{4, 1000, unlimited}}) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " threshold " << c.threshold << " shifts " << c.maxShifts);
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " threshold " << c.threshold << " shifts " << c.maxShifts);
         TShiftCounts plain;
         int plainBest = 0;
         const std::size_t stride = static_cast<std::size_t>(c.step);

@@ -3,9 +3,11 @@
 // number format or with another origin than the copper layers. The drill
 // list is scaled by powers of ten until its extent is near the flashes',
 // then pairings of holes with flashes vote for the shift between them. Of
-// the shifts the votes and a search from seed points put forward, and the
-// data as read, the one that brings the most holes onto flashes is taken
-// when that is at least the threshold's holes.
+// the shifts the votes and a search from seed points put forward, climbed
+// by steps of the flashes' own spacing while a neighbour lands more, the
+// one that brings the most holes onto flashes is taken when that is at
+// least the threshold's holes, at least two, and more than the data as
+// read (neither scaled nor moved) lands; otherwise the data stays as read.
 #include <cstdint>
 #include <memory>
 #include <utility>

@@ -54,6 +54,20 @@
 //   LargeBoard 10,000 / 40,000 / 100,000 holes:     28-170 / 63-310 / 500-770  ->  27-36 / 59-90 / 231-320 ms
 //   (the first shape in a run pays for the process's fresh heap: LargeBoard
 //   run alone before -> after: 123-171 / 223-310 / 501-559 -> 27-29 / 59-82 / 231-239 ms)
+//
+// With the climb by the flashes' spacing, every shift two pairs agree on
+// counted for short lists, and the data as read counted before scaling
+// (load 20 to 30, CPU medians of 3, before -> after, the same run):
+//   PitchGrid 2,500 / 10,000 / 40,000 pads (new):     2.6 / 25 / 176 ms
+//             (before, the shift taken was a pitch off)
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:          2.7 / 19 / 80  ->  2.2 / 15 / 97 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:      25 / 113 / 330 / 708  ->  26 / 159 / 371 / 568 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000:   6.5 / 48 / 185 / 424  ->  5.6 / 36 / 144 / 210 ms
+//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:    7.2 / 14 / 41 / 78  ->  6.0 / 13 / 64 / 166 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:       42 / 111 / 404  ->  62 / 141 / 445 ms
+//   The climb and the spacing steps are under 3 % of PitchGrid's time; most
+//   of it is the search from seed points, whose look-ups of the flashes'
+//   hash leave the cache as the grid grows (as PitchBoard's do).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -54,6 +54,20 @@
 //   LargeBoard 10,000 / 40,000 / 100,000 holes:     28-170 / 63-310 / 500-770  ->  27-36 / 59-90 / 231-320 ms
 //   (the first shape in a run pays for the process's fresh heap: LargeBoard
 //   run alone before -> after: 123-171 / 223-310 / 501-559 -> 27-29 / 59-82 / 231-239 ms)
+//
+// With the climb by the flashes' spacing, every shift two pairs agree on
+// counted for short lists, and the data as read counted before scaling
+// (load 20 to 30, CPU medians of 3, before -> after, the same run):
+//   PitchGrid 2,500 / 10,000 / 40,000 pads (new):     2.6 / 25 / 176 ms
+//             (before, the shift taken was a pitch off)
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:          2.7 / 19 / 80  ->  2.2 / 15 / 97 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:      25 / 113 / 330 / 708  ->  26 / 159 / 371 / 568 ms
+//   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000:   6.5 / 48 / 185 / 424  ->  5.6 / 36 / 144 / 210 ms
+//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:    7.2 / 14 / 41 / 78  ->  6.0 / 13 / 64 / 166 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:       42 / 111 / 404  ->  62 / 141 / 445 ms
+//   The climb and the spacing steps are under 3 % of PitchGrid's time; most
+//   of it is the search from seed points, whose look-ups of the flashes'
+//   hash leave the cache as the grid grows (as PitchBoard's do).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -231,6 +245,27 @@ void LargeBoard(benchmark::State& state) {
     Run(state, shape, false);
 }
 
+// A full pitch grid of pads at 0.1 inch, a hole on each and four mounting
+// holes 0.4 inch outside its corners, the drill data moved by
+// (+0.7321, -0.4137) inch: shifts by a pitch tie with the true one on the
+// seeds' probes, and the one found climbs to it.
+void PitchGrid(benchmark::State& state) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
+    const CPoint moved(185953, -105080);
+    Shape shape;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y) {
+            shape.flashes.emplace_back(127000 + x * 25400, 127000 + y * 25400);
+            shape.holes.emplace_back(shape.flashes.back().x + moved.x, shape.flashes.back().y + moved.y);
+        }
+    const std::int32_t far = 127000 + (side - 1) * 25400 + 101600, near = 127000 - 101600;
+    for (const CPoint& corner : {CPoint(near, near), CPoint(far, near), CPoint(near, far), CPoint(far, far)})
+        shape.holes.emplace_back(corner.x + moved.x, corner.y + moved.y);
+    shape.expected = CPoint(-moved.x, -moved.y);
+    shape.landed = side * side;
+    Run(state, shape, false);
+}
+
 void PitchBoard(benchmark::State& state) {
     const int side = static_cast<int>(std::sqrt(static_cast<double>(state.range(0))));
     Shape shape;
@@ -293,6 +328,7 @@ void MostlyUnplated(benchmark::State& state) {
     Run(state, shape, false);
 }
 
+BENCHMARK(PitchGrid)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(PitchBoard)->Arg(2500)->Arg(10000)->Arg(25000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(Panel6)->Arg(1000)->Arg(4000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(MostlyUnplated)->Arg(2000)->Arg(8000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();

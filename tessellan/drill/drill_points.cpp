@@ -34,7 +34,10 @@ std::int32_t SnapToStep(std::int32_t value, std::int32_t step) {
 }
 
 CDrillPoint* CDrillPoints::AddPoint(const CPoint& point, CDrillWidth* width) {
-    m_Points.push_back(std::make_unique<CDrillPoint>(CDrillPoint{point, width}));
+    auto added = std::make_unique<CDrillPoint>();
+    added->m_Point = added->m_Read = point;
+    added->m_pWidth = width;
+    m_Points.push_back(std::move(added));
     return m_Points.back().get();
 }
 
@@ -154,6 +157,11 @@ void CDrillPoints::Scale(double factor) {
 void CDrillPoints::Translate(std::int32_t dx, std::int32_t dy) {
     for (auto& point : m_Points)
         point->m_Point = CPoint(Clamped(std::int64_t{point->m_Point.x} + dx), Clamped(std::int64_t{point->m_Point.y} + dy));
+    Moved();
+}
+
+void CDrillPoints::PlaceAsRead() {
+    for (auto& point : m_Points) point->m_Point = point->m_Read;
     Moved();
 }
 

@@ -31,6 +31,7 @@ struct CDrillPoint {
     CPoint m_Point;
     CDrillWidth* m_pWidth = nullptr;
     int m_Line = 0;           // the drill file's line (0: not from a file)
+    CPoint m_Read;            // where the file put it, before any scaling or move
     // A flash took it as its hole: a mark of the import, set through the
     // list's const look-ups.
     mutable bool m_bMetPad = false;
@@ -71,6 +72,8 @@ public:
     // Every coordinate times the factor, rounded half away from zero (clamped to 32 bits).
     void Scale(double factor);
     void Translate(std::int32_t dx, std::int32_t dy);
+    // Every point back where it was read: the scalings and moves undone.
+    void PlaceAsRead();
     // The list's tolerance and that of every tool entry; a negative value is taken as 0.
     void SetTolerance(std::int32_t tolerance);
 

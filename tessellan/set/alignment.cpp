@@ -8,6 +8,7 @@
 #include "set/cell_hash.h"
 #include "set/point_windows.h"
 #include "set/shift_search.h"
+#include "set/spacing_steps.h"
 
 namespace tessellan {
 
@@ -47,6 +48,13 @@ std::vector<CPoint> PointsOf(const CDrillPoints& list) {
     return points;
 }
 
+std::vector<CPoint> ReadPointsOf(const CDrillPoints& list) {
+    std::vector<CPoint> points;
+    points.reserve(list.GetCount());
+    for (std::size_t i = 0; i < list.GetCount(); ++i) points.push_back(list.GetAt(i).m_Read);
+    return points;
+}
+
 // The shifts put forward, each counted over every hole once: the first that
 // lands the most holes stays, so that the data as read, counted first, is
 // not moved by a shift that lands no more.
@@ -67,11 +75,55 @@ public:
         m_Best = shift;
     }
 
+    // As Consider, without looking for the shifts counted before: for many
+    // shifts that a short list of holes makes, each count is cheap.
+    void Recount(const Shift& shift) {
+        const int holes = CountLanding(m_Holes, m_Flashes, shift.m_Dx, shift.m_Dy, m_Landed);
+        if (holes <= m_Landed) return;
+        m_Counted.push_back(shift);
+        m_Landed = holes;
+        m_Best = shift;
+    }
+
+    // From the best shift, to the neighbour by one of `steps` that lands the
+    // most holes, while one lands more than the shift it is next to.
+    void Climb(const std::vector<Shift>& steps) {
+        for (int climbs = 0; climbs < kClimbs && !AllLand(); ++climbs) {
+            const Shift from = m_Best;
+            bool better = false;
+            for (const Shift& step : steps) {
+                const Shift next{from.m_Dx + step.m_Dx, from.m_Dy + step.m_Dy};
+                const int holes = CountLanding(m_Holes, m_Flashes, next.m_Dx, next.m_Dy, m_Landed);
+                if (holes <= m_Landed) continue;
+                m_Landed = holes;
+                m_Best = next;
+                better = true;
+            }
+            if (!better) return;
+            // Twice as far along the step taken, while that lands more: a
+            // shift found many pitches off gets there in a few counts.
+            const Shift step{m_Best.m_Dx - from.m_Dx, m_Best.m_Dy - from.m_Dy};
+            for (std::int64_t times = 2; times <= kFurthest; times *= 2) {
+                const Shift further{from.m_Dx + times * step.m_Dx, from.m_Dy + times * step.m_Dy};
+                const int holes = CountLanding(m_Holes, m_Flashes, further.m_Dx, further.m_Dy, m_Landed);
+                if (holes <= m_Landed) break;
+                m_Landed = holes;
+                m_Best = further;
+            }
+            m_Counted.push_back(m_Best);
+        }
+    }
+
     int Landed() const { return m_Landed; }
     const Shift& Best() const { return m_Best; }
     bool AllLand() const { return static_cast<std::size_t>(m_Landed) == m_Holes.size(); }
 
 private:
+    // Each climb lands more holes: a shift found a few pitches off climbs a
+    // few times; this bounds the time where each climb gains a hole or two.
+    static constexpr int kClimbs = 64;
+    static constexpr std::int64_t kFurthest = std::int64_t{1} << 20;
+
     const std::vector<CPoint>& m_Holes;
     const CPointWindows& m_Flashes;
     std::int64_t m_Tolerance;
@@ -79,6 +131,15 @@ private:
     int m_Landed = 0;
     Shift m_Best;
 };
+
+// Up to this many pairs of a hole and a flash, each pair votes and every
+// shift that two pairs agree on is counted: too few points for the sampled
+// votes' threshold or the probes of the search from seed points to tell
+// the true shift from the others that a pitch grid and stray holes make.
+constexpr std::size_t kAllPairs = std::size_t{1} << 14;
+
+// Steps of the flashes' spacing whose neighbours a shift is compared with.
+constexpr std::size_t kSpacingSteps = 8;
 
 }  // namespace
 
@@ -261,6 +322,9 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         result.m_Step = 1;
     }
 
+    // The tolerance as read: when the data as read lands as many holes as
+    // any scaled shift, the scaling is undone.
+    const std::int32_t readTolerance = drills.m_Tolerance;
     Extent drillBox = ExtentOf(drills);
     const Extent flashBox = ExtentOf(flashes);
     // Shrink by powers of ten while the holes spread far wider than the flashes.
@@ -291,6 +355,10 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
     const CPointWindows flashWindows(flashPoints, tolerance);
     LandingCount landing(holes, flashWindows, tolerance);
     landing.Consider(Shift{0, 0});
+    const bool scaled = result.m_Shrinks > 0 || result.m_Grows > 0;
+    const std::int64_t readWindow = 2 * std::int64_t{readTolerance};
+    result.m_AsRead =
+        scaled ? CountLanding(ReadPointsOf(drills), CPointWindows(flashPoints, readWindow), 0, 0, -1) : landing.Landed();
     for (const TShiftCount& vote : votes.TopVotes(kSampledCandidates)) landing.Consider(Shift{vote.m_Dx, vote.m_Dy});
     votes.BestShift();
     if (!landing.AllLand()) {
@@ -306,16 +374,36 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
         for (const Shift& shift : SearchShifts(flashPoints, holes, holeWindows, tolerance))
             landing.Consider(Shift{-shift.m_Dx, -shift.m_Dy});
     }
-    result.m_Best = landing.Landed();
-    if (result.m_Best >= std::max(result.m_Threshold, 1)) {
-        result.m_bMoved = true;
-        result.m_Dx = landing.Best().m_Dx;
-        result.m_Dy = landing.Best().m_Dy;
-        auto clamped = [](std::int64_t value) {
-            return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-        };
-        if (result.m_Dx != 0 || result.m_Dy != 0) drills.Translate(clamped(result.m_Dx), clamped(result.m_Dy));
+    if (!landing.AllLand() && holes.size() * flashPoints.size() <= kAllPairs) {
+        CShiftVotes all(tolerance);
+        for (const CPoint& hole : holes)
+            for (const CPoint& flash : flashPoints) all.Vote(std::int64_t{flash.x} - hole.x, std::int64_t{flash.y} - hole.y);
+        for (const TShiftCount& vote : all.GetVotes())
+            if (vote.m_Count >= 2) landing.Recount(Shift{vote.m_Dx, vote.m_Dy});
     }
+    if (!landing.AllLand()) landing.Climb(SpacingSteps(flashPoints, tolerance, kSpacingSteps));
+    result.m_Best = landing.Landed();
+
+    // The data as read stays when it lands as many holes as any shift; a
+    // shift is taken only on the evidence of at least two holes: one hole
+    // meets some flash under as many shifts as there are flashes.
+    const bool inPlace = result.m_AsRead >= std::max(result.m_Threshold, 1) && result.m_AsRead >= result.m_Best;
+    const bool moved = !inPlace && result.m_Best >= std::max(result.m_Threshold, 2) && result.m_Best > result.m_AsRead;
+    result.m_bMoved = inPlace || moved;
+    if (!moved) {
+        if (scaled) {
+            drills.PlaceAsRead();
+            drills.SetTolerance(readTolerance);
+        }
+        return result;
+    }
+    result.m_bScaled = scaled;
+    result.m_Dx = landing.Best().m_Dx;
+    result.m_Dy = landing.Best().m_Dy;
+    auto clamped = [](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
+    if (result.m_Dx != 0 || result.m_Dy != 0) drills.Translate(clamped(result.m_Dx), clamped(result.m_Dy));
     return result;
 }
 

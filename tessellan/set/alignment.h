@@ -3,9 +3,11 @@
 // number format or with another origin than the copper layers. The drill
 // list is scaled by powers of ten until its extent is near the flashes',
 // then pairings of holes with flashes vote for the shift between them. Of
-// the shifts the votes and a search from seed points put forward, and the
-// data as read, the one that brings the most holes onto flashes is taken
-// when that is at least the threshold's holes.
+// the shifts the votes and a search from seed points put forward, climbed
+// by steps of the flashes' own spacing while a neighbour lands more, the
+// one that brings the most holes onto flashes is taken when that is at
+// least the threshold's holes, at least two, and more than the data as
+// read (neither scaled nor moved) lands; otherwise the data stays as read.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -99,15 +101,20 @@ struct AlignmentResult {
     int m_Shrinks = 0;  // scalings by 0.1
     int m_Grows = 0;    // scalings by 10
     int m_Best = 0;     // the most holes a shift brings onto flashes
+    int m_AsRead = 0;   // the holes that the data as read, neither scaled nor moved, brings onto flashes
     // The sampled pairs gave no shift the threshold's votes, so the shift
     // rests on the search from seed points.
     bool m_bFullVote = false;
     // The search ran from seed flashes too: the shifts found from seed holes
     // brought fewer than a quarter of the holes onto flashes.
     bool m_bFlashSeeds = false;
-    // A shift brought the threshold's holes onto flashes and the list was
-    // moved by it: (0, 0) when the data as read lands as many as any shift.
+    // A shift brought the threshold's holes (and at least two) onto flashes
+    // and the list was moved by it, or the data as read lands the threshold's
+    // holes and as many as any shift and is kept as read: (0, 0).
     bool m_bMoved = false;
+    // The list was left scaled (by m_Shrinks or m_Grows) and moved. When it
+    // is not, every scaling tried is undone: the holes are as read.
+    bool m_bScaled = false;
     std::int64_t m_Dx = 0;
     std::int64_t m_Dy = 0;
 };
@@ -115,8 +122,8 @@ struct AlignmentResult {
 // Aligns the drill list to the flash list (both are sorted first): scales
 // the drill list by powers of ten into the flashes' extent, then moves it by
 // the shift that brings the most holes onto flashes when they are at least
-// the threshold; a shift that lands no more holes than the data as read
-// does not move it.
+// the threshold and at least two; a shift that lands no more holes than
+// the data as read, neither scaled nor moved, leaves it as read.
 AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes);
 
 // The pairing itself: every step-th hole (counted from 1, in list order)

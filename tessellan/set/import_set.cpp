@@ -1,6 +1,7 @@
 #include "set/import_set.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -82,16 +83,35 @@ private:
     std::vector<CLayer**> m_Slots;
 };
 
-void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignment) {
-    const std::string votes = std::to_string(alignment.m_Best) + " of the " + std::to_string(alignment.m_Threshold) +
-                              " pairs needed";
-    CAppError::ReportError(MsgNoAlignment, file.m_Path, votes.c_str());
+void ReportNoAlignment(const CTSIGerberFile& file, const AlignmentResult& alignment, std::size_t holes,
+                       std::size_t flashes) {
+    // Under 8 holes or flashes the threshold is below 2, and a shift needs two holes on flashes.
+    std::string reason;
+    if (alignment.m_Threshold < 2) {
+        reason = holes <= flashes ? "too few holes to align (" + std::to_string(holes) + ")"
+                                  : "too few flashes to align (" + std::to_string(flashes) + ")";
+        reason += ": no shift brings two of the holes onto flashes";
+    } else {
+        reason = "no shift brings enough of them onto flashes (" + std::to_string(alignment.m_Best) + " of the " +
+                 std::to_string(alignment.m_Threshold) + " pairs needed)";
+    }
+    CAppError::ReportError(MsgNoAlignment, file.m_Path, reason.c_str());
+}
+
+// How the alignment scaled the drill data, as the user is told it: "by 0.1",
+// "by 100"; empty when the data is at the scale read.
+std::string ScalingOf(const std::optional<AlignmentResult>& alignment) {
+    if (!alignment || !alignment->m_bScaled) return {};
+    if (alignment->m_Shrinks > 0) return "by 0." + std::string(static_cast<std::size_t>(alignment->m_Shrinks - 1), '0') + "1";
+    return "by 1" + std::string(static_cast<std::size_t>(alignment->m_Grows), '0');
 }
 
 // Hits that no flash took as its hole, per drill file: a hole where no pad
 // is (a mounting hole under a mask opening only) is not in the design, and
 // the user is told how many and where the first of them lies.
-void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, const CDrillPoints& drills, const CDesign* design) {
+// Of data the alignment scaled, the place is given as the file gives it.
+void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, const CDrillPoints& drills, const CDesign* design,
+                          const std::string& scaling) {
     struct Unmet {
         int count = 0;
         const CDrillPoint* first = nullptr;
@@ -115,8 +135,11 @@ void ReportHitsWithoutPad(const std::vector<CTSIDataFile*>& files, const CDrillP
         const auto found = unmet.find(file->m_Path.str());
         if (found == unmet.end()) continue;
         const CDrillPoint& first = *found->second.first;
-        const std::string which = std::to_string(found->second.count) + " of them, the first at (" + at(first.m_Point.x) +
-                                  ", " + at(first.m_Point.y) + ") on line " + std::to_string(first.m_Line);
+        const CPoint place = scaling.empty() ? first.m_Point : first.m_Read;
+        std::string which = std::to_string(found->second.count) + " of them, the first at (" + at(place.x) + ", " +
+                            at(place.y) + ")";
+        if (!scaling.empty()) which += " as the file gives it, the data scaled " + scaling + " to align it,";
+        which += " on line " + std::to_string(first.m_Line);
         CAppError::ReportError(MsgHitsWithoutPad, file->m_Path, which.c_str());
         unmet.erase(found);  // a file listed twice is told once
     }
@@ -206,7 +229,8 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
             result.m_Flashes = flashes.GetCount();
             if (!flashes.IsEmpty()) {
                 result.m_Alignment = AlignDrillPoints(drills, flashes);
-                if (!result.m_Alignment->m_bMoved) ReportNoAlignment(*alignment, *result.m_Alignment);
+                if (!result.m_Alignment->m_bMoved)
+                    ReportNoAlignment(*alignment, *result.m_Alignment, result.m_Holes, result.m_Flashes);
             } else {
                 // Nothing to align to: the holes stay as read, which the user is told.
                 CAppError::ReportError(MsgNoAlignmentFlashes, alignment->m_Path);
@@ -237,7 +261,7 @@ ImportSetResult ImportFileSet(const std::vector<CTSIDataFile*>& files, CDesign* 
         if (read != ConduixCompleted) drills.SetMetPads(metBefore);
         ran(file, read, importer.GetLineNumber());
     }
-    ReportHitsWithoutPad(files, drills, design);
+    ReportHitsWithoutPad(files, drills, design, ScalingOf(result.m_Alignment));
 
     for (CTSIDataFile* file : files) {
         auto* entry = dynamic_cast<CTSIBOMFile*>(file);

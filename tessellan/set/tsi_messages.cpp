@@ -28,7 +28,7 @@ const host::MessageEntry kMessages[] = {
     {tessellan::MsgSettingsEntryUnreadable, "The settings file's entry %1 is left out: %2."},
     {tessellan::MsgSettingsNotWritten, "The settings file %1 cannot be written: %2."},
     {tessellan::MsgNoAlignment,
-     "The drill holes were not moved onto the flashes of %1: no shift brings enough of them onto flashes (%2). "
+     "The drill holes were not moved onto the flashes of %1: %2. "
      "The holes are used as read."},
     {tessellan::MsgFileSkipped, "%1 is skipped: %2"},
     {tessellan::MsgNoAlignmentFile,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "drill/drill_points.h"
+#include "drill_list_fill.h"
 #include "set/alignment.h"
 #include "set/point_windows.h"
 
@@ -129,11 +130,7 @@ std::vector<CPoint> BoardFlashes(int count, unsigned seed, int fromX = 0, int to
     return points;
 }
 
-void Fill(CDrillPoints& list, const std::vector<CPoint>& points, std::int32_t tolerance) {
-    list.SetTolerance(tolerance);
-    CDrillWidth* width = list.AddWidth(1, 8890);
-    for (const CPoint& p : points) list.AddPoint(p, width);
-}
+using testing::Fill;
 
 std::vector<CPoint> Points(const CDrillPoints& list) {
     std::vector<CPoint> out;
@@ -212,7 +209,7 @@ TEST(ShiftVoteTest, SampledVotesStopAndRankAsAPlainWalkOfThePairs) {
     const std::size_t unlimited = static_cast<std::size_t>(-1);
     for (const Case& c : {Case{1, 1000, unlimited}, Case{1, 6, unlimited}, Case{2, 4, unlimited}, Case{1, 1000, 100},
                           Case{3, 1000, 30}, Case{4, 1000, unlimited}}) {
-        SCOPED_TRACE(testing::Message() << "step " << c.step << " threshold " << c.threshold << " shifts " << c.maxShifts);
+        SCOPED_TRACE(::testing::Message() << "step " << c.step << " threshold " << c.threshold << " shifts " << c.maxShifts);
         TShiftCounts plain;
         int plainBest = 0;
         const std::size_t stride = static_cast<std::size_t>(c.step);
@@ -410,13 +407,17 @@ TEST(AlignmentTest, ExtremeCoordinatesScaleAndVoteWithoutOverflow) {
         EXPECT_GE(result.m_Shrinks, 8);
     }
     {
-        // Holes a unit apart, flashes across the whole range: grown, the tolerance with them.
+        // Holes a unit apart, flashes across the whole range: grown, the tolerance with them. As read
+        // every hole lies on the flash at (0, 0), which no grown shift beats: the growth is undone.
         CDrillPoints drills, flashes;
         Fill(drills, {CPoint(0, 0), CPoint(1, 1), CPoint(1, 0), CPoint(0, 1)}, 1);
         Fill(flashes, {CPoint(low, low), CPoint(high, high), CPoint(0, 0), CPoint(high, low)}, 0);
         const AlignmentResult result = AlignDrillPoints(drills, flashes);
         EXPECT_GE(result.m_Grows, 8);
-        EXPECT_GT(drills.m_Tolerance, 1);
+        EXPECT_EQ(result.m_AsRead, 4);
+        EXPECT_FALSE(result.m_bScaled);
+        EXPECT_EQ(drills.m_Tolerance, 1);
+        EXPECT_EQ(Points(drills), (std::vector<CPoint>{CPoint(0, 0), CPoint(0, 1), CPoint(1, 0), CPoint(1, 1)}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/alignment_harness.h"
 #include "fuzz/bom_reader_harness.h"
 #include "fuzz/command_reader_harness.h"
 #include "fuzz/drill_reader_harness.h"
@@ -92,6 +93,24 @@ TEST_F(FuzzReplayTest, BOMSeedCorpusIsReadToItsEnd) {
     const Replay replay = ReplayCorpus(TESSELLAN_BOM_FUZZ_CORPUS, fuzz::ExerciseBOMReader, 3);
     EXPECT_GE(replay.seeds, 6);
     EXPECT_GE(replay.result, 2 * replay.seeds);  // every seed is a BOM with parts
+}
+
+// Every seed of the alignment's target is a board whose known shift lands
+// enough holes, each at least as many after the alignment; a seed cut short
+// makes a smaller board, checked the same way.
+TEST_F(FuzzReplayTest, AlignmentSeedsLandAtLeastTheHolesOfTheirKnownShift) {
+    int seeds = 0, checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(TESSELLAN_ALIGNMENT_FUZZ_CORPUS)) {
+        ++seeds;
+        const std::string bytes = Bytes(entry.path());
+        const int result = Exercise(fuzz::ExerciseAlignment, bytes);
+        EXPECT_EQ(result, 1) << entry.path();
+        checked += result == 1;
+        for (std::size_t cut = 0; cut < bytes.size(); ++cut)
+            EXPECT_GE(Exercise(fuzz::ExerciseAlignment, bytes.substr(0, cut)), 0) << entry.path() << " cut at " << cut;
+    }
+    EXPECT_GE(seeds, 8);
+    EXPECT_EQ(checked, seeds);
 }
 
 }  // namespace

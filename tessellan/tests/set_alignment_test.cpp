@@ -105,6 +105,12 @@ struct SetDesign {
     CLayer* allLayers = design.FindLayer(3, SideAll, UsageCopper, nullptr);
 };
 
+// A pad that took a hole goes through the board; one without stays on its
+// side, though it may share its aperture's style with the pads that did.
+bool Drilled(const CFreePad& pad) {
+    return pad.GetStyle()->GetDrill() > 0 && (pad.GetLayer()->IsSpan() || pad.GetLayer()->GetSide() == SideAll);
+}
+
 struct SetRun {
     ImportSetResult result;
     std::vector<CPoint> drilled;  // the pads with a hole, where the files put them (before the finale's shift)
@@ -134,15 +140,17 @@ protected:
         const CPoint moved = run.result.m_Finale ? run.result.m_Finale->m_Shift : CPoint(0, 0);
         POSITION pos;
         for (CFreePad* pad = set.design.FirstPad(pos); pad; pad = set.design.NextPad(pos))
-            if (pad->GetStyle()->GetDrill() > 0) run.drilled.push_back(pad->GetPosition() - moved);
+            if (Drilled(*pad)) run.drilled.push_back(pad->GetPosition() - moved);
         std::sort(run.drilled.begin(), run.drilled.end(),
                   [](const CPoint& a, const CPoint& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
         return run;
     }
 
-    // The pads that gerbv's hits, moved by `shift`, fall on (within the drill data's 0.002 in).
-    std::vector<CPoint> PadsUnderGerbvHits(const std::vector<Place>& pads, const CPoint& shift) {
-        const std::vector<CPoint> hits = GerbvHits(m_temp, m_drill);
+    // The pads that gerbv's hits, divided by `scale` and moved by `shift`,
+    // fall on (within the drill data's 0.002 in).
+    std::vector<CPoint> PadsUnderGerbvHits(const std::vector<Place>& pads, const CPoint& shift, int scale = 1) {
+        std::vector<CPoint> hits = GerbvHits(m_temp, m_drill);
+        for (CPoint& hit : hits) hit = CPoint(hit.x / scale, hit.y / scale);
         std::vector<CPoint> under;
         for (const Place& pad : pads) {
             const CPoint at = Units(pad);
@@ -284,6 +292,143 @@ TEST_F(SetAlignmentTest, MovedDrillDataOfPanelsAndUnplatedHolesAligns) {
         const std::vector<std::string> told = Errors();
         EXPECT_EQ(told, UnmetHitsReport(told, hits.size() - through.size()));
     }
+}
+
+// A `columns` by `rows` grid of pads at `pitch` (0.0001 in) from (`left`, `bottom`).
+std::vector<Place> Grid(int columns, int rows, int pitch, int left = 5000, int bottom = 5000) {
+    std::vector<Place> places;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y) places.push_back(Place{left + pitch * x, bottom + pitch * y});
+    return places;
+}
+
+// The corners of the box of `places`, each `outside` beyond it on both axes.
+std::vector<Place> CornersOutside(const std::vector<Place>& places, int outside) {
+    const auto [left, right] = std::minmax_element(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.x < b.x; });
+    const auto [bottom, top] = std::minmax_element(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.y < b.y; });
+    return {{left->x - outside, bottom->y - outside}, {right->x + outside, bottom->y - outside},
+            {left->x - outside, top->y + outside}, {right->x + outside, top->y + outside}};
+}
+
+// About `percent` in 100 of `places`, picked by a fixed seed.
+std::vector<Place> Some(const std::vector<Place>& places, int percent, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> dice(0, 99);
+    std::vector<Place> picked;
+    for (const Place& p : places)
+        if (dice(random) < percent) picked.push_back(p);
+    return picked;
+}
+
+std::vector<Place> Joined(std::vector<Place> a, const std::vector<Place>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<Place> Scaled(std::vector<Place> places, int scale) {
+    for (Place& p : places) p = Place{p.x * scale, p.y * scale};
+    return places;
+}
+
+struct AlignCase {
+    const char* name;
+    std::vector<Place> through;  // pads flashed round
+    std::vector<Place> surface;  // pads flashed square
+    std::vector<Place> hits;     // as the drill file gives them
+    Place moved;                 // where the file puts the hits, divided by `scale`, against their pads
+    int scale;                   // how many times too large the file's numbers are
+    std::size_t drilled;         // the pads that get a hole
+    const char* notMoved;        // what 23371 says, or null: the holes are aligned and it is not told
+    const char* unmet;           // what 23376 says, or null: not told
+};
+
+// Sets whose true hole places are known: each hole must end on the pad
+// gerbv's reading of the unmoved drill file puts it on (undoing the
+// file's scale and move), or, where the evidence is too weak to move the
+// holes, stay where the file puts them, which the user is told.
+TEST_F(SetAlignmentTest, HolesEndOnTheirPadsOrStayAsReadWhenTooFewAgree) {
+    const std::vector<Place> grid = Grid(70, 70, 1000);
+    const std::vector<Place> column = Grid(4, 64, 1000);
+    const std::vector<Place> drilledColumn = Some(column, 80, 4);
+    const std::vector<Place> surface = Grid(20, 20, 1000);
+    const std::vector<Place> board = Grid(10, 10, 1000, 10000, 10000);
+    const std::vector<Place> tooling = CornersOutside(board, 40000);
+    const std::vector<Place> three{{10000, 10000}, {15000, 10000}, {10000, 15000}};
+    const std::vector<Place> pins = PinRows(3, 10);
+    const AlignCase cases[] = {
+        {"a full pitch grid with mounting holes outside its corners, moved", grid, {},
+         Moved(Joined(grid, CornersOutside(grid, 4000)), 7321, -4137), {7321, -4137}, 1, grid.size(), nullptr,
+         "4 of them"},
+        {"a partly drilled pitch grid, moved", column, {}, Moved(drilledColumn, -500, 1000), {-500, 1000}, 1,
+         drilledColumn.size(), nullptr, nullptr},
+        {"one hole on no pad of a surface-mount board", {}, surface, {{1000, 1000}}, {0, 0}, 1, 0,
+         "too few holes to align (1): no shift brings two of the holes onto flashes", "1 of them"},
+        {"four mounting holes of a surface-mount board", {}, surface, CornersOutside(surface, 4000), {0, 0}, 1, 0,
+         "too few holes to align (4): no shift brings two of the holes onto flashes", "4 of them"},
+        {"two of four hits on two of three flashes, moved", three, {},
+         Joined(Moved({three[0], three[1]}, -3000, 2000), {{2000, 30000}, {31000, 4000}}), {-3000, 2000}, 1, 2,
+         nullptr, "2 of them"},
+        {"two hits on no pad", pins, {}, {{3333, 7777}, {4444, 9999}}, {0, 0}, 1, 0,
+         "too few holes to align (2): no shift brings two of the holes onto flashes", "2 of them"},
+        {"three hits on no pad", pins, {}, {{3333, 7777}, {4444, 9999}, {6111, 2345}}, {0, 0}, 1, 0,
+         "too few holes to align (3): no shift brings two of the holes onto flashes", "3 of them"},
+        {"a board in place with tooling holes far outside", board, {}, Joined(board, tooling), {0, 0}, 1, board.size(),
+         nullptr, "4 of them"},
+        {"a board written ten times too large with two unplated hits", pins, {},
+         Scaled(Joined(pins, {{3333, 7777}, {4444, 9999}}), 10), {0, 0}, 10, pins.size(), nullptr,
+         "as the file gives it, the data scaled by 0.1 to align it,"},
+    };
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDesign set;
+        const SetRun run = Import(set, CopperText(c.through, c.surface), DrillText(c.hits));
+        ASSERT_TRUE(run.result.m_Alignment);
+        EXPECT_EQ(run.drilled.size(), c.drilled);
+        const std::vector<Place> pads = Joined(c.through, c.surface);
+        if (!testing::Gerbv().empty()) {
+            const CPoint shift = c.notMoved ? CPoint(0, 0) : CPoint(-Units(c.moved).x, -Units(c.moved).y);
+            EXPECT_EQ(run.drilled, PadsUnderGerbvHits(pads, shift, c.notMoved ? 1 : c.scale));
+        }
+        const std::vector<std::string> told = Errors();
+        const std::string notMoved = std::to_string(MsgNoAlignment) + " The drill holes were not moved onto the flashes of ";
+        const auto said = std::find_if(told.begin(), told.end(), [&](const std::string& line) { return line.rfind(notMoved, 0) == 0; });
+        if (c.notMoved) {
+            EXPECT_NE(said, told.end()) << ::testing::PrintToString(told);
+            if (said != told.end()) {
+                EXPECT_NE(said->find(std::string(": ") + c.notMoved + ". The holes are used as read."), std::string::npos) << *said;
+            }
+        } else {
+            EXPECT_EQ(said, told.end()) << *said;
+        }
+        const auto unmet = std::find_if(told.begin(), told.end(), [](const std::string& line) {
+            return line.rfind(std::to_string(MsgHitsWithoutPad) + " ", 0) == 0;
+        });
+        if (c.unmet) {
+            EXPECT_NE(unmet, told.end()) << ::testing::PrintToString(told);
+            if (unmet != told.end()) {
+                EXPECT_NE(unmet->find(c.unmet), std::string::npos) << *unmet;
+            }
+        } else {
+            EXPECT_EQ(unmet, told.end()) << *unmet;
+        }
+    }
+}
+
+// Drill data written ten times too large: the report of its hits without a
+// pad says so, and gives the first where the file puts it.
+TEST_F(SetAlignmentTest, HitsWithoutAPadOfScaledDataAreGivenAsTheFileGivesThem) {
+    SetDesign set;
+    const std::vector<Place> pins = PinRows(3, 10);
+    const Place unplated{3332, 7778};
+    const SetRun run = Import(set, CopperText(pins, {}), DrillText(Scaled(Joined({unplated}, pins), 10)));
+    ASSERT_TRUE(run.result.m_Alignment);
+    EXPECT_TRUE(run.result.m_Alignment->m_bScaled);
+    const CPoint read = Units(Place{unplated.x * 10, unplated.y * 10});
+    const std::string expected = std::to_string(MsgHitsWithoutPad) + " " + m_drill.str() +
+                                 ": drill holes that met no pad are not in the design: 1 of them, the first at (" +
+                                 set.design.DsuToString(read.x, true).str() + ", " + set.design.DsuToString(read.y, true).str() +
+                                 ") as the file gives it, the data scaled by 0.1 to align it, on line 6.";
+    EXPECT_EQ(Errors(), std::vector<std::string>{expected});
 }
 
 // Pads whose hole lies off their centre, inside their copper, on top and

@@ -7,6 +7,7 @@
 #include "afx/string.h"
 #include "hostrun/commands.h"
 #include "runtime/plugin.h"
+#include "utility/followed_links.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
@@ -53,6 +54,14 @@ void SayWhyAnInputWasRefused(const std::string& input) {
         std::fprintf(stderr, "hostrun: cannot add %s: %s\n", input.c_str(), host::ReplacingFile::ErrorText(error).c_str());
 }
 
+// Nor does it say that it refused to follow a link another user left in a
+// shared folder to the archive it would write.
+void SayWhyTheArchiveWasRefused(const std::string& archive) {
+    if (!host::LinksMayBeFollowed(archive))
+        std::fprintf(stderr, "hostrun: cannot write %s: %s\n", archive.c_str(),
+                     host::ReplacingFile::ErrorText(errno).c_str());
+}
+
 }  // namespace
 
 int RunZip(const Args& args) {
@@ -83,12 +92,17 @@ int RunZip(const Args& args) {
     if (isAdd) {
         CString name(args.size() == 4 ? args[3] : std::string());
         const bool added = reinterpret_cast<ThreeStrings*>(function)(archive, CString(args[2]), name);
-        if (!added) SayWhyAnInputWasRefused(args[2]);
+        if (!added) {
+            SayWhyAnInputWasRefused(args[2]);
+            SayWhyTheArchiveWasRefused(args[1]);
+        }
         return Report(added);
     }
     // Extract writes into the current folder; its second string is never read.
     if (command == "extract") return Report(reinterpret_cast<ThreeStrings*>(function)(archive, CString(), CString(args[2])));
-    return Report(reinterpret_cast<TwoStrings*>(function)(archive, CString(args[2])));
+    const bool done = reinterpret_cast<TwoStrings*>(function)(archive, CString(args[2]));
+    if (!done && command == "remove") SayWhyTheArchiveWasRefused(args[1]);
+    return Report(done);
 }
 
 }  // namespace hostrun

@@ -22,7 +22,8 @@ struct ProgramRun {
 
 // What a run may use. A file-size cap runs the program with SIGXFSZ ignored,
 // so that a write past it fails (EFBIG) as on a full disk instead of killing
-// it; a timeout turns a hang (a fifo read or written) into a failed test: the
+// it, unless the signal is to keep its default action, as under `ulimit -f`
+// in a shell (the program must then ignore it itself); a timeout turns a hang (a fifo read or written) into a failed test: the
 // program runs in a process group of its own, and the whole group is killed
 // at the limit.
 struct RunLimits {
@@ -32,6 +33,8 @@ struct RunLimits {
     // a test run as root may give them); -1: as the test runs.
     int userId = -1;
     int groupId = -1;
+    // Whether the file-size cap's signal is ignored (see above).
+    bool sizeSignalIgnored = true;
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

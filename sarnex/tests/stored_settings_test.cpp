@@ -231,6 +231,18 @@ INSTANTIATE_TEST_SUITE_P(
                          return limits;
                      },
                      "File too large"},
+        // The same under `ulimit -f` in a shell, where the limit's signal
+        // would kill the run part way through the write.
+        UnstoredCase{"file-size limit with its signal",
+                     [](const fs::path& folder) {
+                         const std::string text = OthersSettings(4000);
+                         WriteBytes(folder / "settings.ini", text);
+                         RunLimits limits;
+                         limits.fileSizeBytes = text.size();
+                         limits.sizeSignalIgnored = false;
+                         return limits;
+                     },
+                     "File too large"},
         UnstoredCase{"folder the run may not write",
                      [](const fs::path& folder) {
                          chmod(folder.c_str(), 0555);
@@ -238,7 +250,9 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Permission denied"}),
     [](const testing::TestParamInfo<UnstoredCase>& info) {
-        return info.index == 0 ? std::string("FileSizeLimit") : std::string("ReadOnlyFolder");
+        return std::string(info.index == 0   ? "FileSizeLimit"
+                           : info.index == 1 ? "FileSizeLimitWithItsSignal"
+                                             : "ReadOnlyFolder");
     });
 
 // Without HOME, XDG_CONFIG_HOME and HOST_SETTINGS the file was a fixed name

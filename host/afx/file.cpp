@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "utility/followed_links.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
@@ -17,7 +18,10 @@ CString CFileException::GetErrorMessage() const {
         "disk full", "unexpected end of file",
     };
     const char* cause = (m_cause >= 0 && m_cause <= endOfFile) ? kCauses[m_cause] : kCauses[genericException];
-    if (m_lOsError == host::ReplacingFile::kNotRegularFile) cause = "not a regular file";
+    // The suite's own refusals say their reason, which no cause names.
+    std::string own;
+    if (m_lOsError == host::ReplacingFile::kNotRegularFile || m_lOsError == host::ReplacingFile::kForeignLink)
+        cause = (own = host::ReplacingFile::ErrorText(static_cast<int>(m_lOsError))).c_str();
     if (m_strFileName.IsEmpty()) return CString(cause);
     return CString(m_strFileName) + ": " + cause;
 }
@@ -33,7 +37,8 @@ int CFileException::CauseFromErrno(int errnoValue) {
         case EACCES:
         case EPERM:
         case EROFS:
-        case EISDIR: return accessDenied;
+        case EISDIR:
+        case host::ReplacingFile::kForeignLink: return accessDenied;
         case EBADF:
         case host::ReplacingFile::kNotRegularFile: return invalidFile;
         case ESPIPE: return badSeek;
@@ -62,7 +67,8 @@ bool CFile::Open(const char* path, unsigned flags, CFileException* error) {
     m_text = (flags & typeText) != 0;
     unsigned access = flags & 0x3;
     if (access == modeWrite && (flags & modeCreate) && !(flags & modeNoTruncate)) {
-        m_file = std::fopen(path, "wb");
+        // A writer follows no link another user left in a shared folder.
+        if (host::LinksMayBeFollowed(path)) m_file = std::fopen(path, "wb");
     } else {
         // Whatever is read is read from a regular file alone: a fifo would
         // hold the open or the first read up for good, a device read without

@@ -10,6 +10,7 @@
 #include "hostrun/commands.h"
 #include "hostrun/plugin_calls.h"
 #include "hostrun/session.h"
+#include "utility/file_size_signal.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ int RunCommand(const Command& command, hostrun::Args args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    host::FailWritesPastTheSizeLimit();
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(kUsage, argc < 2 ? stderr : stdout);
         return argc < 2 ? hostrun::kExitUsage : 0;

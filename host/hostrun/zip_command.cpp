@@ -8,6 +8,7 @@
 #include "hostrun/commands.h"
 #include "hostrun/entry_table.h"
 #include "runtime/plugin.h"
+#include "utility/followed_links.h"
 #include "utility/regular_file.h"
 #include "utility/replacing_file.h"
 
@@ -46,6 +47,14 @@ void SayWhyAnInputWasRefused(const std::string& input) {
         std::fprintf(stderr, "hostrun: cannot add %s: %s\n", input.c_str(), host::ReplacingFile::ErrorText(error).c_str());
 }
 
+// Nor does it say that it refused to follow a link another user left in a
+// shared folder to the archive it would write.
+void SayWhyTheArchiveWasRefused(const std::string& archive) {
+    if (!host::LinksMayBeFollowed(archive))
+        std::fprintf(stderr, "hostrun: cannot write %s: %s\n", archive.c_str(),
+                     host::ReplacingFile::ErrorText(errno).c_str());
+}
+
 }  // namespace
 
 int RunZip(const Args& args) {
@@ -77,14 +86,19 @@ int RunZip(const Args& args) {
     if (isAdd) {
         CString name(args.size() == 4 ? args[3] : std::string());
         const bool added = EntryFunction<EntryKind::ZipAdd>(*library, entry)(archive, CString(args[2]), name);
-        if (!added) SayWhyAnInputWasRefused(args[2]);
+        if (!added) {
+            SayWhyAnInputWasRefused(args[2]);
+            SayWhyTheArchiveWasRefused(args[1]);
+        }
         return Report(added);
     }
     // Extract writes into the current folder; its second string is never read.
     if (kind == EntryKind::ZipExtract)
         return Report(EntryFunction<EntryKind::ZipExtract>(*library, entry)(archive, CString(), CString(args[2])));
     if (kind == EntryKind::ZipTest) return Report(EntryFunction<EntryKind::ZipTest>(*library, entry)(archive, CString(args[2])));
-    return Report(EntryFunction<EntryKind::ZipRemove>(*library, entry)(archive, CString(args[2])));
+    const bool removed = EntryFunction<EntryKind::ZipRemove>(*library, entry)(archive, CString(args[2]));
+    if (!removed) SayWhyTheArchiveWasRefused(args[1]);
+    return Report(removed);
 }
 
 }  // namespace hostrun

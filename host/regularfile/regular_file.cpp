@@ -6,11 +6,14 @@
 
 #include <cerrno>
 
+#include "utility/followed_links.h"
 #include "utility/replacing_file.h"
 
 namespace host {
 
 int OpenRegularFile(const std::string& path, int flags) {
+    // A writer follows no link another user left in a shared folder.
+    if ((flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0 && !LinksMayBeFollowed(path)) return -1;
     const int fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return -1;
     struct stat status {};

@@ -12,13 +12,14 @@
 #include <random>
 #include <vector>
 
+#include "replacingfile/link_text.h"
+#include "utility/followed_links.h"
+
 namespace host {
 
 namespace {
 
 constexpr int kAttempts = 100;
-// As many links as the system itself follows before it gives up.
-constexpr int kMaxLinks = 40;
 // The dot and eight hex digits a temporary name adds to the target's name.
 constexpr std::size_t kTailLength = 9;
 // Where the folder cannot say its limit.
@@ -183,6 +184,15 @@ bool CopyOver(int from, int to) {
     return ftruncate(to, offset) == 0 && fsync(to) == 0;
 }
 
+// A file of several names is rewritten in place, and only once its earlier
+// text is copied beside it, to be put back when the copy fails: one the
+// process may not read is refused before anything is written.
+bool EarlierTextCanBeKept(const std::string& path, const struct stat& status) {
+    if (status.st_nlink <= 1 || faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) return true;
+    errno = ReplacingFile::kEarlierTextUnreadable;
+    return false;
+}
+
 // The last file that Commit left holding a text which the target, cut while
 // it was rewritten in place, should hold; ErrorText names it.
 thread_local std::string t_keptText;
@@ -194,10 +204,15 @@ std::string ReplacingFile::ErrorText(int error) {
     if (error == kNotRegularFile) return "not a regular file";
     if (error == kCutInPlace)
         return std::string(std::strerror(t_keptCause)) + "; the file was cut while rewritten in place and " + t_keptText;
+    if (error == kForeignLink) return RefusedLinkText();
+    if (error == kEarlierTextUnreadable)
+        return "it has several names and cannot be read, so its earlier text could not be kept while it is "
+               "rewritten in place";
     return std::strerror(error);
 }
 
 bool ReplacingFile::ResolveTarget(const std::string& target, std::string& resolved) {
+    if (!LinksMayBeFollowed(target)) return false;
     std::string path = target;
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat status {};
@@ -205,10 +220,8 @@ bool ReplacingFile::ResolveTarget(const std::string& target, std::string& resolv
             resolved = path;
             return true;
         }
-        std::string named(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : 4096) + 1, '\0');
-        const ssize_t length = readlink(path.c_str(), named.data(), named.size());
-        if (length < 0) return false;
-        named.resize(static_cast<std::size_t>(length));
+        std::string named;
+        if (!ReadLinkText(path, status, named)) return false;
         // A relative link is read from the folder that holds it.
         const std::size_t slash = path.rfind('/');
         if (!named.empty() && named.front() != '/' && slash != std::string::npos)
@@ -241,6 +254,7 @@ bool ReplacingFile::Create(const std::string& target) {
     // A writer that opened the file itself would be refused a file it may
     // not write (read-only to it); renaming over it must not get round that.
     if (exists && faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    if (exists && !EarlierTextCanBeKept(resolved, replaced)) return false;
     const bool replacing = exists;
     m_target = resolved;
     const std::string stem = TemporaryStem(m_target);
@@ -334,50 +348,42 @@ bool ReplacingFile::CommitInPlace() {
         return FailCommit(errno);
     if (!S_ISREG(status.st_mode)) return FailCommit(kNotRegularFile);
     // The earlier text is kept beside the target until the new one stands
-    // whole in it, to be put back when the copy fails. A target the process
-    // may write but not read has no copy: the new text is kept instead.
+    // whole in it, to be put back when the copy fails. Without that copy
+    // (a target that cannot be read, a full disk) nothing is rewritten.
+    OwnedFd reader(open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (reader.Get() < 0) return FailCommit(errno == EACCES ? kEarlierTextUnreadable : errno);
     std::string earlierPath;
     OwnedFd earlier(-1);
-    if (OwnedFd reader(open(m_target.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC)); reader.Get() >= 0) {
-        std::random_device seed;
-        std::mt19937 random(seed());
-        const std::string stem = TemporaryStem(m_target);
-        for (int attempt = 0; attempt < kAttempts && earlier.Get() < 0; ++attempt) {
-            earlierPath = TemporaryName(stem, random);
-            earlier.Reset(open(earlierPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (earlier.Get() < 0 && errno != EEXIST) break;
-        }
-        if (earlier.Get() < 0) return FailCommit(errno);
-        if (!CopyOver(reader.Get(), earlier.Get())) {
-            const int error = errno;
-            unlink(earlierPath.c_str());
-            return FailCommit(error);
-        }
-    } else if (errno != EACCES) {
-        return FailCommit(errno);
+    std::random_device seed;
+    std::mt19937 random(seed());
+    const std::string stem = TemporaryStem(m_target);
+    for (int attempt = 0; attempt < kAttempts && earlier.Get() < 0; ++attempt) {
+        earlierPath = TemporaryName(stem, random);
+        earlier.Reset(open(earlierPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (earlier.Get() < 0 && errno != EEXIST) break;
+    }
+    if (earlier.Get() < 0) return FailCommit(errno);
+    if (!CopyOver(reader.Get(), earlier.Get())) {
+        const int error = errno;
+        unlink(earlierPath.c_str());
+        return FailCommit(error);
     }
     if (CopyOver(fresh.Get(), target.Get()) && target.Close()) {
-        if (earlier.Get() >= 0) unlink(earlierPath.c_str());
+        unlink(earlierPath.c_str());
         unlink(m_temp.c_str());
         m_pending = false;
         return true;
     }
     const int cause = errno;
-    if (earlier.Get() >= 0 && CopyOver(earlier.Get(), target.Get())) {
+    if (CopyOver(earlier.Get(), target.Get())) {
         unlink(earlierPath.c_str());
         return FailCommit(cause);
     }
-    // Neither text stands whole in the target: the file that holds one is
-    // kept and named, never a cut file without a word.
+    // The earlier text does not stand whole in the target: the file that
+    // holds it is kept and named, never a cut file without a word.
     t_keptCause = cause;
-    if (earlier.Get() >= 0) {
-        t_keptText = "its earlier text is in " + earlierPath;
-        return FailCommit(kCutInPlace);
-    }
-    t_keptText = "its new text is in " + m_temp;
-    m_pending = false;
-    errno = kCutInPlace;
-    return false;
+    t_keptText = "its earlier text is in " + earlierPath;
+    return FailCommit(kCutInPlace);
 }
 
 bool ReplacingFile::FailCommit(int error) {

@@ -95,7 +95,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
         // programs it started along.
         if (limits.timeoutSeconds > 0) setpgid(0, 0);
         if (limits.fileSizeBytes != RLIM_INFINITY) {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, limits.sizeSignalIgnored ? SIG_IGN : SIG_DFL);
             setrlimit(RLIMIT_FSIZE, &cap);
         }
         if (limits.groupId >= 0 && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(limits.groupId)) != 0))

@@ -22,7 +22,8 @@ struct ProgramRun {
 
 // What a run may use. A file-size cap runs the program with SIGXFSZ ignored,
 // so that a write past it fails (EFBIG) as on a full disk instead of killing
-// it; a timeout turns a hang (a fifo read or written) into a failed test: the
+// it, unless the signal is to keep its default action, as under `ulimit -f`
+// in a shell (the program must then ignore it itself); a timeout turns a hang (a fifo read or written) into a failed test: the
 // program runs in a process group of its own, and the whole group is killed
 // at the limit.
 struct RunLimits {
@@ -34,6 +35,8 @@ struct RunLimits {
     int groupId = -1;
     // The folder the program starts in; empty: the test's own.
     std::string workingFolder = {};
+    // Whether the file-size cap's signal is ignored (see above).
+    bool sizeSignalIgnored = true;
 };
 
 ProgramRun RunProgram(const std::vector<std::string>& argv,

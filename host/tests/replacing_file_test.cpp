@@ -551,36 +551,45 @@ TEST(ReplacingFileTest, AFailedCopyIntoAFileOfSeveralNamesPutsTheEarlierTextBack
 }
 
 // A file of several names that its writer may write but not read cannot
-// have its earlier text kept: when the copy fails, the cut file is said,
-// and the file that holds the whole new text is named and left.
-TEST(ReplacingFileTest, ACutFileOfSeveralNamesNamesTheFileThatHoldsTheNewText) {
+// have its earlier text kept while it is rewritten in place: a copy that
+// failed (a full disk) left every name cut. It is refused before anything is
+// written, or at Commit when its second name came meanwhile, and stays as it
+// was under both names.
+TEST(ReplacingFileTest, AWriteOnlyFileOfSeveralNamesIsRefusedAndLeftAsItWas) {
     if (geteuid() != 0) GTEST_SKIP() << "only root can run a writer as another user";
-    host::testing::TempDir dir;
-    ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
-    const fs::path target = dir.Path() / "board.net";
-    WriteBytes(target, "earlier");
-    fs::create_hard_link(target, dir.Path() / "copy.net");
-    ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
-    ASSERT_EQ(chmod(target.c_str(), 0200), 0);
-    const fs::path said = dir.Path() / "said.txt";
-    const int result = RunAsNobody(dir.Path(), [&] {
-        const std::string replacement(100000, 'n');
-        host::ReplacingFile file;
-        if (!file.Create("board.net") || !file.Write(replacement.data(), replacement.size())) return 1;
-        host::testing::FileSizeCap cap(4096);
-        if (file.Commit()) return 2;
-        const int error = errno;
-        WriteBytes("said.txt", host::ReplacingFile::ErrorText(error));
-        return error == host::ReplacingFile::kCutInPlace ? 0 : 3;
-    });
-    ASSERT_EQ(result, 0);
-    const std::string text = ReadBytes(said);
-    const std::string lead = "File too large; the file was cut while rewritten in place and its new text is in ";
-    ASSERT_EQ(text.rfind(lead, 0), 0u) << text;
-    const fs::path kept = text.substr(lead.size());
-    EXPECT_EQ(kept.parent_path(), fs::path("board.net").parent_path());
-    EXPECT_EQ(ReadBytes(dir.Path() / kept), std::string(100000, 'n'));
-    EXPECT_EQ(fs::file_size(target), 4096u);
+    for (const bool linkedMeanwhile : {false, true}) {
+        host::testing::TempDir dir;
+        ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+        const fs::path target = dir.Path() / "board.net";
+        WriteBytes(target, "earlier");
+        if (!linkedMeanwhile) fs::create_hard_link(target, dir.Path() / "copy.net");
+        ASSERT_EQ(chown(target.c_str(), kNobody, kNoGroup), 0);
+        ASSERT_EQ(chmod(target.c_str(), 0200), 0);
+        const fs::path said = dir.Path() / "said.txt";
+        const int result = RunAsNobody(dir.Path(), [&] {
+            const std::string replacement(100000, 'n');
+            host::ReplacingFile file;
+            const bool created = file.Create("board.net");
+            if (created && linkedMeanwhile) {
+                if (link("board.net", "copy.net") != 0 || !file.Write(replacement.data(), replacement.size())) return 1;
+                if (file.Commit()) return 2;
+            } else if (created) {
+                return 3;
+            }
+            const int error = errno;
+            WriteBytes("said.txt", host::ReplacingFile::ErrorText(error));
+            return error == host::ReplacingFile::kEarlierTextUnreadable ? 0 : 4;
+        });
+        ASSERT_EQ(result, 0) << linkedMeanwhile;
+        EXPECT_EQ(ReadBytes(said),
+                  "it has several names and cannot be read, so its earlier text could not be kept while it is "
+                  "rewritten in place");
+        fs::remove(said);
+        ASSERT_EQ(chmod(target.c_str(), 0600), 0);
+        EXPECT_EQ(ReadBytes(target), "earlier") << linkedMeanwhile;
+        EXPECT_EQ(InodeOf(target), InodeOf(dir.Path() / "copy.net"));
+        EXPECT_EQ(FolderNames(dir.Path()), (std::vector<std::string>{"board.net", "copy.net"}));
+    }
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <vector>
 
+#include "utility/followed_links.h"
+
 namespace host {
 
 namespace {
@@ -96,6 +98,12 @@ FileLock::Holder FileLock::HolderOf(const std::string& path) {
 bool FileLock::TryLock(const std::string& path) {
     Release();
     m_refusal = Refusal::None;
+    // The lock itself is never a link followed; a folder on its way that is
+    // another user's link in a shared folder is not followed either.
+    if (!LinksMayBeFollowed(path)) {
+        m_refusal = Refusal::Failed;
+        return false;
+    }
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_RDWR | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST) return TakeExisting(path);

@@ -4,14 +4,18 @@
 // was, and a reader never sees a half-written one. Every writer of the suite
 // that replaces a file goes through this one routine, and so follows one
 // rule: a symbolic link is followed and the file it names is the one
-// replaced (beside that file, in its own folder), and a target that exists
-// and is not a regular file (a folder, a device, a fifo) is refused, as is
-// one the process could not open for writing. The replaced file keeps its
-// rights, its extended attributes (its access list among them) and, as far
-// as the process may give them, its owner and group. A file of more than one
-// name (hard links) keeps them all: once the new text stands whole beside
-// it, it is copied into the file in place, and a copy that fails puts the
-// earlier text back, or else names the file that holds a whole text.
+// replaced (beside that file, in its own folder), except a link that another
+// user left in a sticky folder that others may write (see followed_links.h),
+// which is refused; a target that exists and is not a regular file (a
+// folder, a device, a fifo) is refused, as is one the process could not open
+// for writing. The replaced file keeps its rights, its extended attributes
+// (its access list among them) and, as far as the process may give them,
+// its owner and group. A file of more than one name (hard links) keeps them
+// all: once the new text stands whole beside it and its earlier text is
+// copied beside it too, the new text is copied into the file in place, and
+// a copy that fails puts the earlier text back, or else names the file that
+// holds it. A file of several names whose earlier text cannot be read first
+// is refused and left as it was.
 #include <cerrno>
 #include <cstddef>
 #include <string>
@@ -31,12 +35,21 @@ public:
     // (the earlier one, or the new one when the target could not be read),
     // which is left in the target's folder.
     static constexpr int kCutInPlace = 4097;
+    // The errno of a write refused because a link on the target's path lies
+    // in a sticky folder that others may write and belongs neither to the
+    // user running nor to the folder's owner; ErrorText names the link.
+    static constexpr int kForeignLink = 4098;
+    // The errno of a write refused because the target has several names and
+    // its earlier text cannot be read to be kept while it is rewritten in
+    // place: a failed copy would leave every name cut.
+    static constexpr int kEarlierTextUnreadable = 4099;
     // The reason to show for an errno of Create, Write or Commit; every
     // message about a file the suite writes takes its reason from here.
     static std::string ErrorText(int error);
     // The file a write to `target` replaces: the path itself, or, for a
     // symbolic link, the path the chain of links ends at (which may not
-    // exist yet). False with errno set (ELOOP) when the chain does not end.
+    // exist yet). False with errno set when the chain does not end (ELOOP)
+    // or meets a link that may not be followed (kForeignLink).
     static bool ResolveTarget(const std::string& target, std::string& resolved);
 
     ReplacingFile() = default;
@@ -54,8 +67,9 @@ public:
     // (else the group alone); a new target gets the usual rights (the
     // umask's). False with errno set when no file could be made, when the
     // target exists and is not a regular file (EISDIR for a folder, else
-    // kNotRegularFile), or when the process may not write it (EACCES, as
-    // opening it for writing would say).
+    // kNotRegularFile), when the process may not write it (EACCES, as
+    // opening it for writing would say), or when it has several names and
+    // the process may not read it (kEarlierTextUnreadable).
     bool Create(const std::string& target);
 
     // The open temporary file; -1 before Create or after Release.
@@ -74,7 +88,9 @@ public:
     // then gone and the target stays as it was. A target of more than one
     // name is instead overwritten in place (its earlier text kept beside it
     // until the copy is on disk); when that fails the target holds its
-    // earlier text again, or errno is kCutInPlace.
+    // earlier text again, or errno is kCutInPlace. A target of several
+    // names whose earlier text cannot be kept is left as it was
+    // (kEarlierTextUnreadable).
     bool Commit();
     // Closes and removes the temporary file; the target stays as it was.
     void Discard();

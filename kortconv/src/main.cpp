@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "kortconv_run.h"
+#include "utility/file_size_signal.h"
 
 int main(int argc, char** argv) {
+    host::FailWritesPastTheSizeLimit();
     if (argc != 2) {
         std::cerr << "usage: kortconv FILE\n";
         return 2;

@@ -6,6 +6,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "design_fixtures.h"
 #include "kortconv_run.h"
@@ -122,6 +124,27 @@ TEST(KortconvRunTest, AnOutputThatCannotBeWrittenIsAFailure) {
     EXPECT_FALSE(kvfile::WriteFileWhole(dir.Path() / "board.qtx", "text"));
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         EXPECT_EQ(entry.path().string().find(".part"), std::string::npos) << entry.path();
+}
+
+// Under `ulimit -f` in a shell the limit's signal killed the program part
+// way through the transfer file and left its temporary file; the write now
+// fails with its reason, and only the input stays.
+TEST(KortconvRunTest, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
+    host::testing::TempDir dir;
+    const std::filesystem::path input = dir.Path() / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    host::testing::RunLimits limits;
+    limits.fileSizeBytes = 16;
+    limits.sizeSignalIgnored = false;
+    limits.timeoutSeconds = 60;
+    const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()}, {}, limits);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("File too large"), std::string::npos) << run.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"board.pcb"});
 }
 
 // A whole file once went to PATH.partPID renamed over PATH: a link became a

@@ -109,7 +109,7 @@ std::string LockRefusal(host::FileLock::Refusal refusal, int error, const std::s
                                : "no run holds it now, so it was left by a run that ended; it is left as it is.");
         case Refusal::NotALock:
             return lock + " is in the way: it is no lock of a simulation run, and it is left as it is.";
-        default: return "The lock " + lock + " could not be made: " + std::strerror(error) + ".";
+        default: return "The lock " + lock + " could not be made: " + host::ReplacingFile::ErrorText(error) + ".";
     }
 }
 

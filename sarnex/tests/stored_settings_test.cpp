@@ -189,6 +189,17 @@ struct UnstoredCase {
 
 void PrintTo(const UnstoredCase& c, std::ostream* out) { *out << c.label; }
 
+// A settings file in `folder`, and a file-size cap below it but above the
+// export's own file, its signal ignored or not.
+RunLimits CapBelowSettings(const fs::path& folder, bool sizeSignalIgnored) {
+    const std::string text = OthersSettings(4000);
+    WriteBytes(folder / "settings.ini", text);
+    RunLimits limits;
+    limits.fileSizeBytes = text.size();
+    limits.sizeSignalIgnored = sizeSignalIgnored;
+    return limits;
+}
+
 class UnstoredSettingsTest : public StoredSettingsTest, public testing::WithParamInterface<UnstoredCase> {};
 
 // Settings that could not be written were dropped without a word while the
@@ -221,16 +232,12 @@ TEST_P(UnstoredSettingsTest, SettingsThatCannotBeStoredAreSaidOnceAndTheEarlierF
 INSTANTIATE_TEST_SUITE_P(
     Failures, UnstoredSettingsTest,
     testing::Values(
-        // A file-size cap below the settings file but above the export's own file.
-        UnstoredCase{"file-size limit",
-                     [](const fs::path& folder) {
-                         const std::string text = OthersSettings(4000);
-                         WriteBytes(folder / "settings.ini", text);
-                         RunLimits limits;
-                         limits.fileSizeBytes = text.size();
-                         return limits;
-                     },
+        UnstoredCase{"file-size limit", [](const fs::path& folder) { return CapBelowSettings(folder, true); },
                      "File too large"},
+        // The same under `ulimit -f` in a shell, where the limit's signal
+        // would kill the run part way through the write.
+        UnstoredCase{"file-size limit with its signal",
+                     [](const fs::path& folder) { return CapBelowSettings(folder, false); }, "File too large"},
         UnstoredCase{"folder the run may not write",
                      [](const fs::path& folder) {
                          chmod(folder.c_str(), 0555);
@@ -238,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "Permission denied"}),
     [](const testing::TestParamInfo<UnstoredCase>& info) {
-        return info.index == 0 ? std::string("FileSizeLimit") : std::string("ReadOnlyFolder");
+        return std::string(info.index == 0   ? "FileSizeLimit"
+                           : info.index == 1 ? "FileSizeLimitWithItsSignal"
+                                             : "ReadOnlyFolder");
     });
 
 // Without HOME, XDG_CONFIG_HOME and HOST_SETTINGS the file was a fixed name

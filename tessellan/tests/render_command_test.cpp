@@ -1,13 +1,18 @@
 // hostrun render: a Gerber file imported and drawn as the host shows it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "hostrun_output.h"
 #include "testing/host_fixture.h"
+#include "testing/run_as_nobody.h"
 #include "testing/run_program.h"
 
 namespace tessellan {
@@ -104,6 +109,48 @@ TEST_F(RenderCommandTest, ADrawingThatCannotBeWrittenLeavesTheTargetAndSaysWhy) 
     }
     std::ifstream in(kept, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier);
+}
+
+// A drawing of two names that its writer may write but not read cannot have
+// its earlier text kept while it is rewritten in place: on a full disk (here
+// a file-size limit) both names were left holding a cut drawing. It is
+// refused, named with the reason, and both names keep the earlier text.
+TEST_F(RenderCommandTest, AWriteOnlyDrawingOfTwoNamesIsRefusedAndKeptAsItWas) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run hostrun as another user";
+    const std::filesystem::path dir = m_temp.File("shared").str();
+    std::filesystem::create_directory(dir);
+    ASSERT_EQ(chmod(m_temp.Path().c_str(), 0711), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+    const std::filesystem::path out = dir / "out.svg";
+    const std::string earlier(5000, 'e');
+    std::ofstream(out, std::ios::binary) << earlier;
+    std::filesystem::create_hard_link(out, dir / "other.svg");
+    ASSERT_EQ(chown(out.c_str(), host::testing::kNobody, host::testing::kNoGroup), 0);
+    ASSERT_EQ(chmod(out.c_str(), 0200), 0);
+    host::testing::RunLimits limits;
+    limits.userId = static_cast<int>(host::testing::kNobody);
+    limits.groupId = static_cast<int>(host::testing::kNoGroup);
+    limits.fileSizeBytes = 1024;
+    limits.timeoutSeconds = 30;
+    const host::testing::ProgramRun run = host::testing::RunProgram(
+        {Hostrun(), "render", DataFile("pads/polygon.gbr"), out.string(), "--plugin", "tessellan"},
+        {{"SUITE_PLUGIN_DIR", SUITE_TEST_PLUGIN_DIR}, {"HOST_SETTINGS", (dir / "settings.ini").string()}}, limits);
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 73) << run.err;
+    EXPECT_NE(run.err.find("hostrun: cannot write " + out.string() +
+                           ": it has several names and cannot be read, so its earlier text could not be kept while "
+                           "it is rewritten in place\n"),
+              std::string::npos)
+        << run.err;
+    for (const char* name : {"out.svg", "other.svg"}) {
+        std::ifstream in(dir / name, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), earlier)
+            << name;
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"other.svg", "out.svg"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "do_file.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "design/design.h"
@@ -8,6 +9,8 @@
 #include "dsnbridge/command_text.h"
 #include "router_settings.h"
 #include "utility/app_error.h"
+#include "utility/followed_links.h"
+#include "utility/replacing_file.h"
 
 namespace wirelink {
 
@@ -88,6 +91,13 @@ bool WriteDoFile(CDesign* design, int netClassSlot, const CString& sessionPath, 
 bool SaveDoFile(const std::string& text, const std::string& problems, bool complete, const CString& path) {
     if (!problems.empty()) CAppError::ReportError(problems.c_str());
     if (!complete) return false;
+    // A link another user left in a shared folder is not followed.
+    if (!host::LinksMayBeFollowed(path.str())) {
+        CAppError::ReportError(("The router's command file " + path.str() + " could not be created: " +
+                                host::ReplacingFile::ErrorText(errno))
+                                   .c_str());
+        return false;
+    }
     std::FILE* file = std::fopen(path, "wb");
     if (!file) {
         CAppError::ReportError(("The router's command file " + path.str() + " could not be created.").c_str());

@@ -55,28 +55,35 @@ TEST_F(HostrunExportTest, ATargetThatIsNoRegularFileIsRefusedInTheWritersWords) 
 
 // A write cut short by the file-size limit (as by a full disk) keeps the
 // earlier file byte for byte, and the message names it, not the
-// temporary file the export was written as.
+// temporary file the export was written as. Under `ulimit -f` in a shell
+// the limit's signal keeps its default action: the run was killed by it
+// (exit 153) and left its temporary file; it ignores the signal itself.
 TEST_F(HostrunExportTest, AWriteCutShortKeepsTheEarlierFileAndNamesIt) {
     const fs::path out = m_temp.Path() / "out.qtx";
     const std::string earlier(3000, 'e');
-    {
-        std::FILE* file = std::fopen(out.c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(earlier.data(), 1, earlier.size(), file);
-        std::fclose(file);
+    for (const bool signalIgnored : {true, false}) {
+        {
+            std::FILE* file = std::fopen(out.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(earlier.data(), 1, earlier.size(), file);
+            std::fclose(file);
+        }
+        host::testing::RunLimits limits;
+        limits.fileSizeBytes = 1024;
+        limits.sizeSignalIgnored = signalIgnored;
+        const ProgramRun run = Export(out, limits);
+        ASSERT_FALSE(run.timedOut);
+        EXPECT_EQ(run.signal, 0) << signalIgnored;
+        EXPECT_EQ(run.exitCode, 2) << run.err;
+        EXPECT_EQ(run.out, "None\n");
+        EXPECT_NE(run.err.find(CannotWrite(out, "File too large")), std::string::npos) << run.err;
+        EXPECT_EQ(host::testing::FileBytes(out), earlier);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_temp.Path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::count(names.begin(), names.end(), "out.qtx"), 1);
+        for (const std::string& name : names) EXPECT_EQ(name.rfind("out.qtx.", 0), std::string::npos) << name;
     }
-    host::testing::RunLimits limits;
-    limits.fileSizeBytes = 1024;
-    const ProgramRun run = Export(out, limits);
-    ASSERT_FALSE(run.timedOut);
-    EXPECT_EQ(run.exitCode, 2) << run.err;
-    EXPECT_EQ(run.out, "None\n");
-    EXPECT_NE(run.err.find(CannotWrite(out, "File too large")), std::string::npos) << run.err;
-    EXPECT_EQ(host::testing::FileBytes(out), earlier);
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_temp.Path())) names.push_back(entry.path().filename().string());
-    EXPECT_EQ(std::count(names.begin(), names.end(), "out.qtx"), 1);
-    for (const std::string& name : names) EXPECT_EQ(name.rfind("out.qtx.", 0), std::string::npos) << name;
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <string>
 
+#include "utility/removed_on_stop.h"
+
 namespace host {
 
 class ReplacingFile {
@@ -81,6 +83,9 @@ public:
 
 private:
     bool CommitInPlace();
+    // Gives the whole new file the replaced file's attributes and rights,
+    // or a new file's usual rights.
+    bool GiveRights();
     // Discards the temporary file and fails with `error`.
     bool FailCommit(int error);
 
@@ -89,6 +94,10 @@ private:
     int m_fd = -1;
     int m_reader = -1;
     bool m_pending = false;
+    bool m_replacing = false;
+    unsigned m_mode = 0;
+    // A stopping signal removes the temporary file while it is held.
+    RemovedOnStop m_onStop;
 };
 
 }  // namespace host

@@ -343,10 +343,13 @@ bool ReplacingFile::Create(const std::string& target) {
 }
 
 bool ReplacingFile::GiveRights() {
+    // A file system that keeps no rights (FAT) refuses the change; a new
+    // file then has what that file system gives every file.
+    if (!m_replacing) return fchmod(m_reader, m_mode) == 0 || errno == EPERM;
     // Before the rights: setting an access list sets the group bits of the
     // mode from its mask, which the mode given next then matches.
-    if (m_replacing && !CopyAttributes(m_target, m_reader)) return false;
-    return fchmod(m_reader, m_mode) == 0 || (m_replacing && fchmod(m_reader, m_mode & 0777) == 0);
+    if (!CopyAttributes(m_target, m_reader)) return false;
+    return fchmod(m_reader, m_mode) == 0 || fchmod(m_reader, m_mode & 0777) == 0;
 }
 
 bool ReplacingFile::Write(const void* data, std::size_t length) {

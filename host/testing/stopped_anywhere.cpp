@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +101,12 @@ void ExpectNothingLeft(const StoppedAnywhere& road, const std::vector<std::set<s
     }
 }
 
+// Waits, `limit` at most, until something is made in one of the folders.
+void WaitForAMaking(int inotify, std::chrono::microseconds limit) {
+    pollfd ready{inotify, POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(limit.count() / 1000) + 1);
+}
+
 }  // namespace
 
 int StopAtRandomMoments(const StoppedAnywhere& road) {
@@ -119,17 +127,26 @@ int StopAtRandomMoments(const StoppedAnywhere& road) {
 
     std::mt19937 random(road.seed);
     std::uniform_int_distribution<long> moment(0, static_cast<long>(length.count()));
+    // Just after a making: the moments when a run's files are young are few.
+    std::uniform_int_distribution<long> soonAfter(0, 2000);
     int stopped = 0;
     for (int i = 0; i < road.runs; ++i) {
         const int signal = kStopSignals[i % std::size(kStopSignals)];
-        const auto wait = std::chrono::microseconds(moment(random));
-        const std::string run = "run " + std::to_string(i) + " (" + ::strsignal(signal) + " after " +
-                                std::to_string(wait.count()) + " us)";
+        const bool afterMaking = i % 2 == 1;
+        const auto wait = std::chrono::microseconds(afterMaking ? soonAfter(random) : moment(random));
+        const std::string run = "run " + std::to_string(i) + " (" + ::strsignal(signal) + " " +
+                                std::to_string(wait.count()) + " us after " +
+                                (afterMaking ? "its first making)" : "its start)");
+        const int inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        for (const fs::path& folder : road.watched) inotify_add_watch(inotify, folder.c_str(), IN_CREATE);
         const pid_t pid = Start(road);
         if (pid <= 0) {
+            close(inotify);
             ADD_FAILURE() << "cannot start " << road.argv.front();
             return stopped;
         }
+        if (afterMaking) WaitForAMaking(inotify, length);
+        close(inotify);
         std::this_thread::sleep_for(wait);
         kill(pid, signal);
         const int status = WaitFor(pid);

@@ -1,9 +1,11 @@
 #pragma once
 // A program told to stop at any moment of its run, not only while it waits:
 // runs it again and again, each run sent a stopping signal (SIGTERM, SIGHUP
-// and SIGINT in turn) after a random wait within the length of a whole run,
-// and checks that each run either ended by that signal or completed, and
-// left nothing it made in the folders watched.
+// and SIGINT in turn), every other run after a random wait within the
+// length of a whole run, the others a random moment (up to 2 ms) after the
+// run first makes something in a watched folder, and checks that each run
+// either ended by that signal or completed, and left nothing it made in the
+// folders watched.
 #include <filesystem>
 #include <set>
 #include <string>

@@ -50,11 +50,13 @@ public:
     // Creates the temporary file in the folder of the file the target names
     // (ResolveTarget) under a fresh name (the target's, cut to leave room
     // for a random tail within the folder's name limit), exclusively and
-    // without following a link, open for reading and writing. It takes the
-    // access rights of the file it will replace, so a private file stays
-    // private, and its owner and group where the process may give them
-    // (else the group alone); a new target gets the usual rights (the
-    // umask's). False with errno set when no file could be made, when the
+    // without following a link, open for reading and writing, readable by
+    // its owner alone while it is written. It takes the owner and group of
+    // the file it will replace where the process may give them (else the
+    // group alone); that file's access rights and attributes, or a new
+    // target's usual rights (the umask's, or the folder's default access
+    // list), come only in Commit, once the text is whole. False with errno
+    // set when no file could be made, when the
     // target exists and is not a regular file (EISDIR for a folder, else
     // kNotRegularFile), or when the process may not write it (EACCES, as
     // opening it for writing would say).

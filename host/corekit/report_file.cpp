@@ -20,12 +20,12 @@ CReportFile::CReportFile(CDesign*, UINT titleId, int) : m_title(host::MessageTex
 
 CReportFile::~CReportFile() {
     m_file.close();
-    if (!m_path.IsEmpty()) std::remove(m_path);
+    m_onStop.RemoveNow();
 }
 
 bool CReportFile::Open(bool) {
     m_text.clear();
-    if (m_path.IsEmpty() && !GetTempFile(m_path)) return false;
+    if (m_path.IsEmpty() && !GetTempFile(m_path, m_onStop)) return false;
     m_file.close();
     m_file.open(m_path.GetString(), std::ios::binary | std::ios::trunc);
     if (!m_file) return false;

@@ -7,6 +7,7 @@
 
 #include "afx/basics.h"
 #include "afx/string.h"
+#include "utility/removed_on_stop.h"
 
 class CDesign;
 
@@ -38,6 +39,7 @@ private:
     std::ofstream m_file;
     CString m_title;
     CString m_path;
+    host::RemovedOnStop m_onStop;
     std::string m_text;
     bool m_open = false;
 };

@@ -1,11 +1,15 @@
 #include "utility/replacing_file.h"
 
+#include "utility/removed_on_stop.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -193,6 +197,68 @@ bool EarlierTextCanBeKept(const std::string& path, const struct stat& status) {
     return false;
 }
 
+// Makes a temporary file readable by its owner alone, and holds it for
+// removal by a stopping signal from the moment it exists.
+int CreateHeld(const std::string& path, RemovedOnStop& onStop) {
+    const StopSignalsHeld held;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) onStop.Hold(path.c_str(), RemovedOnStop::Kind::File);
+    return fd;
+}
+
+// Moves a held temporary file into place; a stopping signal then leaves it.
+bool RenameHeld(const std::string& from, const std::string& to, RemovedOnStop& onStop) {
+    const StopSignalsHeld held;
+    if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+    onStop.Release();
+    return true;
+}
+
+// The process's umask, read without changing it where the system tells it.
+mode_t CurrentUmask() {
+    if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return static_cast<mode_t>(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+// The rights a new file made with 0666 in `folder` would get: those of the
+// folder's default access list where it has one (the umask is then not
+// used), else 0666 less the umask.
+mode_t NewFileMode(const std::string& folder) {
+    // The list as the kernel stores it: a version, then entries of a tag,
+    // the permissions and an id.
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    constexpr std::uint16_t kUserObj = 0x01, kGroupObj = 0x04, kMask = 0x10, kOther = 0x20;
+    std::array<char, 4 + 64 * sizeof(Entry)> list{};
+    const ssize_t size = getxattr(folder.c_str(), "system.posix_acl_default", list.data(), list.size());
+    if (size < static_cast<ssize_t>(4 + sizeof(Entry))) return 0666 & ~CurrentUmask();
+    mode_t user = 0, group = 0, mask = 0, other = 0;
+    bool masked = false;
+    for (std::size_t at = 4; at + sizeof(Entry) <= static_cast<std::size_t>(size); at += sizeof(Entry)) {
+        Entry entry{};
+        std::memcpy(&entry, list.data() + at, sizeof entry);
+        if (entry.tag == kUserObj) user = entry.perm & 7;
+        if (entry.tag == kGroupObj) group = entry.perm & 7;
+        if (entry.tag == kOther) other = entry.perm & 7;
+        if (entry.tag == kMask) {
+            mask = entry.perm & 7;
+            masked = true;
+        }
+    }
+    return 0666 & ((user << 6) | ((masked ? mask : group) << 3) | other);
+}
+
 // The last file that Commit left holding a text which the target, cut while
 // it was rewritten in place, should hold; ErrorText names it.
 thread_local std::string t_keptText;
@@ -255,15 +321,15 @@ bool ReplacingFile::Create(const std::string& target) {
     // not write (read-only to it); renaming over it must not get round that.
     if (exists && faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) return false;
     if (exists && !EarlierTextCanBeKept(resolved, replaced)) return false;
-    const bool replacing = exists;
+    m_replacing = exists;
+    m_mode = exists ? replaced.st_mode & 07777 : NewFileMode(FolderOf(resolved));
     m_target = resolved;
     const std::string stem = TemporaryStem(m_target);
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::string temp = TemporaryName(stem, random);
-        // 0666 lets the umask decide for a new target, as any other file.
-        int fd = open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        int fd = CreateHeld(temp, m_onStop);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;
@@ -281,28 +347,25 @@ bool ReplacingFile::Create(const std::string& target) {
             errno = error;
             return false;
         }
-        if (replacing) TakeOwnership(fd, replaced);
-        // Before the rights: setting an access list sets the group bits of
-        // the mode from its mask, which the mode given next then matches.
-        if (replacing && !CopyAttributes(resolved, fd)) {
-            int error = errno;
-            Discard();
-            errno = error;
-            return false;
-        }
-        // Before a byte is written: the content never stands under wider
-        // rights than the file it replaces.
-        if (replacing && fchmod(fd, replaced.st_mode & 07777) != 0 && fchmod(fd, replaced.st_mode & 0777) != 0) {
-            int error = errno;
-            Discard();
-            errno = error;
-            return false;
-        }
+        // Its owner's alone while written; it takes the replaced file's
+        // rights only once whole (GiveRights).
+        if (exists) TakeOwnership(fd, replaced);
         return true;
     }
     errno = EEXIST;
     return false;
 }
+
+bool ReplacingFile::GiveRights() {
+    // A file system that keeps no rights (FAT) refuses the change; a new
+    // file then has what that file system gives every file.
+    if (!m_replacing) return fchmod(m_reader, m_mode) == 0 || errno == EPERM;
+    // Before the rights: setting an access list sets the group bits of the
+    // mode from its mask, which the mode given next then matches.
+    if (!CopyAttributes(m_target, m_reader)) return false;
+    return fchmod(m_reader, m_mode) == 0 || fchmod(m_reader, m_mode & 0777) == 0;
+}
+
 bool ReplacingFile::Write(const void* data, std::size_t length) {
     return PutAll(static_cast<const char*>(data), length,
                   [&](const char* rest, std::size_t left) { return write(m_fd, rest, left); });
@@ -324,12 +387,13 @@ bool ReplacingFile::Commit() {
         closed = close(m_fd) == 0;
         m_fd = -1;
     }
+    if (closed && !GiveRights()) return FailCommit(errno);
     // A file of more than one name is rewritten where it is, so that every
     // name sees the new text, as opening it for writing would do.
     struct stat target {};
     if (closed && lstat(m_target.c_str(), &target) == 0 && S_ISREG(target.st_mode) && target.st_nlink > 1)
         return CommitInPlace();
-    if (closed && std::rename(m_temp.c_str(), m_target.c_str()) == 0) {
+    if (closed && RenameHeld(m_temp, m_target, m_onStop)) {
         m_pending = false;
         Discard();
         return true;
@@ -354,29 +418,31 @@ bool ReplacingFile::CommitInPlace() {
     if (reader.Get() < 0) return FailCommit(errno == EACCES ? kEarlierTextUnreadable : errno);
     std::string earlierPath;
     OwnedFd earlier(-1);
+    // Left only where a failure names it; a stopping signal removes it.
+    RemovedOnStop earlierOnStop;
     std::random_device seed;
     std::mt19937 random(seed());
     const std::string stem = TemporaryStem(m_target);
     for (int attempt = 0; attempt < kAttempts && earlier.Get() < 0; ++attempt) {
         earlierPath = TemporaryName(stem, random);
-        earlier.Reset(open(earlierPath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        earlier.Reset(CreateHeld(earlierPath, earlierOnStop));
         if (earlier.Get() < 0 && errno != EEXIST) break;
     }
     if (earlier.Get() < 0) return FailCommit(errno);
     if (!CopyOver(reader.Get(), earlier.Get())) {
         const int error = errno;
-        unlink(earlierPath.c_str());
+        earlierOnStop.RemoveNow();
         return FailCommit(error);
     }
     if (CopyOver(fresh.Get(), target.Get()) && target.Close()) {
-        unlink(earlierPath.c_str());
-        unlink(m_temp.c_str());
+        earlierOnStop.RemoveNow();
+        m_onStop.RemoveNow();
         m_pending = false;
         return true;
     }
     const int cause = errno;
     if (CopyOver(earlier.Get(), target.Get())) {
-        unlink(earlierPath.c_str());
+        earlierOnStop.RemoveNow();
         return FailCommit(cause);
     }
     // The earlier text does not stand whole in the target: the file that
@@ -397,7 +463,8 @@ void ReplacingFile::Discard() {
     m_fd = -1;
     if (m_reader >= 0) close(m_reader);
     m_reader = -1;
-    if (m_pending) std::remove(m_temp.c_str());
+    if (m_pending) m_onStop.RemoveNow();
+    m_onStop.Release();
     m_pending = false;
 }
 

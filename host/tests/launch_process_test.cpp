@@ -85,8 +85,9 @@ TEST_F(LaunchProcessTest, ProgramFolderComesBeforePath) {
 
 TEST_F(LaunchProcessTest, TempFilesAreNewAndDistinct) {
     CString first, second;
-    ASSERT_TRUE(GetTempFile(first));
-    ASSERT_TRUE(GetTempFile(second));
+    host::RemovedOnStop firstOnStop, secondOnStop;
+    ASSERT_TRUE(GetTempFile(first, firstOnStop));
+    ASSERT_TRUE(GetTempFile(second, secondOnStop));
     EXPECT_NE(first, second);
     EXPECT_TRUE(std::filesystem::exists(first.GetString()));
     std::filesystem::remove(first.GetString());

@@ -84,9 +84,11 @@ TEST_P(ReplacingFileModeTest, ReplacedFileKeepsItsModeAndANewOneFollowsTheUmask)
     }
     host::ReplacingFile file;
     ASSERT_TRUE(file.Create(target.string()));
-    // The rights hold before anything is written, not only after the rename.
-    EXPECT_EQ(ModeOf(file.TempPath()), c.expected);
+    // While written the text is its owner's alone; the rights come only
+    // with the whole text, not before.
+    EXPECT_EQ(ModeOf(file.TempPath()), 0600u);
     ASSERT_TRUE(WriteAll(file.Descriptor(), "new content"));
+    EXPECT_EQ(ModeOf(file.TempPath()), 0600u);
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(ReadBytes(target), "new content");
     EXPECT_EQ(ModeOf(target), c.expected);

@@ -225,16 +225,18 @@ CString GetProgramPath() {
     return CString(folder);
 }
 
-bool GetTempFile(CString& path) {
+bool GetTempFile(CString& path, host::RemovedOnStop& onStop) {
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
     if (ec) folder = "/tmp";
     std::string name = (folder / "hostXXXXXX").string();
+    const host::StopSignalsHeld held;
     int fd = ::mkstemp(name.data());
     if (fd < 0) {
         host::KeepSystemError(errno);
         return false;
     }
+    onStop.Hold(name.c_str(), host::RemovedOnStop::Kind::File);
     ::close(fd);
     path = CString(name);
     return true;

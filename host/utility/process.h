@@ -8,6 +8,7 @@
 
 #include "afx/basics.h"
 #include "afx/string.h"
+#include "utility/removed_on_stop.h"
 
 namespace host {
 
@@ -53,5 +54,7 @@ bool LaunchProcessInFolder(const char* commandLine, const char* folder, bool wai
 // the folder of the running program.
 CString GetProgramPath();
 
-// Creates a new empty temporary file and hands back its name; false when none could be made.
-bool GetTempFile(CString& path);
+// Creates a new empty temporary file (its owner's alone) and hands back its
+// name, held in `onStop` for removal by a stopping signal until the caller
+// removes it (RemoveNow) or keeps it (Release); false when none could be made.
+bool GetTempFile(CString& path, host::RemovedOnStop& onStop);

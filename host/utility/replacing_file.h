@@ -20,6 +20,8 @@
 #include <cstddef>
 #include <string>
 
+#include "utility/removed_on_stop.h"
+
 namespace host {
 
 class ReplacingFile {
@@ -61,11 +63,13 @@ public:
     // Creates the temporary file in the folder of the file the target names
     // (ResolveTarget) under a fresh name (the target's, cut to leave room
     // for a random tail within the folder's name limit), exclusively and
-    // without following a link, open for reading and writing. It takes the
-    // access rights of the file it will replace, so a private file stays
-    // private, and its owner and group where the process may give them
-    // (else the group alone); a new target gets the usual rights (the
-    // umask's). False with errno set when no file could be made, when the
+    // without following a link, open for reading and writing, readable by
+    // its owner alone while it is written. It takes the owner and group of
+    // the file it will replace where the process may give them (else the
+    // group alone); that file's access rights and attributes, or a new
+    // target's usual rights (the umask's, or the folder's default access
+    // list), come only in Commit, once the text is whole. False with errno
+    // set when no file could be made, when the
     // target exists and is not a regular file (EISDIR for a folder, else
     // kNotRegularFile), when the process may not write it (EACCES, as
     // opening it for writing would say), or when it has several names and
@@ -97,6 +101,9 @@ public:
 
 private:
     bool CommitInPlace();
+    // Gives the whole new file the replaced file's attributes and rights,
+    // or a new file's usual rights.
+    bool GiveRights();
     // Discards the temporary file and fails with `error`.
     bool FailCommit(int error);
 
@@ -105,6 +112,10 @@ private:
     int m_fd = -1;
     int m_reader = -1;
     bool m_pending = false;
+    bool m_replacing = false;
+    unsigned m_mode = 0;
+    // A stopping signal removes the temporary file while it is held.
+    RemovedOnStop m_onStop;
 };
 
 }  // namespace host

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "utility/child_process.h"
+#include "utility/removed_on_stop.h"
 
 namespace host {
 
@@ -21,9 +22,6 @@ std::atomic<pid_t> g_child{0};
 std::atomic<bool> g_childGroup{false};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free);
-
-// The newest StopTidyUp alive; touched on the waiting path only.
-StopTidyUp* g_tidyUps = nullptr;
 
 void KillChild(pid_t child, bool group) {
     // The group's id is the leader's, which stays taken until it is reaped.
@@ -92,24 +90,13 @@ void StopGuard::EndIfStopped(const std::function<void()>& tidyUp) {
     if (signal == 0) return;
     Unwatch();
     if (tidyUp) tidyUp();
-    for (StopTidyUp* each = g_tidyUps; each; each = each->m_earlier)
-        if (each->m_tidyUp) each->m_tidyUp();
     Restore();
+    // The handler that removes what is held is the earlier one unless it was
+    // put aside; the process ends all the same.
+    struct sigaction now {};
+    if (::sigaction(signal, nullptr, &now) == 0 && !(now.sa_flags & SA_SIGINFO) && now.sa_handler == SIG_DFL)
+        RemoveHeldPaths();
     ::raise(signal);
-}
-
-StopTidyUp::StopTidyUp(std::function<void()> tidyUp) : m_tidyUp(std::move(tidyUp)), m_earlier(g_tidyUps) {
-    g_tidyUps = this;
-}
-
-StopTidyUp::~StopTidyUp() {
-    // Unwound in the order made; one that outlives a newer one is unlinked where it stands.
-    for (StopTidyUp** link = &g_tidyUps; *link; link = &(*link)->m_earlier) {
-        if (*link == this) {
-            *link = m_earlier;
-            break;
-        }
-    }
 }
 
 StoppableRun RunStoppable(const char* commandLine, const std::function<void()>& tidyUp) {

@@ -46,9 +46,10 @@ public:
     void Unwatch();
     // The stopping signal that arrived, 0 when none.
     int Caught() const;
-    // When a stopping signal arrived: `tidyUp`, then every StopTidyUp alive
-    // (the newest first), the earlier handlers back and the signal raised
-    // again. Returns at once when none arrived.
+    // When a stopping signal arrived: `tidyUp`, the earlier handlers back
+    // and the signal raised again; what the run holds for removal on a stop
+    // (utility/removed_on_stop.h) goes as the process ends by it. Returns at
+    // once when none arrived.
     void EndIfStopped(const std::function<void()>& tidyUp);
 
 private:
@@ -56,22 +57,6 @@ private:
 
     std::array<struct sigaction, 3> m_earlier{};
     std::array<bool, 3> m_installed{};
-};
-
-// While it lives, a run that a stopping signal ends also does `tidyUp`
-// (e.g. removes a folder made before the run that holds its input). Runs
-// on the waiting path, never in a signal handler.
-class StopTidyUp {
-public:
-    explicit StopTidyUp(std::function<void()> tidyUp);
-    ~StopTidyUp();
-    StopTidyUp(const StopTidyUp&) = delete;
-    StopTidyUp& operator=(const StopTidyUp&) = delete;
-
-private:
-    friend class StopGuard;
-    std::function<void()> m_tidyUp;
-    StopTidyUp* m_earlier;
 };
 
 }  // namespace host

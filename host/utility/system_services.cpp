@@ -27,14 +27,23 @@ CString GetTempFolder() {
     return CString(path.c_str());
 }
 
-bool MakePrivateFolder(const char* prefix, CString& folder) {
+bool PrivateFolder::Make(const char* prefix) {
+    Remove();
     std::string pattern = std::string(GetTempFolder().GetString()) + (prefix ? prefix : "") + "XXXXXX";
+    const StopSignalsHeld held;
     if (!::mkdtemp(pattern.data())) {
         KeepSystemError(errno);
         return false;
     }
-    folder = CString((pattern + "/").c_str());
+    m_onStop.Hold(pattern.c_str(), RemovedOnStop::Kind::Folder);
+    m_path = CString((pattern + "/").c_str());
     return true;
+}
+
+void PrivateFolder::Remove() {
+    if (m_path.IsEmpty()) return;
+    m_onStop.RemoveNow();
+    m_path.Empty();
 }
 
 const std::vector<UserAction>& RecordedUserActions() { return Actions(); }

@@ -7,6 +7,7 @@
 
 #include "afx/basics.h"
 #include "afx/string.h"
+#include "utility/removed_on_stop.h"
 
 class CDesign;
 
@@ -17,9 +18,29 @@ namespace host {
 
 // The system's temporary folder with a trailing '/': env TMPDIR, else /tmp.
 CString GetTempFolder();
-// A new folder only the user can enter, inside the temporary folder, with
-// a trailing '/'; false (system error kept) when none could be made.
-bool MakePrivateFolder(const char* prefix, CString& folder);
+// A new folder only the user can enter, inside the temporary folder, for
+// one run's files. It goes with all it holds when this goes, or when a
+// stopping signal ends the process before that.
+class PrivateFolder {
+public:
+    PrivateFolder() = default;
+    ~PrivateFolder() { Remove(); }
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    // Named from the prefix and six random characters; false (system error
+    // kept) when none could be made.
+    bool Make(const char* prefix);
+    // Removes it with all it holds (a link in it goes, not what it names).
+    void Remove();
+    bool IsMade() const { return !m_path.IsEmpty(); }
+    // With a trailing '/'; empty before Make and after Remove.
+    const CString& Path() const { return m_path; }
+
+private:
+    CString m_path;
+    RemovedOnStop m_onStop;
+};
 
 // A recorded call of NotifyUserAction.
 struct UserAction {

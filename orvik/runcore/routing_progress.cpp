@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 #include "utility/app_error.h"
@@ -94,11 +93,9 @@ void CRoutingProgress::OnProcess() {
     // a router told to quit gets its time, then it is ended. It is always reaped.
     if (!m_Router.WaitFor(kQuitWaitMs, 10)) m_Router.Kill();
     m_Router.SetBeforeReap(nullptr);
-    // Then the run's folder goes with the host: nothing will read it.
-    stopGuard.EndIfStopped([this] {
-        std::error_code ignored;
-        if (m_Files.IsCreated()) std::filesystem::remove_all(m_Files.Folder().GetString(), ignored);
-    });
+    // Then the run's folder goes with the host (it is held for removal on a
+    // stop): nothing will read it.
+    stopGuard.EndIfStopped(nullptr);
 }
 
 void CRoutingProgress::PollRouter() {

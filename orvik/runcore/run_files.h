@@ -7,6 +7,7 @@
 #include <string>
 
 #include "afx/string.h"
+#include "utility/system_services.h"
 
 namespace routerrun {
 
@@ -14,7 +15,7 @@ class RunFiles {
 public:
     RunFiles() = default;
     // The folder goes with its owner, with whatever is left in it.
-    ~RunFiles();
+    ~RunFiles() = default;
     RunFiles(const RunFiles&) = delete;
     RunFiles& operator=(const RunFiles&) = delete;
 
@@ -23,8 +24,8 @@ public:
     bool Create(long stamp);
     // The same, the files named from a base name (a file name without folder).
     bool Create(const std::string& baseName);
-    bool IsCreated() const { return !m_Folder.IsEmpty(); }
-    const CString& Folder() const { return m_Folder; }
+    bool IsCreated() const { return m_Folder.IsMade(); }
+    const CString& Folder() const { return m_Folder.Path(); }
     // The folder, the base name and the extension.
     CString Path(const char* extension) const;
     // A file of the folder by its whole name ("autosave.rte", "~quit").
@@ -35,7 +36,7 @@ public:
     void DeleteNamed(std::initializer_list<const char*> names) const;
 
 private:
-    CString m_Folder;
+    host::PrivateFolder m_Folder;
     std::string m_Base = "0";
 };
 

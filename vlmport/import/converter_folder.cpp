@@ -26,17 +26,14 @@ std::unique_ptr<ConverterFolder>& KeptConversion() {
 ConverterFolder::~ConverterFolder() { RemoveFolder(); }
 
 void ConverterFolder::RemoveFolder() {
-    if (m_Folder.IsEmpty()) return;
     // The folder is ours alone; a link the converter left in it goes, not
     // what it names.
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Folder.GetString(), ignored);
-    m_Folder.Empty();
+    m_Folder.Remove();
 }
 
 ConverterFolder::Outcome ConverterFolder::Run(const char* program, const CString& input, bool failureKnown) {
     m_Input = input;
-    if (!host::MakePrivateFolder("vlmport-", m_Folder)) return Outcome::NoFolder;
+    if (!m_Folder.Make("vlmport-")) return Outcome::NoFolder;
     // The link keeps the input's own name: converters name their output
     // after it, and the extension tells them the kind of file.
     std::error_code error;
@@ -45,7 +42,7 @@ ConverterFolder::Outcome ConverterFolder::Run(const char* program, const CString
         host::KeepSystemError(error.value());
         return Outcome::NoFolder;
     }
-    m_Link = m_Folder + CFilePath(input).GetFileName();
+    m_Link = m_Folder.Path() + CFilePath(input).GetFileName();
     if (::symlink(target.c_str(), m_Link.GetString()) != 0) {
         host::KeepSystemError(errno);
         return Outcome::NoFolder;
@@ -53,7 +50,7 @@ ConverterFolder::Outcome ConverterFolder::Run(const char* program, const CString
     // The program and its quoted file argument go to the process starter,
     // which splits them into an argument vector; no shell is involved.
     const std::string commandLine = std::string(program) + " " + host::QuoteCommandArgument(m_Link.view());
-    const host::StoppableRun run = host::RunStoppable(commandLine.c_str(), [this] { RemoveFolder(); });
+    const host::StoppableRun run = host::RunStoppable(commandLine.c_str(), nullptr);
     if (run.stopSignal != 0) return Outcome::Stopped;
     if (!run.started) return Outcome::NotStarted;
     return failureKnown && run.exitCode != 0 ? Outcome::Failed : Outcome::Ended;

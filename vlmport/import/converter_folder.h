@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "afx/string.h"
+#include "utility/system_services.h"
 
 namespace vlmport {
 
@@ -35,7 +36,7 @@ private:
     void RemoveFolder();
 
     CString m_Input;
-    CString m_Folder;
+    host::PrivateFolder m_Folder;
     CString m_Link;
 };
 

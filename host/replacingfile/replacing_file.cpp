@@ -361,8 +361,9 @@ bool ReplacingFile::GiveRights() {
     // file then has what that file system gives every file.
     if (!m_replacing) return fchmod(m_reader, m_mode) == 0 || errno == EPERM;
     // Before the rights: setting an access list sets the group bits of the
-    // mode from its mask, which the mode given next then matches.
-    if (!CopyAttributes(m_target, m_reader)) return false;
+    // mode from its mask, which the mode given next then matches. A target
+    // removed since Create has none left to give; it keeps its rights.
+    if (!CopyAttributes(m_target, m_reader) && errno != ENOENT) return false;
     return fchmod(m_reader, m_mode) == 0 || fchmod(m_reader, m_mode & 0777) == 0;
 }
 

@@ -63,7 +63,9 @@
 //   PitchBoard 2,500 / 10,000 / 25,000 pins:          2.7 / 19 / 80  ->  2.2 / 15 / 97 ms
 //   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:      25 / 113 / 330 / 708  ->  26 / 159 / 371 / 568 ms
 //   MostlyUnplated 2,000 / 8,000 / 20,000 / 40,000:   6.5 / 48 / 185 / 424  ->  5.6 / 36 / 144 / 210 ms
-//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:    7.2 / 14 / 41 / 78  ->  6.0 / 13 / 64 / 166 ms
+//   Aligned 2,500 / 5,000 / 10,000 / 20,000 holes:    7.0 / 16 / 95 / 144  ->  6.4 / 13 / 64 / 88 ms
+//             (the data as read counted through the flashes' hash when
+//             only shrunk; figures move by up to 2x between runs here)
 //   LargeBoard 10,000 / 40,000 / 100,000 holes:       42 / 111 / 404  ->  62 / 141 / 445 ms
 //   The climb and the spacing steps are under 3 % of PitchGrid's time; most
 //   of it is the search from seed points, whose look-ups of the flashes'

@@ -357,8 +357,14 @@ AlignmentResult AlignDrillPoints(CDrillPoints& drills, CDrillPoints& flashes) {
     landing.Consider(Shift{0, 0});
     const bool scaled = result.m_Shrinks > 0 || result.m_Grows > 0;
     const std::int64_t readWindow = 2 * std::int64_t{readTolerance};
-    result.m_AsRead =
-        scaled ? CountLanding(ReadPointsOf(drills), CPointWindows(flashPoints, readWindow), 0, 0, -1) : landing.Landed();
+    if (!scaled) {
+        result.m_AsRead = landing.Landed();
+    } else if (readWindow == tolerance) {
+        // Shrinking leaves the tolerance: the flashes' hash serves the data as read too.
+        result.m_AsRead = CountLanding(ReadPointsOf(drills), flashWindows, 0, 0, -1);
+    } else {
+        result.m_AsRead = CountLanding(ReadPointsOf(drills), CPointWindows(flashPoints, readWindow), 0, 0, -1);
+    }
     for (const TShiftCount& vote : votes.TopVotes(kSampledCandidates)) landing.Consider(Shift{vote.m_Dx, vote.m_Dy});
     votes.BestShift();
     if (!landing.AllLand()) {

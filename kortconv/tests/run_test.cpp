@@ -3,6 +3,7 @@
 // through hostrun with the real kortconv.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -145,6 +146,31 @@ TEST(KortconvRunTest, AFileSizeLimitFailsTheWriteAndLeavesNothing) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"board.pcb"});
+}
+
+// The transfer file's name in a shared sticky folder held another user's
+// link to a file of the user running: the transfer text went into that
+// file. The link is refused with its reason and the file stays.
+TEST(KortconvRunTest, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a link to another user";
+    host::testing::TempDir dir;
+    const std::filesystem::path shared = dir.Path() / "sh";
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    const std::filesystem::path input = shared / "board.pcb";
+    kvfile::fixture::WriteFile(input.string(), kvfile::fixture::Build(SmallBoard()).bytes);
+    const std::filesystem::path kept = dir.Path() / "private.conf";
+    WriteText(kept, "private");
+    const std::filesystem::path link = shared / "board.qtx";
+    std::filesystem::create_symlink(kept, link);
+    ASSERT_EQ(lchown(link.c_str(), 65534, 65534), 0);
+    const host::testing::ProgramRun run = host::testing::RunProgram({kKortconv, input.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("cannot write " + link.string() + ": the link " + link.string() + " is not followed"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(ReadAll(kept), "private");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
 }
 
 // A whole file once went to PATH.partPID renamed over PATH: a link became a

@@ -84,7 +84,7 @@ const EntryCase kEntries[] = {
 };
 
 // The libraries of the plug-in folder that are the host's own, not plug-ins.
-const std::set<std::string> kHostLibraries = {"libhost.so"};
+const std::set<std::string> kHostLibraries = {"libhost.so", "libhoststopremoval.so"};
 
 std::string Hostrun() { return std::string(SUITE_TEST_BIN_DIR) + "/hostrun"; }
 

@@ -68,8 +68,16 @@
 //             only shrunk; figures move by up to 2x between runs here)
 //   LargeBoard 10,000 / 40,000 / 100,000 holes:       42 / 111 / 404  ->  62 / 141 / 445 ms
 //   The climb and the spacing steps are under 3 % of PitchGrid's time; most
-//   of it is the search from seed points, whose look-ups of the flashes'
+//   of it was the search from seed points, whose look-ups of the flashes'
 //   hash leave the cache as the grid grows (as PitchBoard's do).
+//
+// A seed's scan ends once its kept candidates land every probe (quiet
+// machine, CPU medians of 3, before -> after):
+//   PitchGrid 2,500 / 10,000 / 40,000 pads:           2.8 / 16 / 113  ->  1.7 / 8.1 / 33 ms
+//   PitchBoard 2,500 / 10,000 / 25,000 pins:          2.2 / 10 / 27  ->  1.4 / 5.1 / 13 ms
+//   Panel6 1,000 / 4,000 / 10,000 / 20,000 pads:      17 / 70 / 226 / 374  ->  16 / 58 / 160 / 262 ms
+//   Unrelated 2,500 / 5,000 / 10,000 / 20,000 holes:  25 / 57 / 109 / 188  ->  20 / 45 / 79 / 131 ms
+//   LargeBoard 10,000 / 40,000 / 100,000 holes:       37 / 83 / 305  ->  26 / 59 / 231 ms
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -80,6 +80,9 @@ private:
         for (const CPoint& other : m_Onto) {
             const std::int64_t dx = std::int64_t{other.x} - seed.x, dy = std::int64_t{other.y} - seed.y;
             const int needed = best.size() < kCountedPerSeed ? floor : std::max(floor, best.back().hits + 1);
+            // Once the kept candidates land every probe none can beat them: on a
+            // pitch grid that is soon after the seed meets its first flashes.
+            if (needed > static_cast<int>(m_Probes.size())) break;
             const int hits = ProbeHits(dx, dy, needed);
             if (hits < needed) continue;
             if (std::any_of(best.begin(), best.end(), [&](const Candidate& c) {

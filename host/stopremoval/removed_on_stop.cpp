@@ -81,11 +81,11 @@ bool RemoveTreeAt(int parent, const char* name, int depth) {
     return unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
-void RemovePath(const Slot& slot) {
-    if (slot.folder)
-        RemoveTreeAt(AT_FDCWD, slot.path, 0);
+void RemovePath(const char* path, bool folder) {
+    if (folder)
+        RemoveTreeAt(AT_FDCWD, path, 0);
     else
-        unlink(slot.path);
+        unlink(path);
 }
 
 // Removes what this process holds, then ends it by `signal` with the
@@ -136,6 +136,8 @@ StopSignalsHeld::~StopSignalsHeld() { pthread_sigmask(SIG_SETMASK, &m_earlier, n
 
 bool RemovedOnStop::Hold(const char* path, Kind kind) {
     Release();
+    m_path = path;
+    m_kind = kind;
     const std::size_t length = std::strlen(path);
     if (length >= PATH_MAX) return false;
     for (int i = 0; i < kSlots; ++i) {
@@ -153,16 +155,17 @@ bool RemovedOnStop::Hold(const char* path, Kind kind) {
 }
 
 void RemovedOnStop::Release() {
+    m_path.clear();
     if (m_slot < 0) return;
     g_slots[m_slot].state.store(kFree);
     m_slot = -1;
 }
 
 void RemovedOnStop::RemoveNow() {
-    if (m_slot < 0) return;
+    if (m_path.empty()) return;
     const StopSignalsHeld held;
     const int savedErrno = errno;
-    RemovePath(g_slots[m_slot]);
+    RemovePath(m_path.c_str(), m_kind == Kind::Folder);
     errno = savedErrno;
     Release();
 }
@@ -170,7 +173,7 @@ void RemovedOnStop::RemoveNow() {
 void RemoveHeldPaths() {
     const pid_t self = getpid();
     for (Slot& slot : g_slots)
-        if (slot.state.load() == kHeld && slot.owner == self) RemovePath(slot);
+        if (slot.state.load() == kHeld && slot.owner == self) RemovePath(slot.path, slot.folder);
 }
 
 }  // namespace host

@@ -10,6 +10,8 @@
 // just what the default action does. A signal that was ignored stays so.
 #include <signal.h>
 
+#include <string>
+
 namespace host {
 
 // While it lives, the stopping signals wait for this thread: a path made
@@ -38,16 +40,19 @@ public:
 
     // Holds `path` (made just now, under StopSignalsHeld): a stopping signal
     // removes it, a folder with everything in it (no link is followed). False
-    // when the table is full or the path too long; the path is then not held.
+    // when the table is full or the path too long; a stopping signal then
+    // leaves it, but RemoveNow still removes it.
     bool Hold(const char* path, Kind kind);
     // The path no longer needs removing (it was moved or kept).
     void Release();
-    // Removes the path now, then releases it.
+    // Removes the path now, held in the table or not, then releases it.
     void RemoveNow();
     bool IsHeld() const { return m_slot >= 0; }
 
 private:
     int m_slot = -1;
+    std::string m_path;
+    Kind m_kind = Kind::File;
 };
 
 // Removes every path this process holds; safe in a signal handler. For a
